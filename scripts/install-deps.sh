@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing Velmora needs on Debian 12.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config clang-format
+  qt6-base-dev qt6-image-formats-plugins libgl-dev
+  libgif-dev libsane-dev sane-utils
+  xvfb xauth imagemagick
+  libbenchmark-dev
+)
+# Benchmarks compare against OpenCV; tests never need it.
+if [ "${VELMORA_WITH_OPENCV:-0}" = 1 ]; then packages+=(libopencv-dev); fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo"
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,28 @@
+#include "app/DisplayCheck.h"
+#include "app/InstallRegistration.h"
+#include "app/MainWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+
+int main(int argc, char* argv[]) {
+    // The installer's share: store the values the program expects to find.
+    if (argc == 2 && std::strcmp(argv[1], "--register-install") == 0) {
+        QCoreApplication app(argc, argv);
+        RegisterInstallation();
+        return 0;
+    }
+    const QString explanation = MissingDisplayExplanation(QString::fromLocal8Bit(argv[0]));
+    if (!explanation.isEmpty()) {
+        std::fputs(explanation.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora 9.0"));
+
+    TF_HAIR mainWindow(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
+    mainWindow.showMaximized();
+    return app.exec();
+}

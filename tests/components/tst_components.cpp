@@ -1,0 +1,100 @@
+// The platform stand-ins: settings store, colour notation, stored texts.
+#include "components/ColorText.h"
+#include "components/RegistryStore.h"
+#include "components/StoredText.h"
+#include "support/TestWorkspace.h"
+
+#include <QTest>
+
+class Components : public QObject {
+    Q_OBJECT
+private slots:
+    void parseColorText_data();
+    void parseColorText();
+    void formatColorText_data();
+    void formatColorText();
+    void registryReadWriteDelete();
+    void registryRejectsForeignKeys();
+    void captionTextsDecipher();
+};
+
+void Components::parseColorText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<quint32>("value");
+    QTest::newRow("name") << "clMaroon" << true << 0x00000080u;
+    QTest::newRow("name, other case") << "CLSKYBLUE" << true << 0x00F0CAA6u;
+    QTest::newRow("dollar form") << "$00609FBF" << true << 0x00609FBFu;
+    QTest::newRow("dollar, lower case") << "$00609fbf" << true << 0x00609FBFu;
+    QTest::newRow("decimal") << "255" << true << 0x000000FFu;
+    QTest::newRow("system colour") << "clBtnFace" << true << 0x00F0F0F0u;
+    QTest::newRow("empty") << "" << false << 0u;
+    QTest::newRow("unknown name") << "clPink" << false << 0u;
+    QTest::newRow("dollar alone") << "$" << false << 0u;
+    QTest::newRow("dollar, not hex") << "$00GG0000" << false << 0u;
+    QTest::newRow("dollar, too long") << "$1000000000" << false << 0u;
+    QTest::newRow("decimal beyond 32 bits") << "4294967296" << false << 0u;
+    QTest::newRow("negative") << "-5" << false << 0u;
+    QTest::newRow("words") << "red" << false << 0u;
+}
+
+void Components::parseColorText() {
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(quint32, value);
+    const auto parsed = ParseColorText(text);
+    QCOMPARE(parsed.has_value(), valid);
+    if (valid)
+        QCOMPARE(*parsed, value);
+}
+
+void Components::formatColorText_data() {
+    QTest::addColumn<quint32>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("named") << 0x00000080u << "clMaroon";
+    QTest::newRow("black") << 0x00000000u << "clBlack";
+    QTest::newRow("unnamed") << 0x00609FBFu << "$00609FBF";
+    QTest::newRow("hex digits upper case") << 0x00ABCDEFu << "$00ABCDEF";
+}
+
+void Components::formatColorText() {
+    QFETCH(quint32, value);
+    QFETCH(QString, text);
+    QCOMPARE(FormatColorText(value), text);
+    QCOMPARE(ParseColorText(text).value_or(0xFFFFFFFFu), value); // and back
+}
+
+void Components::registryReadWriteDelete() {
+    TestWorkspace workspace;
+    const QString root = QLatin1String(Registry::CurrentUser);
+    QString text = QStringLiteral("left over");
+    QVERIFY(Registry::Access(root, QStringLiteral("Software\\Velmora9"), QStringLiteral("Missing"), text,
+                             true, Registry::Read));
+    QCOMPARE(text, QString());
+
+    text = QStringLiteral("42");
+    QVERIFY(Registry::Access(root, QStringLiteral("Software\\Velmora9"), QStringLiteral("PercColorMix"), text,
+                             true, Registry::Write));
+    QCOMPARE(Registry::ReadValue(QStringLiteral("PercColorMix")), QStringLiteral("42"));
+
+    QVERIFY(Registry::Access(root, QStringLiteral("Software\\Velmora9"), QStringLiteral("PercColorMix"), text,
+                             true, Registry::Delete));
+    QCOMPARE(Registry::ReadValue(QStringLiteral("PercColorMix")), QString());
+}
+
+void Components::registryRejectsForeignKeys() {
+    TestWorkspace workspace;
+    QString text;
+    QVERIFY(!Registry::Access(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("Software\\Velmora9"),
+                              QStringLiteral("Version"), text, true, Registry::Read));
+    QVERIFY(!Registry::Access(QLatin1String(Registry::CurrentUser), QStringLiteral("Software\\..\\x"),
+                              QStringLiteral("Version"), text, true, Registry::Read));
+}
+
+void Components::captionTextsDecipher() {
+    QCOMPARE(StoredText::CaptionPrefix(), QStringLiteral("Velmora"));
+    QCOMPARE(StoredText::CaptionSuffix(), QStringLiteral(" - Hairstyle Designer"));
+}
+
+QTEST_MAIN(Components)
+#include "tst_components.moc"
