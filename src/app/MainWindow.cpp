@@ -1,45 +1,261 @@
 #include "app/MainWindow.h"
 
+#include "app/CommandTable.h"
+#include "catalogue/HairstyleLibrary.h"
+#include "catalogue/StylesPanel.h"
+#include "collections/GalleryPanel.h"
+#include "collections/PhotosPanel.h"
+#include "components/CursorTable.h"
+#include "components/Glyphs.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "document/PhotoDocument.h"
+#include "localization/MessageLabels.h"
 
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
+#include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+void MainContext::click(const QString& objectName) {
+    if (QAction* action = command(objectName); action && action->isEnabled())
+        action->trigger();
+}
 
 TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_programDir(programDir) {
+    if (!m_programDir.endsWith(QLatin1Char('/')))
+        m_programDir += QLatin1Char('/');
     setObjectName(QStringLiteral("F_HAIR"));
     resize(798, 613);
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
     m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
+    m_mdiArea->setAccessibleName(tr("Photo documents"));
     setCentralWidget(m_mdiArea);
 
-    auto* dock = new QDockWidget(this);
-    dock->setObjectName(QStringLiteral("SidePanelDock"));
-    dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
-    dock->setTitleBarWidget(new QWidget(dock));
-    m_sidePanel = new QTabWidget(dock);
-    m_sidePanel->setObjectName(QStringLiteral("JvPageControl1"));
-    m_sidePanel->setFixedWidth(200);
-    int sheet = 1;
-    for (const char* caption : {"Photos", "Styles", "Colors", "Gallery"}) {
-        auto* page = new QWidget(m_sidePanel);
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(sheet++));
-        m_sidePanel->addTab(page, QLatin1String(caption));
-    }
-    dock->setWidget(m_sidePanel);
-    addDockWidget(Qt::RightDockWidgetArea, dock);
-
+    buildHiddenControls();
+    buildCommands();
+    buildSidePanel();
+    bindShellHandlers();
     FormCreate();
 }
 
-void TF_HAIR::FormCreate() {
-    setWindowTitle(BuildCaption());
+TF_HAIR::~TF_HAIR() = default;
+
+void TF_HAIR::buildHiddenControls() {
+    // The hidden type list: its entries are the type folder names and are never translated.
+    m_typeList = new QListWidget(this);
+    m_typeList->setObjectName(QStringLiteral("CB_TIPO"));
+    m_typeList->addItems(HairstyleLibrary::TypeCaptions());
+    m_typeList->hide();
+
+    m_languageBox = new QComboBox(this);
+    m_languageBox->setObjectName(QStringLiteral("CB_IniLang"));
+    m_languageBox->addItems({QStringLiteral("English"), QStringLiteral("Portugues")});
+    m_languageBox->hide();
+
+    MessageLabels::Create(this);
 }
 
-QString TF_HAIR::BuildCaption() const {
-    return StoredText::CaptionPrefix() + QLatin1Char(' ') + Registry::ReadValue(QStringLiteral("Version")) +
-           StoredText::CaptionSuffix();
+void TF_HAIR::buildCommands() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(QStringLiteral("MM_MENU"));
+    QHash<QString, QMenu*> menus;
+    for (const auto& m : CommandTable::Menus()) {
+        QMenu* menu = bar->addMenu(QString::fromUtf8(m.caption));
+        menu->setObjectName(QLatin1String(m.objectName));
+        menu->menuAction()->setObjectName(QLatin1String(m.objectName));
+        menus.insert(QLatin1String(m.objectName), menu);
+        if (m.managed)
+            m_managed.append(menu->menuAction());
+    }
+    for (const auto& item : CommandTable::MenuItems()) {
+        QMenu* menu = menus.value(QLatin1String(item.menu));
+        QAction* action = menu->addAction(QString::fromUtf8(item.caption));
+        const QString name = QLatin1String(item.objectName);
+        action->setObjectName(name);
+        if (*item.shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
+        if (item.managed)
+            m_managed.append(action);
+        if (item.separatorAfter)
+            menu->addSeparator();
+        m_commands.insert(name, action);
+        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+    }
+
+    m_toolBar = addToolBar(tr("Tools"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setIconSize(QSize(24, 24));
+    m_modeGroup = new QActionGroup(this);
+    m_modeGroup->setExclusive(true);
+    for (const auto& button : CommandTable::ToolButtons()) {
+        const QString name = QLatin1String(button.objectName);
+        const QString hint = QLatin1String(button.hint);
+        QAction* action = m_toolBar->addAction(Glyphs::ToolGlyph(name), hint);
+        action->setObjectName(name);
+        action->setToolTip(hint);
+        action->setStatusTip(hint);
+        if (button.modeGroup) {
+            action->setCheckable(true);
+            m_modeGroup->addAction(action);
+        }
+        if (button.managed)
+            m_managed.append(action);
+        if (button.menuItem)
+            m_sharedHandler.insert(name, QLatin1String(button.menuItem));
+        if (QWidget* widget = m_toolBar->widgetForAction(action)) {
+            widget->setObjectName(name);
+            widget->setAccessibleName(hint);
+        }
+        if (button.separatorAfter)
+            m_toolBar->addSeparator();
+        m_commands.insert(name, action);
+        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+    }
+    m_commands.value(QStringLiteral("BT_SCROLL"))->setChecked(true);
+}
+
+void TF_HAIR::buildSidePanel() {
+    m_sideDock = new QDockWidget(this);
+    m_sideDock->setObjectName(QStringLiteral("SidePanelDock"));
+    m_sideDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_sideDock->setTitleBarWidget(new QWidget(m_sideDock));
+    m_sidePanel = new QTabWidget(m_sideDock);
+    m_sidePanel->setObjectName(QStringLiteral("JvPageControl1"));
+    m_sidePanel->setFixedWidth(200);
+    m_sidePanel->setAccessibleName(tr("Side panel"));
+    m_sidePanel->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: #4275D6; color: white; padding: 2px 6px; min-height: 14px; }"
+        "QTabBar::tab:selected { background: #2F5DB8; font-weight: bold; }"));
+
+    m_photos = new PhotosPanel(*this, m_sidePanel);
+    m_styles = new StylesPanel(*this, m_typeList, m_sidePanel);
+    auto* colors = new QWidget(m_sidePanel);
+    m_gallery = new GalleryPanel(*this, m_sidePanel);
+    const QList<std::pair<QWidget*, const char*>> pages{
+        {m_photos, "Photos"}, {m_styles, "Styles"}, {colors, "Colors"}, {m_gallery, "Gallery"}};
+    int sheet = 1;
+    for (const auto& [page, caption] : pages) {
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(sheet++));
+        m_sidePanel->addTab(page, tr(caption));
+    }
+    m_sideDock->setWidget(m_sidePanel);
+    addDockWidget(Qt::RightDockWidgetArea, m_sideDock);
+    connect(m_sidePanel, &QTabWidget::currentChanged, this, [this] {
+        if (!m_changingPageInCode)
+            JvPageControl1Change();
+    });
+}
+
+void TF_HAIR::FormCreate() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    setWindowTitle(StoredText::CaptionPrefix() + QLatin1Char(' ') +
+                   Registry::ReadValue(QStringLiteral("Version")) + StoredText::CaptionSuffix());
+    CursorTable::RegisterCustomCursors();
+    m_state = WorkingState{};
+    restoreSettings();
+    QApplication::restoreOverrideCursor();
+}
+
+void TF_HAIR::restoreSettings() {
+    // Folder and type: a stored value that names nothing known falls back to the
+    // design-time pair, so it never reaches a path.
+    m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
+                               Registry::ReadValue(QStringLiteral("TypeButton")));
+}
+
+void TF_HAIR::bindHandler(const QString& objectName, std::function<void()> handler) {
+    m_handlers.insert(objectName, std::move(handler));
+}
+
+void TF_HAIR::runCommand(const QString& objectName) {
+    auto handler = m_handlers.constFind(objectName);
+    if (handler == m_handlers.constEnd()) {
+        const QString shared = m_sharedHandler.value(objectName);
+        if (!shared.isEmpty())
+            handler = m_handlers.constFind(shared);
+    }
+    if (handler != m_handlers.constEnd() && *handler)
+        (*handler)();
+}
+
+QAction* TF_HAIR::command(const QString& objectName) const {
+    return m_commands.value(objectName);
+}
+
+QString TF_HAIR::MessageText(const QString& label) const {
+    return MessageLabels::Text(this, label);
+}
+
+int TF_HAIR::currentTypeIndex() const {
+    return m_typeList->currentRow();
+}
+
+void TF_HAIR::selectTypeIndex(int index) {
+    m_typeList->setCurrentRow(index);
+}
+
+void TF_HAIR::showSidePage(SidePage page, bool runChangeHandling) {
+    m_sideDock->show();
+    m_changingPageInCode = true;
+    m_sidePanel->setCurrentIndex(int(page));
+    m_changingPageInCode = false;
+    if (runChangeHandling)
+        JvPageControl1Change();
+}
+
+bool TF_HAIR::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return handled;
+}
+
+void TF_HAIR::FormActivate() {
+    m_state.ClosingAll = false;
+    UpdateCommandState(true);
+    if (!m_state.FirstActivation)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_styles->RefrescaCabelos();
+    m_gallery->RefrescaGaleria();
+    m_photos->RefrescaFotos();
+    showSidePage(SidePage::Photos, false);
+    m_state.FirstActivation = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void TF_HAIR::BT_FOTOSClick() {
+    showSidePage(SidePage::Photos, false);
+}
+
+void TF_HAIR::BT_TABSClick() {
+    m_sideDock->setVisible(!m_sideDock->isVisible());
+}
+
+void TF_HAIR::JvPageControl1Change() {
+    switch (SidePage(m_sidePanel->currentIndex())) {
+    case SidePage::Photos:
+        m_photos->RefrescaFotos();
+        break;
+    case SidePage::Styles:
+        m_styles->RefrescaCabelos();
+        break;
+    case SidePage::Gallery:
+        m_gallery->RefrescaGaleria();
+        break;
+    case SidePage::Colors:
+        // The colour panel captures its picture here once it exists.
+        break;
+    }
 }

@@ -1,10 +1,12 @@
 #include "support/TestWorkspace.h"
 
+#include "components/Dialogs.h"
+#include "components/GifWriter.h"
 #include "components/ProgramName.h"
 
-#include <QColor>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QSettings>
 
 TestWorkspace::TestWorkspace() {
@@ -26,4 +28,48 @@ QString TestWorkspace::addPhoto(const QString& name, int width, int height, cons
     const QString file = path(QStringLiteral("Photos/") + name);
     image.save(file);
     return file;
+}
+
+QString TestWorkspace::addHairstyle(const QString& folder, const QString& type, const QString& fileName,
+                                    QSize size, const QColor& colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawEllipse(
+        QRect(QPoint(0, 0), size).adjusted(size.width() / 8, 0, -size.width() / 8, -size.height() / 4));
+    painter.end();
+    const QString dir = path(folder + QLatin1Char('/') + type);
+    QDir().mkpath(dir);
+    const QString file = dir + QLatin1Char('/') + fileName;
+    WriteGifFile(image, file);
+    return file;
+}
+
+DialogRecorder::DialogRecorder() {
+    Dialogs::SetMessageResponder([this](Dialogs::Kind kind, const QString& text) {
+        switch (kind) {
+        case Dialogs::Kind::Error:
+            errors.append(text);
+            return false;
+        case Dialogs::Kind::Information:
+            informations.append(text);
+            return false;
+        case Dialogs::Kind::Question:
+            questions.append(text);
+            return answerYes;
+        }
+        return false;
+    });
+    Dialogs::SetOpenFileResponder([this](const Dialogs::FileRequest& request) {
+        ++openDialogs;
+        lastOpenFolder = request.initialFolder;
+        return nextOpenFile;
+    });
+}
+
+DialogRecorder::~DialogRecorder() {
+    Dialogs::SetMessageResponder({});
+    Dialogs::SetOpenFileResponder({});
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QColor>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
+
+class TF_HAIR;
 
 // A throw-away program folder with the workspace layout (Photos, Gallery, Temp,
 // the six hairstyle folders with their seven type folders) and a settings store
@@ -17,8 +23,25 @@ public:
 
     // Writes a photo of the given size, filled with one colour, into Photos.
     QString addPhoto(const QString& name, int width, int height, const QColor& fill);
+    // Writes a hairstyle GIF: a white picture with a filled ellipse of colour,
+    // under the given file name (e.g. "3.GIF") of folder and type.
+    QString addHairstyle(const QString& folder, const QString& type, const QString& fileName, QSize size,
+                         const QColor& colour = QColor(120, 70, 30));
 
 private:
     QTemporaryDir m_dir;
     QTemporaryDir m_settingsDir;
+};
+
+// Records the message boxes the program shows and answers its dialogs.
+struct DialogRecorder {
+    DialogRecorder();
+    ~DialogRecorder();
+    QStringList errors;
+    QStringList informations;
+    QStringList questions;
+    bool answerYes = true;
+    QString nextOpenFile; // the open dialog's answer; empty means Cancel
+    int openDialogs = 0;
+    QString lastOpenFolder;
 };

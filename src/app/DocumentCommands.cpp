@@ -1,0 +1,170 @@
+// The shell's commands on documents: creating, opening, closing, the command
+// state, help and exit.
+#include "app/MainWindow.h"
+
+#include "components/Dialogs.h"
+#include "document/PhotoDocument.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QUrl>
+
+#include <filesystem>
+
+namespace {
+// The open dialog's filters; the program reads the formats it can decode and
+// says so plainly for the others.
+const QStringList kOpenFilters{
+    QStringLiteral(
+        "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
+    QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
+    QStringLiteral("GIF files (*.gif) (*.gif)"),
+    QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
+    QStringLiteral("PCX files (*.pcx) (*.pcx)"),
+    QStringLiteral("PNG files (*.png) (*.png)"),
+    QStringLiteral("BMP files (*.bmp) (*.bmp)"),
+    QStringLiteral("WMF files (*.wmf) (*.wmf)"),
+    QStringLiteral("EMF files (*.emf) (*.emf)"),
+    QStringLiteral("ICO files (*.ico) (*.ico)"),
+    QStringLiteral("CUR files (*.cur) (*.cur)"),
+    QStringLiteral("AVI files (*.avi) (*.avi)"),
+};
+} // namespace
+
+void TF_HAIR::bindShellHandlers() {
+    bindHandler(QStringLiteral("AbrirFoto1"), [this] { AbrirFoto1Click(); });
+    bindHandler(QStringLiteral("Fechar1"), [this] { Fechar1Click(); });
+    bindHandler(QStringLiteral("FecharTudo1"), [this] { FecharTudo1Click(); });
+    bindHandler(QStringLiteral("Sair1"), [this] { Sair1Click(); });
+    bindHandler(QStringLiteral("TopicosAjuda1"), [this] { TopicosAjuda1Click(); });
+    bindHandler(QStringLiteral("BT_FOTOS"), [this] { BT_FOTOSClick(); });
+    bindHandler(QStringLiteral("BT_TABS"), [this] { BT_TABSClick(); });
+}
+
+TF_FILHO* TF_HAIR::activeDocument() const {
+    QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
+    if (!sub) {
+        // While the frame itself is inactive the area reports no active window;
+        // the document on top is still the one the commands act on.
+        const auto list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
+        sub = list.isEmpty() ? nullptr : list.constLast();
+    }
+    return sub ? qobject_cast<TF_FILHO*>(sub->widget()) : nullptr;
+}
+
+QList<TF_FILHO*> TF_HAIR::documents() const {
+    QList<TF_FILHO*> list;
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
+        if (auto* doc = qobject_cast<TF_FILHO*>(sub->widget()))
+            list.append(doc);
+    return list;
+}
+
+QMdiSubWindow* TF_HAIR::subWindowOf(TF_FILHO* document) const {
+    for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
+        if (sub->widget() == document)
+            return sub;
+    return nullptr;
+}
+
+TF_FILHO* TF_HAIR::CreateDocument() {
+    auto* document = new TF_FILHO(*this);
+    if (!document->FormCreate()) {
+        delete document;
+        return nullptr;
+    }
+    QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setWindowIcon(QIcon());
+    // The subwindow's own keyboard commands would take Ctrl+F4 and the zoom keys.
+    for (QAction* action : sub->systemMenu()->actions())
+        action->setShortcut(QKeySequence());
+    sub->setWindowTitle(document->windowTitle());
+    sub->show();
+    // The document asks for its client size; the frame adds its border and title.
+    const QMargins frame = sub->contentsMargins();
+    sub->resize(document->sizeHint().grownBy(frame));
+    if (document->StartsNormalSize())
+        sub->showNormal();
+    m_mdiArea->setActiveSubWindow(sub);
+    UpdateCommandState(true);
+    return document;
+}
+
+void TF_HAIR::UpdateCommandState(bool countAll) {
+    const qsizetype n = m_mdiArea->subWindowList().size();
+    const bool enabled = n > 0 && !m_state.ClosingAll && (countAll || n > 1);
+    for (QAction* action : std::as_const(m_managed))
+        action->setEnabled(enabled);
+}
+
+void TF_HAIR::AbrirFoto1Click() {
+    Dialogs::FileRequest request;
+    request.title = tr("Open Photo");
+    request.initialFolder = m_programDir + QStringLiteral("Photos/");
+    request.defaultSuffix = QStringLiteral("BMP");
+    request.filters = kOpenFilters;
+    click(QStringLiteral("BT_SCROLL"));
+    m_openDialogFileName.clear();
+    const QString chosen = Dialogs::GetOpenFileName(this, request);
+    if (!chosen.isEmpty()) {
+        m_openDialogFileName = chosen;
+        m_state.OpeningFromFile = true;
+        if (QFileInfo::exists(chosen))
+            CreateDocument();
+        else
+            Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
+    }
+    m_state.OpeningFromFile = false;
+}
+
+void TF_HAIR::Fechar1Click() {
+    if (QMdiSubWindow* sub = subWindowOf(activeDocument()))
+        sub->close();
+}
+
+void TF_HAIR::FecharTudo1Click() {
+    const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* sub : windows)
+        sub->close();
+    m_state.ClosingAll = true;
+    UpdateCommandState(true);
+    m_state.ClosingAll = false;
+}
+
+void TF_HAIR::Sair1Click() {
+    FecharTudo1Click();
+    close();
+}
+
+void TF_HAIR::TopicosAjuda1Click() {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(m_programDir + QStringLiteral("Velmora9.chm")));
+}
+
+void TF_HAIR::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QMainWindow::closeEvent(event);
+}
+
+void TF_HAIR::FormClose() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // Temporary PNG files only; the numbered JPEGs of pasted photos stay.
+    QDirIterator it(m_programDir + QStringLiteral("Temp"), QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        std::error_code ec;
+        if (it.fileName().endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+            std::filesystem::is_regular_file(std::filesystem::path(it.filePath().toStdString()), ec))
+            QFile::remove(it.filePath());
+    }
+    QApplication::restoreOverrideCursor();
+}

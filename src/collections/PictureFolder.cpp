@@ -1,0 +1,18 @@
+#include "collections/PictureFolder.h"
+
+#include "components/PictureReader.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+QList<ThumbnailModel::Entry> ListPictureFolder(const QString& folder) {
+    QList<ThumbnailModel::Entry> entries;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    while (it.hasNext()) {
+        it.next();
+        if (Pictures::IsListablePicture(it.filePath()))
+            entries.append({it.filePath(), it.fileInfo().completeBaseName()});
+    }
+    return entries;
+}

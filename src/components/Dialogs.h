@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// Message boxes and file dialogs go through here, so that tests can answer them
+// and see what the user would have been shown.
+namespace Dialogs {
+
+enum class Kind { Error, Information, Question };
+
+struct FileRequest {
+    QString title;
+    QString initialFolder;
+    QString defaultSuffix;
+    QStringList filters; // "All graphics (*.jpg *.jpeg)", first one chosen at start
+};
+
+// Test hooks. A message responder returns true for "Yes" (ignored for error and
+// information boxes); a file responder returns the chosen path, empty for Cancel.
+using MessageResponder = std::function<bool(Kind, const QString& text)>;
+using FileResponder = std::function<QString(const FileRequest&)>;
+void SetMessageResponder(MessageResponder responder);
+void SetOpenFileResponder(FileResponder responder);
+
+void ShowError(QWidget* parent, const QString& text);
+void ShowInformation(QWidget* parent, const QString& text);
+bool AskYesNo(QWidget* parent, const QString& text);
+QString GetOpenFileName(QWidget* parent, const FileRequest& request);
+
+} // namespace Dialogs

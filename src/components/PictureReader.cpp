@@ -1,0 +1,245 @@
+#include "components/PictureReader.h"
+
+#include <QBuffer>
+#include <QColorSpace>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QPainter>
+
+#include <filesystem>
+#include <system_error>
+
+namespace Pictures {
+
+std::optional<Format> FormatForExtension(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("jpg") || ext == QLatin1String("jpeg"))
+        return Format::Jpeg;
+    if (ext == QLatin1String("png"))
+        return Format::Png;
+    if (ext == QLatin1String("gif"))
+        return Format::Gif;
+    if (ext == QLatin1String("tif") || ext == QLatin1String("tiff"))
+        return Format::Tiff;
+    if (ext == QLatin1String("bmp"))
+        return Format::Bmp;
+    if (ext == QLatin1String("ico"))
+        return Format::Ico;
+    if (ext == QLatin1String("cur"))
+        return Format::Cur;
+    return std::nullopt;
+}
+
+std::optional<Format> SniffFormat(const QByteArray& head) {
+    auto startsWith = [&head](std::initializer_list<unsigned char> bytes) {
+        if (head.size() < qsizetype(bytes.size()))
+            return false;
+        qsizetype i = 0;
+        for (unsigned char b : bytes)
+            if (static_cast<unsigned char>(head[i++]) != b)
+                return false;
+        return true;
+    };
+    if (startsWith({0xFF, 0xD8, 0xFF}))
+        return Format::Jpeg;
+    if (startsWith({0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
+        return Format::Png;
+    if (startsWith({'G', 'I', 'F', '8', '7', 'a'}) || startsWith({'G', 'I', 'F', '8', '9', 'a'}))
+        return Format::Gif;
+    if (startsWith({'I', 'I', 0x2A, 0x00}) || startsWith({'M', 'M', 0x00, 0x2A}))
+        return Format::Tiff;
+    if (startsWith({'B', 'M'}))
+        return Format::Bmp;
+    if (startsWith({0x00, 0x00, 0x01, 0x00}))
+        return Format::Ico;
+    if (startsWith({0x00, 0x00, 0x02, 0x00}))
+        return Format::Cur;
+    return std::nullopt;
+}
+
+QByteArray QtFormatName(Format format) {
+    switch (format) {
+    case Format::Jpeg:
+        return "jpeg";
+    case Format::Png:
+        return "png";
+    case Format::Gif:
+        return "gif";
+    case Format::Tiff:
+        return "tiff";
+    case Format::Bmp:
+        return "bmp";
+    case Format::Ico:
+        return "ico";
+    case Format::Cur:
+        return "cur";
+    }
+    return {};
+}
+
+QString FormatDisplayName(Format format) {
+    return QString::fromLatin1(QtFormatName(format)).toUpper();
+}
+
+bool JpegDataIsComplete(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    // Walk the marker segments up to the first scan; embedded thumbnails live in
+    // those segments and carry end markers of their own, so they are skipped whole.
+    qsizetype i = 2;
+    while (i + 4 <= n) {
+        if (p[i] != 0xFF)
+            return false;
+        const unsigned char marker = p[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9)
+            return false; // end of image before any scan
+        const qsizetype length = (qsizetype(p[i + 2]) << 8) | p[i + 3];
+        if (length < 2)
+            return false;
+        i += 2 + length;
+        if (marker == 0xDA)
+            break; // start of scan: entropy-coded data follows
+    }
+    for (; i + 1 < n; ++i)
+        if (p[i] == 0xFF && p[i + 1] == 0xD9)
+            return true;
+    return false;
+}
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Pictures", text);
+}
+
+QString failure(const QString& path, const QString& reason) {
+    return tr("The picture \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool isRegularFile(const QString& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), ec) && !ec;
+}
+
+// Reads the whole file after the checks that need no decoder.
+bool readChecked(const QString& path, std::optional<Format> only, QByteArray& data, Format& format,
+                 QString& error) {
+    if (!isRegularFile(path)) {
+        error = failure(path, QFileInfo::exists(path) ? tr("it is not an ordinary file.")
+                                                      : tr("it does not exist."));
+        return false;
+    }
+    const auto byExtension = FormatForExtension(path);
+    if (!byExtension || (only && *byExtension != *only)) {
+        error = failure(path, tr("its extension names no picture format this program reads."));
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = failure(path, file.errorString());
+        return false;
+    }
+    data = file.readAll();
+    if (data.isEmpty()) {
+        error = failure(path, tr("the file is empty."));
+        return false;
+    }
+    const auto byContent = SniffFormat(data.left(16));
+    if (byContent != byExtension) {
+        error = failure(path, tr("its content is not a %1 picture.").arg(FormatDisplayName(*byExtension)));
+        return false;
+    }
+    format = *byExtension;
+    return true;
+}
+
+QImage finish(QImage image) {
+    if (image.colorSpace().isValid() && image.colorSpace() != QColorSpace::SRgb)
+        image.convertToColorSpace(QColorSpace::SRgb);
+    if (image.hasAlphaChannel()) {
+        // Transparent parts show as white, the background of the photo view.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, image);
+        return flat.convertToFormat(QImage::Format_BGR888);
+    }
+    return image.convertToFormat(QImage::Format_BGR888);
+}
+
+LoadResult decode(const QString& path, std::optional<Format> only, QSize box) {
+    LoadResult result;
+    QByteArray data;
+    Format format;
+    if (!readChecked(path, only, data, format, result.error))
+        return result;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QtFormatName(format));
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(true);
+    reader.setAllocationLimit(int((MaxPixels * 4) / (1024 * 1024)) + 64);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
+        result.error =
+            failure(path, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                              .arg(size.width())
+                              .arg(size.height())
+                              .arg(MaxPixels / 1'000'000));
+        return result;
+    }
+    if (box.isValid() && size.isValid()) {
+        QSize scaled = size;
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            scaled.transpose();
+        if (scaled.width() > box.width() || scaled.height() > box.height()) {
+            scaled.scale(box, Qt::KeepAspectRatio);
+            if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+                scaled.transpose();
+            reader.setScaledSize(scaled.expandedTo(QSize(1, 1)));
+        }
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        result.error = failure(path, tr("the picture data is damaged (%1).").arg(reader.errorString()));
+        return result;
+    }
+    if (format == Format::Jpeg && !JpegDataIsComplete(data)) {
+        result.error = failure(path, tr("the JPEG data ends early; the file is damaged or incomplete."));
+        return result;
+    }
+    result.image = finish(std::move(image));
+    return result;
+}
+
+} // namespace
+
+LoadResult LoadPhoto(const QString& path) {
+    return decode(path, std::nullopt, QSize());
+}
+LoadResult LoadHairstyle(const QString& path) {
+    return decode(path, Format::Gif, QSize());
+}
+LoadResult LoadThumbnail(const QString& path, QSize box) {
+    return decode(path, std::nullopt, box);
+}
+
+bool IsListablePicture(const QString& path) {
+    if (!isRegularFile(path))
+        return false;
+    const auto byExtension = FormatForExtension(path);
+    if (!byExtension)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return SniffFormat(file.read(16)) == byExtension;
+}
+
+} // namespace Pictures

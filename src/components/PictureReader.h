@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// Reading pictures from outside: only regular files, only the formats the
+// program offers, content that matches the extension, within a memory limit,
+// upright (EXIF orientation) and in sRGB. Every failure is a sentence that names
+// the file, for an error box.
+namespace Pictures {
+
+enum class Format { Jpeg, Png, Gif, Tiff, Bmp, Ico, Cur };
+
+// Largest picture the program takes in, in pixels (a 200-megapixel phone photo fits).
+inline constexpr qint64 MaxPixels = 250'000'000;
+
+std::optional<Format> FormatForExtension(const QString& path);
+std::optional<Format> SniffFormat(const QByteArray& head);
+QByteArray QtFormatName(Format format);
+QString FormatDisplayName(Format format);
+
+// True when the JPEG data reaches its end-of-image marker after its first scan.
+bool JpegDataIsComplete(const QByteArray& data);
+
+struct LoadResult {
+    QImage image;  // 24-bit (QImage::Format_BGR888) on success
+    QString error; // set on failure: names the file and the reason
+    bool ok() const { return error.isEmpty(); }
+};
+
+// A photo, whole and upright, as a 24-bit picture.
+LoadResult LoadPhoto(const QString& path);
+// A hairstyle GIF as a 24-bit picture (its lower-left pixel is the transparent colour).
+LoadResult LoadHairstyle(const QString& path);
+// A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled).
+LoadResult LoadThumbnail(const QString& path, QSize box);
+
+// A regular file whose extension names a format we read and whose content is that format.
+bool IsListablePicture(const QString& path);
+
+} // namespace Pictures

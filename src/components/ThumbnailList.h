@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QListView>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+
+class QProgressBar;
+class QThreadPool;
+
+// The model behind a thumbnail list: one entry per file, each with its caption
+// and, once decoded, its thumbnail.
+class ThumbnailModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    struct Entry {
+        QString path;
+        QString caption;
+    };
+    enum Role { PathRole = Qt::UserRole + 1, ThumbnailRole, LoadedRole };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void reset(QList<Entry> entries);
+    void setThumbnail(int row, const QImage& image);
+    const Entry& entry(int row) const { return m_entries.at(row); }
+
+private:
+    QList<Entry> m_entries;
+    QList<QImage> m_thumbnails;
+    QList<bool> m_loaded;
+};
+
+// The list view: reports releases of any button with the entry under the pointer
+// and, like a picture list, selects an entry on a release of the left button.
+class ThumbnailView : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+signals:
+    // row -1: no entry under the pointer; button NoButton: Enter or Space on the current entry
+    void mouseReleased(int row, Qt::MouseButton button);
+    void entrySelected(int row); // the list's own select event
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// A column of thumbnails with captions, decoded off the user-interface thread at
+// their display size; a progress bar shows while they load.
+class ThumbnailList : public QWidget {
+    Q_OBJECT
+public:
+    explicit ThumbnailList(QWidget* parent = nullptr);
+    ~ThumbnailList() override;
+
+    void setThumbnailSize(int edge);
+    int thumbnailSize() const { return m_edge; }
+    void setMultiSelection(bool multi);
+
+    // Replaces the entries; thumbnails arrive as they are decoded.
+    void setEntries(QList<ThumbnailModel::Entry> entries);
+    void clear() { setEntries({}); }
+    int count() const { return m_model->rowCount(); }
+    const ThumbnailModel::Entry& entry(int row) const { return m_model->entry(row); }
+    QList<int> selectedRows() const;
+    void clearSelection();
+
+    bool isLoading() const { return m_pending > 0; }
+    // Blocks until every thumbnail of the current entries is decoded (for tests and benchmarks).
+    void waitUntilLoaded();
+
+    ThumbnailView* view() const { return m_view; }
+    ThumbnailModel* model() const { return m_model; }
+
+signals:
+    void mouseReleased(int row, Qt::MouseButton button);
+    void entrySelected(int row);
+    void loadingFinished();
+
+private:
+    void thumbnailReady(quint64 generation, int row, const QImage& image);
+
+    ThumbnailView* m_view;
+    ThumbnailModel* m_model;
+    QProgressBar* m_progress;
+    QThreadPool* m_pool;
+    std::shared_ptr<std::atomic<quint64>> m_generation;
+    int m_edge = 49;
+    int m_pending = 0;
+};

@@ -1,0 +1,51 @@
+#include "document/HairstyleOverlay.h"
+
+#include <QPainter>
+
+HairstyleOverlay::HairstyleOverlay(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void HairstyleOverlay::setPicture(QImage picture) {
+    m_picture = picture.format() == QImage::Format_BGR888 ? std::move(picture)
+                                                          : picture.convertToFormat(QImage::Format_BGR888);
+    pictureChanged();
+}
+
+void HairstyleOverlay::pictureChanged() {
+    m_keyed = QImage();
+    update();
+}
+
+QColor HairstyleOverlay::transparentColor() const {
+    if (m_picture.isNull())
+        return Qt::white;
+    return m_picture.pixelColor(0, m_picture.height() - 1);
+}
+
+void HairstyleOverlay::drawInto(QPainter& painter, const QRect& target) const {
+    if (m_picture.isNull() || target.isEmpty())
+        return;
+    if (m_keyed.isNull()) {
+        m_keyed = m_picture.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = transparentColor().rgb();
+        for (int y = 0; y < m_keyed.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(m_keyed.scanLine(y));
+            for (int x = 0; x < m_keyed.width(); ++x)
+                if (row[x] == key)
+                    row[x] = 0;
+        }
+        m_keyed = m_keyed.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, target.size() != m_keyed.size());
+    painter.drawImage(target, m_keyed);
+    painter.restore();
+}
+
+void HairstyleOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    drawInto(painter, rect());
+}

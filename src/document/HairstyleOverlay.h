@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+// The hairstyle picture laid over the photo: its bitmap keeps the natural size of
+// the hairstyle file and is drawn stretched to the control's bounds, with the
+// colour of its lower-left pixel left out (transparent).
+class HairstyleOverlay : public QWidget {
+    Q_OBJECT
+public:
+    explicit HairstyleOverlay(QWidget* parent = nullptr);
+
+    void setPicture(QImage picture); // made 24-bit
+    const QImage& picture() const { return m_picture; }
+    QImage& pictureForEditing() { return m_picture; }
+    // Tells the overlay that its bitmap changed in place.
+    void pictureChanged();
+
+    QSize naturalSize() const { return m_picture.size(); }
+    // The colour drawn transparent: the lower-left pixel of the bitmap.
+    QColor transparentColor() const;
+
+    // Draws the picture as the screen shows it, into target (for snapshots).
+    void drawInto(QPainter& painter, const QRect& target) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QImage m_picture;
+    mutable QImage m_keyed; // premultiplied, transparent colour cleared
+};

@@ -1,0 +1,245 @@
+#include "document/PhotoDocument.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "catalogue/HairstyleLibrary.h"
+#include "components/CursorTable.h"
+#include "components/Dialogs.h"
+#include "components/PictureReader.h"
+#include "components/SurfaceFill.h"
+#include "document/DesignerPanel.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSaveFile>
+
+namespace {
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent)
+    : QWidget(parent), RT1(new DesignerPanel(this)), Image1(new PhotoView(RT1)),
+      Image2(new HairstyleOverlay(Image1)), m_main(main) {
+    setObjectName(QStringLiteral("F_FILHO"));
+    RT1->setObjectName(QStringLiteral("RT1"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(tr("Photo"));
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setAccessibleName(tr("Hairstyle"));
+    Image2->setGeometry(0, 0, 105, 105);
+    setFocusPolicy(Qt::StrongFocus);
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(RT1), static_cast<QWidget*>(Image1),
+                       static_cast<QWidget*>(Image2)})
+        watchKeys(w);
+}
+
+void TF_FILHO::watchKeys(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+bool TF_FILHO::FormCreate() {
+    CursorTable::RegisterCustomCursors();
+    WaitCursor wait;
+    Drawing = false;
+    SmudgeDirection = 1;
+    WorkingState& s = m_main.state();
+    const int typeIndex = qMax(0, m_main.currentTypeIndex());
+
+    if (s.OpeningFromFile) {
+        const QString path = m_main.openDialogFileName();
+        if (!loadPhotoFromFile(path))
+            return false;
+        lblFilename = path;
+        StyleNumber = 1;
+        Image2->move(0, 0);
+        Image2->hide();
+        s.StyleScaleX = s.StyleScaleY = 1.0;
+    } else if (s.OpeningFromClipboard) {
+        if (!loadPhotoFromClipboard())
+            return false;
+        StyleNumber = 1;
+        Image2->move(0, 0);
+        Image2->hide();
+        s.OpeningFromClipboard = false;
+        m_startsNormal = true;
+        s.StyleScaleX = s.StyleScaleY = 1.0;
+    } else if (s.OpeningNextStyle) {
+        if (!loadPhotoFromFile(s.PhotoFileName))
+            return false;
+        lblFilename = s.PhotoFileName;
+        s.NextStyleNumber += 1;
+        StyleNumber = s.NextStyleNumber;
+        if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), s.StyleFolder, typeIndex, StyleNumber))
+            StyleNumber = 1;
+    } else {
+        return false;
+    }
+
+    lblTipo = QString::number(typeIndex);
+    Hair = s.StyleFolder;
+    if (!LoadHairstyle(s.StyleFolder, typeIndex, StyleNumber, false)) {
+        // No hairstyle to show: the document opens with an empty, hidden overlay.
+        ImageAux2 = QImage();
+        Image2->setPicture(QImage());
+        Image2->setGeometry(0, 0, 0, 0);
+        Image2->hide();
+        lbW = lbH = 0;
+    }
+    if (s.OpeningNextStyle && lbW > 0 && lbH > 0) {
+        Image2->setGeometry(s.NextStyleLeft, s.NextStyleTop,
+                            int(qMax<qint64>(1, RoundHalfEven(lbW * s.StyleScaleX))),
+                            int(qMax<qint64>(1, RoundHalfEven(lbH * s.StyleScaleY))));
+    }
+    UpdateCaption();
+    lbTop = Image2->y();
+    lbLeft = Image2->x();
+
+    m_clientSize = s.OpeningNextStyle ? QSize(s.NextPhotoWidth + 2, s.NextPhotoHeight + 2) : QSize(243, 315);
+    resize(m_clientSize);
+    // The photo view takes the client area once and keeps that size afterwards.
+    RT1->setGeometry(rect());
+    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
+
+    UndoPhoto = Image1->photo();
+    return true;
+}
+
+bool TF_FILHO::loadPhotoFromFile(const QString& path) {
+    const Pictures::LoadResult result = Pictures::LoadPhoto(path);
+    if (!result.ok()) {
+        Dialogs::ShowError(m_main.mainWidget(), result.error);
+        return false;
+    }
+    Image1->setPhoto(result.image);
+    return true;
+}
+
+bool TF_FILHO::loadPhotoFromClipboard() {
+    QImage pasted = QGuiApplication::clipboard()->image();
+    if (pasted.isNull()) {
+        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label2")));
+        return false;
+    }
+    if (qint64(pasted.width()) * pasted.height() > Pictures::MaxPixels) {
+        Dialogs::ShowError(
+            m_main.mainWidget(),
+            tr("The picture in the clipboard is too large (%1 x %2 pixels; this program takes at "
+               "most %3 megapixels).")
+                .arg(pasted.width())
+                .arg(pasted.height())
+                .arg(Pictures::MaxPixels / 1'000'000));
+        return false;
+    }
+    Image1->setPhoto(pasted);
+
+    // The pasted photo is kept as a numbered JPEG, the document's source file.
+    WorkingState& s = m_main.state();
+    const QString tempDir = m_main.ProgramDir() + QStringLiteral("Temp");
+    const QString path =
+        tempDir + QLatin1Char('/') + QString::number(s.PastedPhotoCount) + QStringLiteral(".JPG");
+    QString reason;
+    if (!QDir().mkpath(tempDir)) {
+        reason = tr("the folder cannot be created.");
+    } else {
+        QSaveFile file(path);
+        QImageWriter writer(&file, "jpeg");
+        writer.setQuality(80);
+        if (!file.open(QIODevice::WriteOnly))
+            reason = file.errorString();
+        else if (!writer.write(Image1->photo()))
+            reason = writer.errorString();
+        else if (!file.commit())
+            reason = file.errorString();
+    }
+    if (!reason.isEmpty()) {
+        Dialogs::ShowError(m_main.mainWidget(), tr("The pasted photo cannot be stored as \"%1\": %2")
+                                                    .arg(QDir::toNativeSeparators(path), reason));
+        return false;
+    }
+    lblFilename = path;
+    s.PhotoFileName = path;
+    return true;
+}
+
+bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) {
+    const QString path = HairstyleLibrary::HairstylePath(m_main.ProgramDir(), folder, typeIndex, number);
+    const Pictures::LoadResult result = Pictures::LoadHairstyle(path);
+    if (!result.ok()) {
+        if (reportMissing || QFileInfo::exists(path))
+            Dialogs::ShowError(m_main.mainWidget(), result.error);
+        return false;
+    }
+    ImageAux2 = result.image;
+    Image2->setPicture(result.image);
+    Image2->setGeometry(0, 0, result.image.width(), result.image.height());
+    lbW = result.image.width();
+    lbH = result.image.height();
+    return true;
+}
+
+void TF_FILHO::UpdateCaption() {
+    setWindowTitle(HairstyleLibrary::DocumentCaption(Hair, lblTipo.toInt(), StyleNumber));
+}
+
+QImage TF_FILHO::WindowSnapshot() const {
+    QImage shot(size(), QImage::Format_RGB32);
+    shot.fill(palette().color(QPalette::Window));
+    QPainter painter(&shot);
+    RT1->render(&painter, RT1->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.end();
+    return shot.convertToFormat(QImage::Format_BGR888);
+}
+
+void TF_FILHO::RestoreHairBackground() {
+    QImage& picture = Image2->pictureForEditing();
+    if (picture.width() < 2 || picture.height() < 2)
+        return;
+    SurfaceFill(picture, QPoint(1, 1), qRgb(255, 255, 255));
+    Image2->pictureChanged();
+}
+
+bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Each key once: where it first arrives, the focused control, or the window itself.
+        QWidget* focus = QApplication::focusWidget();
+        const bool focusWatched = focus == this || focus == RT1 || focus == Image1 || focus == Image2;
+        if (watched == focus || (!focusWatched && watched == this))
+            FormKeyDown(key->key(), key->modifiers());
+    }
+    return QWidget::eventFilter(watched, event); // never consumed
+}
+
+void TF_FILHO::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (key == Qt::Key_Escape) {
+        RT1->clearSelection();
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
+        const double step = key == Qt::Key_F9 ? 1.0 : -1.0;
+        Image1->setAutoFit(false);
+        Image1->setZoom(Image1->zoom() + step);
+        Image1->setAutoFit(true, false);
+    }
+}
+
+void TF_FILHO::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    RT1->setGeometry(rect()); // the panel fills the window; the photo view keeps its size
+}
+
+void TF_FILHO::closeEvent(QCloseEvent* event) {
+    event->accept();
+    m_main.UpdateCommandState(false);
+}

@@ -1,0 +1,329 @@
+// The main window's frame: start-up from stored settings, the command table,
+// the command state as documents come and go, Open Photo, the side panel, exit.
+#include "app/CommandTable.h"
+#include "app/MainWindow.h"
+#include "catalogue/StylesPanel.h"
+#include "collections/PhotosPanel.h"
+#include "components/RegistryStore.h"
+#include "components/RolloutPanel.h"
+#include "components/ThumbnailList.h"
+#include "document/PhotoDocument.h"
+#include "support/TestWorkspace.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+class Shell : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void restoresStoredSelection_data();
+    void restoresStoredSelection();
+    void everyCommandExistsWithItsShortcut();
+    void menusHaveTheirSeparators();
+    void toolBarButtonsHaveHintsAndNames();
+    void firstActivationLoadsListsAndShowsPhotos();
+    void commandStateFollowsDocuments();
+    void closeAllClosesEveryDocument();
+    void openPhoto();
+    void openPhotoNotFound();
+    void openPhotoCancelled();
+    void pageChangeReloadsOnlyWhenClicked();
+    void hideShowTabs();
+    void exitDeletesTemporaryPngOnly();
+
+private:
+    TF_FILHO* openPhoto(const QString& name);
+    bool managedEnabled() const;
+
+    std::unique_ptr<TestWorkspace> ws;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<TF_HAIR> window;
+};
+
+void Shell::init() {
+    ws = std::make_unique<TestWorkspace>();
+    dialogs = std::make_unique<DialogRecorder>();
+}
+
+void Shell::cleanup() {
+    window.reset();
+    dialogs.reset();
+    ws.reset();
+}
+
+TF_FILHO* Shell::openPhoto(const QString& name) {
+    const QString path = ws->addPhoto(name, 60, 80, Qt::darkGreen);
+    dialogs->nextOpenFile = path;
+    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    return window->activeDocument();
+}
+
+bool Shell::managedEnabled() const {
+    bool all = true, none = true;
+    for (const auto& item : CommandTable::MenuItems())
+        if (item.managed) {
+            const bool on = window->command(QLatin1String(item.objectName))->isEnabled();
+            all = all && on;
+            none = none && !on;
+        }
+    for (const auto& button : CommandTable::ToolButtons())
+        if (button.managed) {
+            const bool on = window->command(QLatin1String(button.objectName))->isEnabled();
+            all = all && on;
+            none = none && !on;
+        }
+    for (const char* menu : {"Retoque1", "CorVirtual1"}) {
+        const bool on = window->findChild<QMenu*>(QLatin1String(menu))->menuAction()->isEnabled();
+        all = all && on;
+        none = none && !on;
+    }
+    if (!all && !none)
+        qWarning("managed commands disagree");
+    return all && !none;
+}
+
+void Shell::restoresStoredSelection_data() {
+    QTest::addColumn<QString>("stylesButton");
+    QTest::addColumn<QString>("typeButton");
+    QTest::addColumn<QString>("folderDown");
+    QTest::addColumn<QString>("typeDown");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("stored pair") << "Styles2"
+                                 << "Long and Dark"
+                                 << "BTS2"
+                                 << "BTLE"
+                                 << "Styles2 - Long and Dark";
+    QTest::newRow("user folder") << "User"
+                                 << "For Men"
+                                 << "BTUS"
+                                 << "BTFM"
+                                 << "User - For Men";
+    QTest::newRow("nothing stored") << ""
+                                    << ""
+                                    << "BTS4"
+                                    << "BTCC"
+                                    << "Styles4 - Short and Light";
+    QTest::newRow("unknown folder") << "..\\..\\etc"
+                                    << "Long and Dark"
+                                    << "BTS4"
+                                    << "BTLE"
+                                    << "Styles4 - Long and Dark";
+    QTest::newRow("unknown type") << "Styles1"
+                                  << "Very Long"
+                                  << "BTS1"
+                                  << "BTCC"
+                                  << "Styles1 - Short and Light";
+}
+
+void Shell::restoresStoredSelection() {
+    QFETCH(QString, stylesButton);
+    QFETCH(QString, typeButton);
+    QFETCH(QString, folderDown);
+    QFETCH(QString, typeDown);
+    QFETCH(QString, caption);
+    Registry::WriteValue(QStringLiteral("StylesButton"), stylesButton);
+    Registry::WriteValue(QStringLiteral("TypeButton"), typeButton);
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    QVERIFY(window->findChild<QToolButton*>(folderDown)->isChecked());
+    QVERIFY(window->findChild<QToolButton*>(typeDown)->isChecked());
+    QCOMPARE(window->styles()->JvRollout1->caption(), caption);
+    QCOMPARE(window->state().StyleFolder, caption.section(QLatin1Char(' '), 0, 0));
+    QVERIFY(window->state().FirstActivation);
+    QCOMPARE(window->state().StyleScaleX, 0.0);
+}
+
+void Shell::everyCommandExistsWithItsShortcut() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    QCOMPARE(window->command(QStringLiteral("AbrirFoto1"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(window->command(QStringLiteral("Inserir1"))->shortcut(), QKeySequence(Qt::Key_Insert));
+    QCOMPARE(window->command(QStringLiteral("ApagarCabelo1"))->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(window->command(QStringLiteral("SelecionarCapturaTWAIN1"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Alt+T")));
+    QCOMPARE(window->command(QStringLiteral("Portugus1"))->text(), QStringLiteral("&Portugu\u00eas"));
+    // Every command has a handler slot and an object name that the language files address.
+    for (const auto& item : CommandTable::MenuItems())
+        QVERIFY2(window->command(QLatin1String(item.objectName)), item.objectName);
+    // Exactly one mode button is down, Move/Resize at start.
+    int down = 0;
+    for (const auto& button : CommandTable::ToolButtons())
+        if (window->command(QLatin1String(button.objectName))->isChecked())
+            ++down;
+    QCOMPARE(down, 1);
+    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+}
+
+void Shell::menusHaveTheirSeparators() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    auto layout = [this](const char* menu) {
+        QStringList names;
+        for (QAction* a : window->findChild<QMenu*>(QLatin1String(menu))->actions())
+            names.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names.join(QLatin1Char(' '));
+    };
+    QCOMPARE(layout("Arquivo1"), QStringLiteral("AbrirFoto1 Fechar1 FecharTudo1 - Salvarcomo1 - "
+                                                "ConfigurarImpressora1 Imprimir1 PrintPreview1 - Sair1"));
+    QCOMPARE(layout("Editar1"), QStringLiteral("Desfazer1 Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
+    QCOMPARE(layout("Imagem1"), QStringLiteral("Replay1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 - "
+                                               "SelecionarCapturaTWAIN1 CapturaTWAIN1 - ZoomOut1 ZoomIn1"));
+    QCOMPARE(layout("Ferramentas1"),
+             QStringLiteral("VerTodos1 VerTodos81 - StylesCreator1 AtualizacaoInternet1 "
+                            "Opcoes1 - English1 Portugus1"));
+}
+
+void Shell::toolBarButtonsHaveHintsAndNames() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
+    QStringList layout;
+    for (QAction* a : bar->actions())
+        layout.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
+    QCOMPARE(layout.join(QLatin1Char(' ')),
+             QStringLiteral(
+                 "BT_ABRIR BT_SALVAR BT_IMPRIMIR BT_PREVIEW BT_REPLAY BT_DIMINUI BT_ORIG - BT_Captura - "
+                 "BT_SCROLL BT_DRAW BT_SPRAY BT_LACO BT_SQUARE BT_CROP - BT_FOTOS BT_CABELOS BT_SLIDERS "
+                 "BT_GALLERY BT_TABS - BT_VERTODOS BT_WIZARD BT_UPDATE - BT_SAIR"));
+    for (QAction* a : bar->actions()) {
+        if (a->isSeparator())
+            continue;
+        QWidget* button = bar->widgetForAction(a);
+        QCOMPARE(button->objectName(), a->objectName());
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(a->objectName()));
+        QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+    }
+    QCOMPARE(window->command(QStringLiteral("BT_SCROLL"))->toolTip(),
+             QStringLiteral("Move, Resize Hairstyle"));
+}
+
+void Shell::firstActivationLoadsListsAndShowsPhotos() {
+    ws->addPhoto(QStringLiteral("a.png"), 20, 20, Qt::red);
+    ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
+                     QSize(9, 9));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->SidePanel()->setCurrentIndex(2);
+    window->FormActivate();
+    QVERIFY(!window->state().FirstActivation);
+    QCOMPARE(window->SidePanel()->currentIndex(), 0);
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
+    QCOMPARE(window->styles()->ImageEnMView2->count(), 1);
+    QVERIFY(!managedEnabled());
+}
+
+void Shell::commandStateFollowsDocuments() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    window->UpdateCommandState(true);
+    QVERIFY(!managedEnabled());
+    for (const char* always : {"Colar1", "CapturaTWAIN1", "ZoomIn1", "ZoomOut1", "ConfigurarImpressora1",
+                               "Opcoes1", "English1", "Portugus1", "AbrirFoto1", "BT_Captura"})
+        QVERIFY2(window->command(QLatin1String(always))->isEnabled(), always);
+
+    QVERIFY(openPhoto(QStringLiteral("one.png")));
+    QVERIFY(managedEnabled());
+    QVERIFY(openPhoto(QStringLiteral("two.png")));
+    QVERIFY(managedEnabled());
+    window->command(QStringLiteral("Fechar1"))->trigger();
+    QTRY_COMPARE(window->documents().size(), 1);
+    QVERIFY(managedEnabled()); // two open, one closed: still enabled
+    window->command(QStringLiteral("Fechar1"))->trigger();
+    QVERIFY(!managedEnabled()); // the last one: disabled at once, though not yet destroyed
+    QTRY_COMPARE(window->documents().size(), 0);
+}
+
+void Shell::closeAllClosesEveryDocument() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (const char* name : {"1.png", "2.png", "3.png"})
+        QVERIFY(openPhoto(QLatin1String(name)));
+    QCOMPARE(window->documents().size(), 3);
+    window->command(QStringLiteral("FecharTudo1"))->trigger();
+    QVERIFY(!managedEnabled());
+    QVERIFY(!window->state().ClosingAll);
+    QTRY_COMPARE(window->documents().size(), 0);
+}
+
+void Shell::openPhoto() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    TF_FILHO* doc = openPhoto(QStringLiteral("portrait.png"));
+    QVERIFY(doc);
+    QCOMPARE(dialogs->lastOpenFolder, ws->path(QStringLiteral("Photos/")));
+    QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Photos/portrait.png")));
+    QVERIFY(!window->state().OpeningFromFile);
+}
+
+void Shell::openPhotoNotFound() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    dialogs->nextOpenFile = ws->path(QStringLiteral("Photos/typed-name.jpg"));
+    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    QCOMPARE(dialogs->errors, QStringList{QStringLiteral("File not found.")});
+    QVERIFY(window->documents().isEmpty());
+    QVERIFY(!window->state().OpeningFromFile);
+}
+
+void Shell::openPhotoCancelled() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    dialogs->nextOpenFile.clear();
+    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    QCOMPARE(dialogs->openDialogs, 1);
+    QVERIFY(dialogs->errors.isEmpty());
+    QVERIFY(window->documents().isEmpty());
+}
+
+void Shell::pageChangeReloadsOnlyWhenClicked() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->FormActivate();
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    ws->addPhoto(QStringLiteral("new.png"), 10, 10, Qt::blue);
+    window->command(QStringLiteral("BT_FOTOS"))->trigger(); // made active in code: no reload
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    window->SidePanel()->setCurrentIndex(1);
+    window->SidePanel()->setCurrentIndex(0); // as a tab click: reload
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
+}
+
+void Shell::hideShowTabs() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
+    const int areaWidth = window->MdiArea()->width();
+    window->command(QStringLiteral("BT_TABS"))->trigger();
+    QVERIFY(dock->isHidden());
+    QTRY_VERIFY(window->MdiArea()->width() > areaWidth);
+    window->command(QStringLiteral("BT_CABELOS"))->trigger();
+    QVERIFY(!dock->isHidden());
+    QCOMPARE(window->SidePanel()->currentIndex(), 1);
+}
+
+void Shell::exitDeletesTemporaryPngOnly() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    for (const char* name : {"Temp/a.PNG", "Temp/b.png", "Temp/1.JPG", "Temp/keep.txt"}) {
+        QFile file(ws->path(QLatin1String(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(openPhoto(QStringLiteral("x.png")));
+    window->command(QStringLiteral("Sair1"))->trigger();
+    QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/a.PNG"))));
+    QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/b.png"))));
+    QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/1.JPG"))));
+    QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/keep.txt"))));
+    QVERIFY(!window->isVisible());
+}
+
+QTEST_MAIN(Shell)
+#include "tst_shell.moc"

@@ -1,0 +1,365 @@
+// Creating photo documents from a file, the clipboard and as the next hairstyle,
+// and what a document does with bad input.
+#include "app/MainWindow.h"
+#include "components/PictureReader.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+#include "support/TestWorkspace.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImageWriter>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+const QString kFolder = QStringLiteral("Styles4");
+const QString kType = QStringLiteral("Short and Light");
+
+// A JPEG whose EXIF data says "rotate 90 degrees clockwise to show upright".
+QByteArray jpegWithOrientation6(const QImage& image) {
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpeg", 95);
+    const QByteArray tiff = QByteArray("MM\0*\0\0\0\x08", 8) + QByteArray("\0\x01", 2) + // one entry
+                            QByteArray("\x01\x12\0\x03\0\0\0\x01\0\x06\0\0", 12) +       // orientation 6
+                            QByteArray("\0\0\0\0", 4);
+    const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray segment("\xFF\xE1", 2);
+    const int length = int(payload.size()) + 2;
+    segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
+    return jpeg.left(2) + segment + jpeg.mid(2);
+}
+quint32 crc32(const QByteArray& data) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (char c : data) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+} // namespace
+
+class Document : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fromFile();
+    void fromClipboard();
+    void fromClipboardWithoutPicture();
+    void nextHairstyle_data();
+    void nextHairstyle();
+    void nextHairstyleWhenPhotoDeleted();
+    void badPhotos_data();
+    void badPhotos();
+    void truncatedJpegIsReported();
+    void tooLargePhotoIsRefused();
+    void phonePhotoIsUpright();
+    void missingFirstHairstyle();
+    void snapshotShowsStretchedTransparentOverlay();
+    void zoomKeysStepByOne();
+
+private:
+    TF_FILHO* openFile(const QString& path);
+
+    std::unique_ptr<TestWorkspace> ws;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<TF_HAIR> window;
+};
+
+void Document::init() {
+    ws = std::make_unique<TestWorkspace>();
+    dialogs = std::make_unique<DialogRecorder>();
+    for (int n = 1; n <= 3; ++n)
+        ws->addHairstyle(kFolder, kType, QStringLiteral("%1.GIF").arg(n), QSize(100 + n, 80 + n));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(1000, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void Document::cleanup() {
+    window.reset();
+    dialogs.reset();
+    ws.reset();
+}
+
+TF_FILHO* Document::openFile(const QString& path) {
+    window->setOpenDialogFileName(path);
+    window->state().OpeningFromFile = true;
+    TF_FILHO* doc = window->CreateDocument();
+    window->state().OpeningFromFile = false;
+    return doc;
+}
+
+void Document::fromFile() {
+    const QString photo = ws->addPhoto(QStringLiteral("portrait.png"), 600, 800, Qt::darkCyan);
+    TF_FILHO* doc = openFile(photo);
+    QVERIFY(doc);
+    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light"));
+    QCOMPARE(doc->lblFilename, photo);
+    QCOMPARE(doc->StyleNumber, 1);
+    QCOMPARE(doc->Hair, kFolder);
+    QCOMPARE(doc->lblTipo, QStringLiteral("0"));
+    QVERIFY(doc->Image2->isHidden());
+    QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 101, 81));
+    QCOMPARE(doc->lbW, 101);
+    QCOMPARE(doc->lbH, 81);
+    QCOMPARE(doc->size(), QSize(243, 315));
+    QCOMPARE(doc->Image1->photo().size(), QSize(600, 800));
+    QCOMPARE(doc->Image1->photo().format(), QImage::Format_BGR888);
+    QCOMPARE(window->state().StyleScaleX, 1.0);
+    QCOMPARE(window->documents().size(), 1);
+}
+
+void Document::fromClipboard() {
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QGuiApplication::clipboard()->setImage(picture);
+    window->state().PastedPhotoCount = 2;
+    window->state().OpeningFromClipboard = true;
+    TF_FILHO* doc = window->CreateDocument();
+    QVERIFY(doc);
+    QVERIFY(!window->state().OpeningFromClipboard);
+    const QString expected = ws->path(QStringLiteral("Temp/2.JPG"));
+    QCOMPARE(doc->lblFilename, expected);
+    QCOMPARE(window->state().PhotoFileName, expected);
+    QVERIFY(QFile::exists(expected));
+    QCOMPARE(QImage(expected).size(), QSize(40, 30));
+    QVERIFY(doc->Image2->isHidden());
+    QVERIFY(doc->StartsNormalSize());
+}
+
+void Document::fromClipboardWithoutPicture() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
+    window->state().OpeningFromClipboard = true;
+    QVERIFY(!window->CreateDocument());
+    window->state().OpeningFromClipboard = false;
+    QCOMPARE(dialogs->informations, QStringList{QStringLiteral("There is no bitmap in the clipboard.")});
+    QVERIFY(window->documents().isEmpty());
+    QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
+}
+
+void Document::nextHairstyle_data() {
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("expectedNumber");
+    QTest::addColumn<int>("expectedWidth");
+    // Hairstyle n is (100 + n) x (80 + n); 2 is 102 wide, 1 is 101 wide.
+    QTest::newRow("1 -> 2 at 1.0") << 1 << 1.0 << 2 << 102;
+    QTest::newRow("last wraps to 1") << 3 << 1.0 << 1 << 101;
+    QTest::newRow("1.5 x 101 rounds to even 152") << 3 << 1.5 << 1 << 152;
+    QTest::newRow("0.5 x 101 rounds to even 50") << 3 << 0.5 << 1 << 50;
+}
+
+void Document::nextHairstyle() {
+    QFETCH(int, shown);
+    QFETCH(double, scale);
+    QFETCH(int, expectedNumber);
+    QFETCH(int, expectedWidth);
+    const QString photo = ws->addPhoto(QStringLiteral("p.png"), 300, 400, Qt::gray);
+    TF_FILHO* first = openFile(photo);
+    QVERIFY(first);
+    first->StyleNumber = shown;
+    first->Image2->move(24, 40);
+
+    WorkingState& s = window->state();
+    s.StyleScaleX = s.StyleScaleY = scale;
+    s.OpeningNextStyle = true;
+    s.PhotoFileName = first->lblFilename;
+    s.NextStyleLeft = first->Image2->x();
+    s.NextStyleTop = first->Image2->y();
+    s.NextPhotoWidth = first->Image1->width();
+    s.NextPhotoHeight = first->Image1->height();
+    s.NextStyleNumber = first->StyleNumber;
+    TF_FILHO* next = window->CreateDocument();
+    s.OpeningNextStyle = false;
+    QVERIFY(next);
+    QCOMPARE(next->StyleNumber, expectedNumber);
+    QCOMPARE(next->windowTitle(), QStringLiteral("%1 - S4: Short and Light").arg(expectedNumber));
+    QCOMPARE(next->Image2->pos(), QPoint(24, 40));
+    QCOMPARE(next->Image2->width(), expectedWidth);
+    QVERIFY(!next->Image2->isHidden());
+    QCOMPARE(next->size(), first->Image1->size() + QSize(2, 2));
+    QCOMPARE(next->lbLeft, 24);
+    QCOMPARE(next->lbTop, 40);
+}
+
+void Document::nextHairstyleWhenPhotoDeleted() {
+    const QString photo = ws->addPhoto(QStringLiteral("gone.png"), 30, 40, Qt::gray);
+    TF_FILHO* first = openFile(photo);
+    QVERIFY(first);
+    QFile::remove(photo);
+    WorkingState& s = window->state();
+    s.OpeningNextStyle = true;
+    s.PhotoFileName = photo;
+    s.NextStyleNumber = 1;
+    QVERIFY(!window->CreateDocument());
+    s.OpeningNextStyle = false;
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("gone.png")));
+    QCOMPARE(window->documents().size(), 1);
+}
+
+void Document::badPhotos_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        QImage(4, 4, QImage::Format_RGB32).save(&buffer, "png");
+    }
+    QTest::newRow("unknown extension") << "photo.xyz" << png << "extension";
+    QTest::newRow("decoder nobody asked for") << "photo.tga" << png << "extension";
+    QTest::newRow("PNG named .jpg") << "photo.jpg" << png << "not a JPEG";
+    QTest::newRow("text named .png") << "notes.png" << QByteArray("hello") << "not a PNG";
+    QTest::newRow("zero bytes") << "empty.jpg" << QByteArray() << "empty";
+    QTest::newRow("damaged PNG") << "cut.png" << png.left(png.size() / 2) << "damaged";
+}
+
+void Document::badPhotos() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = ws->path(QStringLiteral("Photos/") + name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    QVERIFY(!openFile(path));
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.at(0).contains(name), qPrintable(dialogs->errors.at(0)));
+    QVERIFY2(dialogs->errors.at(0).contains(reason), qPrintable(dialogs->errors.at(0)));
+    QVERIFY(window->documents().isEmpty());
+}
+
+void Document::truncatedJpegIsReported() {
+    // Noise, so that the scan data and not the headers make up most of the file.
+    QImage image(256, 256, QImage::Format_RGB32);
+    quint32 seed = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "jpeg");
+    const QString path = ws->path(QStringLiteral("Photos/cut.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpeg.left(jpeg.size() * 2 / 3));
+    file.close();
+    QVERIFY(Pictures::JpegDataIsComplete(jpeg));
+    QVERIFY(!openFile(path));
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("damaged or incomplete")));
+}
+
+void Document::tooLargePhotoIsRefused() {
+    // A tiny file whose header claims 20000 x 20000 pixels.
+    QImage image(20000, 1, QImage::Format_Mono);
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.fill(0);
+        image.save(&buffer, "png");
+    }
+    // Patch the height in the PNG header (IHDR) to 20000.
+    const int heightAt = 8 + 8 + 4;
+    bytes[heightAt] = 0;
+    bytes[heightAt + 1] = 0;
+    bytes[heightAt + 2] = char(20000 >> 8);
+    bytes[heightAt + 3] = char(20000 & 0xFF);
+    const quint32 crc = crc32(bytes.mid(12, 17)); // chunk type and data
+    for (int i = 0; i < 4; ++i)
+        bytes[29 + i] = char(crc >> (24 - 8 * i));
+    const QString path = ws->path(QStringLiteral("Photos/huge.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(!openFile(path));
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.at(0).contains(QStringLiteral("too large")), qPrintable(dialogs->errors.at(0)));
+}
+
+void Document::phonePhotoIsUpright() {
+    QImage landscape(80, 40, QImage::Format_RGB32);
+    landscape.fill(Qt::white);
+    const QString path = ws->path(QStringLiteral("Photos/phone.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpegWithOrientation6(landscape));
+    file.close();
+    TF_FILHO* doc = openFile(path);
+    QVERIFY(doc);
+    QCOMPARE(doc->Image1->photo().size(), QSize(40, 80));
+}
+
+void Document::missingFirstHairstyle() {
+    QFile::remove(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
+    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("p.png"), 30, 40, Qt::gray));
+    QVERIFY(doc);
+    QVERIFY(dialogs->errors.isEmpty());
+    QCOMPARE(doc->lbW, 0);
+    QCOMPARE(doc->lbH, 0);
+    QVERIFY(doc->Image2->isHidden());
+    QVERIFY(doc->ImageAux2.isNull());
+}
+
+void Document::snapshotShowsStretchedTransparentOverlay() {
+    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("blue.png"), 243, 315, QColor(0, 0, 255)));
+    QVERIFY(doc);
+    // A hairstyle of solid red on white, stretched to twice its size.
+    QImage hair(20, 10, QImage::Format_RGB32);
+    hair.fill(Qt::white);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 20; ++x)
+            hair.setPixel(x, y, qRgb(255, 0, 0));
+    doc->Image2->setPicture(hair);
+    doc->Image2->setGeometry(10, 20, 40, 20);
+    doc->Image2->show();
+    const QImage shot = doc->WindowSnapshot();
+    QCOMPARE(shot.size(), doc->size());
+    QCOMPARE(shot.format(), QImage::Format_BGR888);
+    const QPoint origin = doc->Image1->geometry().topLeft();
+    auto at = [&](int x, int y) {
+        return shot.pixelColor(origin + QPoint(x, y));
+    };
+    QCOMPARE(at(30, 24), QColor(255, 0, 0)); // the red upper half, stretched
+    QCOMPARE(at(30, 35), QColor(0, 0, 255)); // the white lower half is transparent
+    QCOMPARE(at(5, 5), QColor(0, 0, 255));   // outside the overlay
+    QCOMPARE(at(45, 24), QColor(255, 0, 0)); // stretched beyond its natural 20 pixels
+    QCOMPARE(at(55, 24), QColor(0, 0, 255)); // but not beyond its bounds
+}
+
+void Document::zoomKeysStepByOne() {
+    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("z.png"), 241, 313, Qt::gray));
+    QVERIFY(doc);
+    QCOMPARE(doc->Image1->zoom(), 100.0);
+    QTest::keyClick(doc, Qt::Key_F9, Qt::ControlModifier);
+    QCOMPARE(doc->Image1->zoom(), 101.0);
+    QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier);
+    QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier);
+    QCOMPARE(doc->Image1->zoom(), 99.0);
+    doc->Image1->setZoom(1.0);
+    QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier); // would reach 0: ignored
+    QCOMPARE(doc->Image1->zoom(), 1.0);
+}
+
+QTEST_MAIN(Document)
+#include "tst_document.moc"
