@@ -73,7 +73,7 @@ void SharpenPixelsPlain(std::uint8_t* cur, const std::uint8_t* prev, const std::
 
 #ifdef VELMORA_X86
 
-#define VELMORA_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vbmi")))
+#define VELMORA_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl,avx512vbmi")))
 #define VELMORA_AVX2 __attribute__((target("avx2")))
 
 struct LutRegs {
@@ -287,6 +287,32 @@ VELMORA_AVX2 void SharpenBytesAvx2(std::uint8_t* cur, const std::uint8_t* prev, 
     }
 }
 
+VELMORA_AVX512 inline __m512i Words(const std::uint8_t* p) {
+    return _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// The same on 64-bit vectors: bytes widen to words on load and narrow with
+// saturation on the way out, 32 at a time; the fourth bytes of 4-byte pixels
+// are masked out of the store.
+VELMORA_AVX512 void SharpenBytesAvx512(std::uint8_t* cur, const std::uint8_t* prev, const std::uint8_t* next,
+                                       std::size_t begin, std::size_t end, std::ptrdiff_t off,
+                                       int pixelBytes) {
+    const __m512i ten = _mm512_set1_epi16(10);
+    const __m512i sixth = _mm512_set1_epi16(10923);
+    const __m512i zero = _mm512_setzero_si512();
+    const __mmask32 store = pixelBytes == 4 ? __mmask32(0x77777777u) : ~__mmask32(0);
+    std::size_t i = begin;
+    for (; i + 32 <= end; i += 32) {
+        const __m512i c = Words(cur + i);
+        const __m512i s = _mm512_add_epi16(_mm512_add_epi16(Words(prev + i - off), Words(prev + i + off)),
+                                           _mm512_add_epi16(Words(next + i - off), Words(next + i + off)));
+        const __m512i n = _mm512_max_epi16(_mm512_sub_epi16(_mm512_mullo_epi16(c, ten), s), zero);
+        const __m256i q = _mm512_maskz_cvtusepi16_epi8(~__mmask32(0), _mm512_mulhi_epu16(n, sixth));
+        _mm256_mask_storeu_epi8(cur + i, store, q);
+    }
+    SharpenBytesAvx2(cur, prev, next, i, end, off, pixelBytes);
+}
+
 #endif // VELMORA_X86
 
 bool Detect(Isa isa) {
@@ -298,7 +324,8 @@ bool Detect(Isa isa) {
         return __builtin_cpu_supports("avx2");
     case Isa::Avx512Vbmi:
         return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("avx512f") &&
-               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vbmi");
+               __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512vbmi");
 #endif
     default:
         return false;
@@ -377,9 +404,13 @@ void SharpenRow(Isa isa, std::uint8_t* cur, const std::uint8_t* prev, const std:
         2 * reach < width) {
         const int inner = int(reach), outer = int(width - reach);
         SharpenPixelsPlain(cur, prev, next, width, pixelBytes, distance, 0, inner);
-        SharpenBytesAvx2(cur, prev, next, std::size_t(inner) * std::size_t(pixelBytes),
-                         std::size_t(outer) * std::size_t(pixelBytes), std::ptrdiff_t(distance) * pixelBytes,
-                         pixelBytes);
+        const std::size_t begin = std::size_t(inner) * std::size_t(pixelBytes);
+        const std::size_t end = std::size_t(outer) * std::size_t(pixelBytes);
+        const std::ptrdiff_t off = std::ptrdiff_t(distance) * pixelBytes;
+        if (isa >= Isa::Avx512Vbmi && IsaAvailable(Isa::Avx512Vbmi))
+            SharpenBytesAvx512(cur, prev, next, begin, end, off, pixelBytes);
+        else
+            SharpenBytesAvx2(cur, prev, next, begin, end, off, pixelBytes);
         SharpenPixelsPlain(cur, prev, next, width, pixelBytes, distance, outer, width);
         return;
     }

@@ -1,0 +1,183 @@
+// Pixel routines against the floor (memcpy of the same bytes) and a peer
+// (OpenCV's cv::LUT), on 24-bit pictures of 12 and 24 megapixels.
+#include "colour/FastDib.h"
+#include "colour/PixelKernels.h"
+#include "colour/PixelRoutines.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <vector>
+
+#ifdef VELMORA_BENCH_OPENCV
+#include <opencv2/core.hpp>
+#endif
+
+namespace {
+
+// 4000 x 3000 and 6000 x 4000, as photos come from cameras.
+int WidthFor(int megapixels) {
+    return megapixels == 12 ? 4000 : 6000;
+}
+int HeightFor(int megapixels) {
+    return megapixels == 12 ? 3000 : 4000;
+}
+
+// A smooth picture with some noise, like a photo, built once per size.
+const TFastDIB& Photo(int megapixels) {
+    static TFastDIB pictures[2];
+    TFastDIB& dib = pictures[megapixels == 12 ? 0 : 1];
+    if (dib.IsEmpty()) {
+        const int w = WidthFor(megapixels), h = HeightFor(megapixels);
+        dib.Allocate(w, h, 24);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = dib.RowStarts()[y];
+            for (int x = 0; x < w; ++x, p += 3) {
+                noise = noise * 1664525u + 1013904223u;
+                p[0] = std::uint8_t((x * 255 / w + (noise >> 28)) & 0xFF);
+                p[1] = std::uint8_t((y * 255 / h + (noise >> 24 & 15)) & 0xFF);
+                p[2] = std::uint8_t(((x + y) * 127 / (w + h) + 64 + (noise >> 20 & 15)) & 0xFF);
+            }
+        }
+    }
+    return dib;
+}
+
+void SetBytes(benchmark::State& state, const TFastDIB& dib) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * dib.DataSize());
+    state.counters["MB"] = dib.DataSize() / 1e6;
+}
+
+void BM_Memcpy(benchmark::State& state) {
+    const TFastDIB& src = Photo(int(state.range(0)));
+    TFastDIB dst = src;
+    for (auto _ : state) {
+        std::memcpy(dst.Pixels(), src.Pixels(), std::size_t(src.DataSize()));
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, src);
+}
+
+#ifdef VELMORA_BENCH_OPENCV
+void BM_CvLut(benchmark::State& state) {
+    const TFastDIB& src = Photo(int(state.range(0)));
+    const int threads = int(state.range(1));
+    TFastDIB dib = src;
+    cv::Mat picture(dib.Rows(), dib.Width(), CV_8UC3, dib.Pixels(), std::size_t(dib.RowStride()));
+    cv::Mat lut(1, 256, CV_8UC3);
+    TLut r, g, b;
+    MakeContrastLut(40, r);
+    MakeContrastLut(40, g);
+    MakeContrastLut(40, b);
+    for (int i = 0; i < 256; ++i)
+        lut.at<cv::Vec3b>(0, i) = cv::Vec3b(b[std::size_t(i)], g[std::size_t(i)], r[std::size_t(i)]);
+    const int before = cv::getNumThreads();
+    cv::setNumThreads(threads);
+    for (auto _ : state) {
+        cv::LUT(picture, lut, picture);
+        benchmark::ClobberMemory();
+    }
+    cv::setNumThreads(before);
+    SetBytes(state, src);
+}
+#endif
+
+// The plain table loop on one thread: what the routines would cost without
+// vector units and bands.
+void BM_PlainTableLoopOneThread(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    TLut lut;
+    MakeContrastLut(40, lut);
+    for (auto _ : state) {
+        PixelKernels::LutRows(PixelKernels::Isa::Plain, dib.RowStarts(), 0, dib.Rows(), dib.Width(), 3, lut,
+                              lut, lut);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, dib);
+}
+
+void BM_ApplyLuts(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    TLut lut;
+    MakeContrastLut(40, lut);
+    for (auto _ : state) {
+        ApplyLuts(dib, lut, lut, lut);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, dib);
+}
+
+void BM_ShiftColors(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    for (auto _ : state)
+        ShiftColors(dib, 10, -20, 30);
+    SetBytes(state, dib);
+}
+
+void BM_AdjustLightness(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    for (auto _ : state)
+        AdjustLightness(dib, 30, 30, 30);
+    SetBytes(state, dib);
+}
+
+void BM_AdjustContrast(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    for (auto _ : state)
+        AdjustContrast(dib, -40, -40, -40);
+    SetBytes(state, dib);
+}
+
+void BM_AdjustSaturation(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    for (auto _ : state)
+        AdjustSaturation(dib, 400);
+    SetBytes(state, dib);
+}
+
+void BM_DiagonalSharpen(benchmark::State& state) {
+    TFastDIB dib = Photo(int(state.range(0)));
+    for (auto _ : state)
+        DiagonalSharpen(dib, 2);
+    SetBytes(state, dib);
+}
+
+// One slider event of the colour panel with every slider off neutral: the
+// raw copy from the base picture, then the five entry points in panel order.
+void BM_FiveEntryPoints(benchmark::State& state) {
+    const TFastDIB& base = Photo(int(state.range(0)));
+    TFastDIB work = base;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::memcpy(work.Pixels(), base.Pixels(), std::size_t(base.DataSize()));
+        state.ResumeTiming();
+        ShiftColors(work, 20, -10, 5);
+        AdjustLightness(work, 15, 15, 15);
+        AdjustContrast(work, 25, 25, 25);
+        AdjustSaturation(work, 320);
+        DiagonalSharpen(work, 1);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, base);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
+} // namespace
+
+BENCHMARK(BM_Memcpy)->Apply(Sizes);
+#ifdef VELMORA_BENCH_OPENCV
+BENCHMARK(BM_CvLut)->ArgsProduct({{12, 24}, {1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+BENCHMARK(BM_PlainTableLoopOneThread)->Apply(Sizes);
+BENCHMARK(BM_ApplyLuts)->Apply(Sizes);
+BENCHMARK(BM_ShiftColors)->Apply(Sizes);
+BENCHMARK(BM_AdjustLightness)->Apply(Sizes);
+BENCHMARK(BM_AdjustContrast)->Apply(Sizes);
+BENCHMARK(BM_AdjustSaturation)->Apply(Sizes);
+BENCHMARK(BM_DiagonalSharpen)->Apply(Sizes);
+BENCHMARK(BM_FiveEntryPoints)->Apply(Sizes);
+
+BENCHMARK_MAIN();
