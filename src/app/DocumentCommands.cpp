@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "components/Dialogs.h"
+#include "document/DesignerPanel.h"
 #include "document/PhotoDocument.h"
 
 #include <QAction>
@@ -96,6 +97,8 @@ TF_FILHO* TF_HAIR::CreateDocument() {
     if (document->StartsNormalSize())
         sub->showNormal();
     m_mdiArea->setActiveSubWindow(sub);
+    // A new document starts in the mode that is on: in Move/Resize, its hairstyle can be dragged at once.
+    document->RT1->setActive(command(QStringLiteral("BT_SCROLL"))->isChecked());
     UpdateCommandState(true);
     return document;
 }

@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "catalogue/HairstyleLibrary.h"
+#include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
@@ -9,6 +10,7 @@
 #include "components/Glyphs.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "localization/MessageLabels.h"
 
@@ -20,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -45,6 +48,11 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     buildCommands();
     buildSidePanel();
     bindShellHandlers();
+    m_moveResize = std::make_unique<MoveResizeMode>(*this);
+    m_placement = std::make_unique<HairstylePlacement>(*this);
+    m_styles->PlaceHairstyle = [this](const QString& path) {
+        m_placement->PlaceHairstyle(path);
+    };
     FormCreate();
 }
 
@@ -134,13 +142,23 @@ void TF_HAIR::buildSidePanel() {
     m_sidePanel->setObjectName(QStringLiteral("JvPageControl1"));
     m_sidePanel->setFixedWidth(200);
     m_sidePanel->setAccessibleName(tr("Side panel"));
-    m_sidePanel->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { background: #4275D6; color: white; padding: 2px 6px; min-height: 14px; }"
-        "QTabBar::tab:selected { background: #2F5DB8; font-weight: bold; }"));
+    m_sidePanel->setStyleSheet(QStringLiteral("QTabBar::tab { background: #4275D6; color: white; padding: "
+                                              "1px 4px; margin-right: 1px; height: 18px; }"
+                                              "QTabBar::tab:selected { background: #2F5DB8; }"));
+    m_sidePanel->tabBar()->setExpanding(true);
+    m_sidePanel->tabBar()->setUsesScrollButtons(false);
+    m_sidePanel->tabBar()->setElideMode(Qt::ElideNone);
 
     m_photos = new PhotosPanel(*this, m_sidePanel);
     m_styles = new StylesPanel(*this, m_typeList, m_sidePanel);
     auto* colors = new QWidget(m_sidePanel);
+    auto* updateColor = new QToolButton(colors);
+    updateColor->setObjectName(QStringLiteral("BT_UPDTHAIR"));
+    updateColor->setText(tr("Update Color"));
+    updateColor->setToolTip(tr("Update Color"));
+    updateColor->setAccessibleName(tr("Update Color"));
+    updateColor->move(4, 4);
+    connect(updateColor, &QToolButton::clicked, this, [this] { m_placement->BT_UPDTHAIRClick(); });
     m_gallery = new GalleryPanel(*this, m_sidePanel);
     const QList<std::pair<QWidget*, const char*>> pages{
         {m_photos, "Photos"}, {m_styles, "Styles"}, {colors, "Colors"}, {m_gallery, "Gallery"}};
@@ -216,8 +234,19 @@ void TF_HAIR::showSidePage(SidePage page, bool runChangeHandling) {
 
 bool TF_HAIR::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate) {
         FormActivate();
+    } else if (event->type() == QEvent::Show && m_state.FirstActivation) {
+        // Some desktops (or none, on a bare virtual display) never activate the
+        // window; its first showing then counts as the first activation.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_state.FirstActivation)
+                    FormActivate();
+            },
+            Qt::QueuedConnection);
+    }
     return handled;
 }
 

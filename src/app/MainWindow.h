@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 
 class QActionGroup;
 class QListWidget;
@@ -18,6 +19,8 @@ class QToolBar;
 class StylesPanel;
 class PhotosPanel;
 class GalleryPanel;
+class MoveResizeMode;
+class HairstylePlacement;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -52,6 +55,8 @@ public:
     StylesPanel* styles() const { return m_styles; }
     PhotosPanel* photos() const { return m_photos; }
     GalleryPanel* gallery() const { return m_gallery; }
+    MoveResizeMode* moveResize() const { return m_moveResize.get(); }
+    HairstylePlacement* placement() const { return m_placement.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -93,6 +98,9 @@ private:
     StylesPanel* m_styles = nullptr;
     PhotosPanel* m_photos = nullptr;
     GalleryPanel* m_gallery = nullptr;
+
+    std::unique_ptr<MoveResizeMode> m_moveResize;
+    std::unique_ptr<HairstylePlacement> m_placement;
 
     QHash<QString, QAction*> m_commands;
     QList<QAction*> m_managed;

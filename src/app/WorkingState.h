@@ -43,6 +43,12 @@ struct WorkingState {
     bool LassoMode = false;
     bool ColorLock = false;
 
+    // Hidden work views: scratch pictures through which commands pass the active
+    // document's pictures (snapshots, hairstyle copies, the colour mix).
+    QImage ImageEnView1;
+    QImage ImageEnView2;
+    QImage ImageEnView3;
+
     void clearToolFlags() {
         PencilTool = EyedropperTool = SmudgeTool = BlurTool = DuplicateTool = BucketTool = MakeUpTool = false;
     }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <cstdio>
 #include <cstring>
 
@@ -23,6 +24,10 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Velmora 9.0"));
 
     TF_HAIR mainWindow(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
+    // Without a window manager (a bare virtual display) maximising does nothing; take the screen ourselves.
+    if (QScreen* screen = mainWindow.screen())
+        mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
+    mainWindow.activateWindow();
     return app.exec();
 }

@@ -38,6 +38,8 @@ TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent)
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setAccessibleName(tr("Hairstyle"));
     Image2->setGeometry(0, 0, 105, 105);
+    RT1->setControls(Image1, Image2);
+    connect(RT1, &DesignerPanel::controlSelected, this, &TF_FILHO::RT1SelectControl);
     setFocusPolicy(Qt::StrongFocus);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(RT1), static_cast<QWidget*>(Image1),
                        static_cast<QWidget*>(Image2)})
@@ -192,11 +194,18 @@ void TF_FILHO::UpdateCaption() {
     setWindowTitle(HairstyleLibrary::DocumentCaption(Hair, lblTipo.toInt(), StyleNumber));
 }
 
+void TF_FILHO::RT1SelectControl() {
+    RT1->setFocus(Qt::OtherFocusReason);
+}
+
 QImage TF_FILHO::WindowSnapshot() const {
     QImage shot(size(), QImage::Format_RGB32);
     shot.fill(palette().color(QPalette::Window));
     QPainter painter(&shot);
-    RT1->render(&painter, RT1->pos(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    // The panel's background, then the photo view with the hairstyle: never the grab handles.
+    RT1->render(&painter, RT1->pos(), QRegion(), QWidget::DrawWindowBackground);
+    Image1->render(&painter, RT1->pos() + Image1->pos(), QRegion(),
+                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
     painter.end();
     return shot.convertToFormat(QImage::Format_BGR888);
 }

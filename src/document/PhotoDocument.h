@@ -23,6 +23,9 @@ public:
     // transparency applied, without grab handles; 24-bit.
     QImage WindowSnapshot() const;
 
+    // A control was selected on the designer panel: the keyboard goes to the panel.
+    void RT1SelectControl();
+
     // Makes the hairstyle's background white (and so transparent) again after recolouring.
     void RestoreHairBackground();
 

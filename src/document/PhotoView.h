@@ -33,6 +33,21 @@ public:
     // Where the photo appears in the view's coordinates.
     QRectF displayRect() const;
 
+    // What the mouse does on the view.
+    enum class Interaction { None, Scroll, RectangleSelect, LassoSelect, MagicWand };
+    Interaction interaction() const { return m_interaction; }
+    void setInteraction(Interaction interaction) { m_interaction = interaction; }
+
+    bool hasSelection() const { return m_hasSelection; }
+    void clearSelection() {
+        m_hasSelection = false;
+        update();
+    }
+
+    // With automatic undo on, every processing operation first saves an undo state.
+    bool autoUndo() const { return m_autoUndo; }
+    void setAutoUndo(bool on) { m_autoUndo = on; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -42,6 +57,9 @@ private:
     void invalidateCache();
 
     QImage m_photo;
+    Interaction m_interaction = Interaction::Scroll;
+    bool m_hasSelection = false;
+    bool m_autoUndo = true;
     double m_zoom = 100.0;
     bool m_autoFit = true;
     QPoint m_scroll;

@@ -1,0 +1,95 @@
+#include "catalogue/HairstylePlacement.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "catalogue/HairstyleLibrary.h"
+#include "components/Dialogs.h"
+#include "document/DesignerPanel.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
+    main.bindHandler(QStringLiteral("Replay1"), [this] { Replay1Click(); });
+    main.bindHandler(QStringLiteral("Inserir1"), [this] { Inserir1Click(); });
+    main.bindHandler(QStringLiteral("ApagarCabelo1"), [this] { ApagarCabelo1Click(); });
+}
+
+void HairstylePlacement::PlaceHairstyle(const QString& path) {
+    WorkingState& s = m_main.state();
+    if (!m_main.activeDocument()) {
+        // A left click selects twice; the message shows once per click.
+        if (s.StyleSelectCount < 2)
+            Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label4")));
+        return;
+    }
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    TF_FILHO* doc = m_main.activeDocument();
+    doc->RT1->clearSelection();
+    const qint32 number = HairstyleLibrary::NumberOfFileName(QFileInfo(path).fileName());
+    const int typeIndex = m_main.currentTypeIndex();
+    // A file removed since the list was loaded: the message names it and the
+    // document keeps the hairstyle it shows.
+    if (number <= 0 || !doc->LoadHairstyle(s.StyleFolder, typeIndex, number, true))
+        return;
+    doc->Image2->setEnabled(true);
+    doc->Image2->show();
+    doc->Hair = s.StyleFolder;
+    doc->StyleNumber = number;
+    doc->lblTipo = QString::number(typeIndex);
+    doc->UpdateCaption();
+}
+
+void HairstylePlacement::Replay1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WorkingState& s = m_main.state();
+    s.OpeningNextStyle = true;
+    s.PhotoFileName = doc->lblFilename;
+    s.NextStyleLeft = doc->Image2->x();
+    s.NextStyleTop = doc->Image2->y();
+    s.NextPhotoWidth = doc->Image1->width();
+    s.NextPhotoHeight = doc->Image1->height();
+    s.NextStyleNumber = doc->StyleNumber;
+    bool ok = false;
+    const int type = doc->lblTipo.toInt(&ok);
+    if (ok && type >= 0 && type < HairstyleLibrary::TypeCaptions().size())
+        m_main.selectTypeIndex(type);
+    m_main.CreateDocument();
+    s.OpeningNextStyle = false;
+    QApplication::restoreOverrideCursor();
+}
+
+void HairstylePlacement::Inserir1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    m_main.state().LassoMode = false;
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    doc->Image2->setEnabled(true);
+    doc->Image2->show();
+    doc->Image2->update();
+    m_main.state().ImageEnView1 = doc->Image2->picture().copy();
+    m_main.showSidePage(SidePage::Colors, true);
+}
+
+void HairstylePlacement::ApagarCabelo1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    doc->Image2->setEnabled(false);
+    doc->Image2->hide();
+    doc->Image1->update();
+    m_main.showSidePage(SidePage::Colors, true);
+}
+
+void HairstylePlacement::BT_UPDTHAIRClick() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (doc && !doc->Image2->isHidden())
+        doc->ImageAux2 = doc->Image2->picture().copy();
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class MainContext;
+
+// Laying a hairstyle over the active photo, stepping to the next hairstyle in a
+// new document, showing and hiding it, and committing a recoloured look.
+class HairstylePlacement {
+public:
+    explicit HairstylePlacement(MainContext& main);
+
+    void PlaceHairstyle(const QString& path);
+    void Replay1Click();       // Next Hairstyle
+    void Inserir1Click();      // Show Hairstyle
+    void ApagarCabelo1Click(); // Hide Hairstyle
+    void BT_UPDTHAIRClick();   // Update Color
+
+private:
+    MainContext& m_main;
+};

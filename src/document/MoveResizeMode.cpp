@@ -1,0 +1,59 @@
+#include "document/MoveResizeMode.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "document/DesignerPanel.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+
+MoveResizeMode::MoveResizeMode(MainContext& main) : m_main(main) {
+    main.bindHandler(QStringLiteral("BT_SCROLL"), [this] { BT_SCROLLClick(); });
+}
+
+void MoveResizeMode::BT_SCROLLClick() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    WorkingState& s = m_main.state();
+    s.clearToolFlags();
+    s.ColorLock = false;
+    if (auto* lock = m_main.mainWidget()->findChild<QAbstractButton*>(QStringLiteral("BT_LOCK")))
+        lock->setChecked(false);
+    if (QAction* scroll = m_main.command(QStringLiteral("BT_SCROLL")))
+        scroll->setChecked(true);
+
+    if (doc->Image1->hasSelection())
+        doc->Image1->clearSelection();
+    doc->RT1->setActive(true);
+    doc->RT1->clearSelection();
+    if (s.LassoMode) {
+        doc->Image1->clearSelection();
+        doc->Image2->setEnabled(true); // it stays hidden until shown again
+        s.LassoMode = false;
+    }
+    doc->Image1->setAutoUndo(true);
+    doc->Image1->setInteraction(PhotoView::Interaction::Scroll);
+    doc->Image1->setCursor(Qt::OpenHandCursor);
+    doc->Image2->setCursor(Qt::PointingHandCursor);
+    RecordOverlay(*doc, s);
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+void MoveResizeMode::RecordOverlay(TF_FILHO& doc, WorkingState& s) {
+    doc.lbLeft = doc.Image2->x();
+    doc.lbTop = doc.Image2->y();
+    if (doc.lbW <= 0 || doc.lbH <= 0) {
+        s.StyleScaleX = s.StyleScaleY = 1.0;
+        return;
+    }
+    const qint32 width100 = doc.Image2->width() * 100;
+    const qint32 height100 = doc.Image2->height() * 100;
+    s.StyleScaleX = double(width100) / doc.lbW / 100.0;
+    s.StyleScaleY = double(height100) / doc.lbH / 100.0;
+}
