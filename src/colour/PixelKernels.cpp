@@ -1,6 +1,7 @@
 #include "colour/PixelKernels.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -424,27 +425,30 @@ void ForRowBands(int rows, std::int64_t bytes, const std::function<void(int, int
     // Below a few hundred kilobytes a thread costs more than it saves.
     constexpr std::int64_t kMinBandBytes = 512 * 1024;
     static const int cores = int(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));
-    const int bands =
+    const int threads =
         int(std::min<std::int64_t>({cores, rows, std::max<std::int64_t>(1, bytes / kMinBandBytes)}));
-    if (bands <= 1) {
+    if (threads <= 1) {
         work(0, rows);
         return;
     }
-    auto start = [&](int band) {
-        return int(std::int64_t(rows) * band / bands);
+    // Many small bands taken in turn rather than one per thread: when another
+    // program holds a core, the threads that run take over its share instead
+    // of waiting for it.
+    const int bands = int(std::min<std::int64_t>(rows, std::int64_t(threads) * 16));
+    std::atomic<int> nextBand{0};
+    auto drain = [&] {
+        for (int band; (band = nextBand.fetch_add(1, std::memory_order_relaxed)) < bands;)
+            work(int(std::int64_t(rows) * band / bands), int(std::int64_t(rows) * (band + 1) / bands));
     };
     std::vector<std::thread> helpers;
-    helpers.reserve(std::size_t(bands - 1));
-    int band = 1;
+    helpers.reserve(std::size_t(threads - 1));
     try {
-        for (; band < bands; ++band)
-            helpers.emplace_back(work, start(band), start(band + 1));
+        for (int t = 1; t < threads; ++t)
+            helpers.emplace_back(drain);
     } catch (...) {
-        // No thread to be had: the calling thread does the remaining bands.
-        for (int b = band; b < bands; ++b)
-            work(start(b), start(b + 1));
+        // No thread to be had: the calling thread does it all.
     }
-    work(0, start(1));
+    drain();
     for (std::thread& t : helpers)
         t.join();
 }
