@@ -1,17 +1,27 @@
-// Placeholder: creates the library folders; the drawing comes next.
-#include <QDir>
-#include <QGuiApplication>
+// Draws the sample hairstyle library into a program folder at build time.
+#include "StyleLibrary.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 
 int main(int argc, char** argv) {
+    // Only QImage and QPainter are used, so no display is needed; the core
+    // application lets Qt find its GIF reader for the check.
+    QCoreApplication app(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: velmora-stylegen <program-folder>\n");
         return 2;
     }
-    const QString root = QString::fromLocal8Bit(argv[1]);
-    for (const char* folder : {"Styles1", "Styles2", "Styles3", "Styles4", "Styles5", "User"})
-        for (const char* type : {"Short and Light", "Short and Dark", "Medium and Light", "Medium and Dark",
-                                 "Long and Light", "Long and Dark", "For Men"})
-            QDir(root).mkpath(QStringLiteral("%1/%2").arg(QLatin1String(folder), QLatin1String(type)));
+    QElapsedTimer timer;
+    timer.start();
+    QString error;
+    const bool ok = StyleGen::WriteLibrary(QString::fromLocal8Bit(argv[1]), &error);
+    if (!ok) {
+        std::fprintf(stderr, "velmora-stylegen: %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("velmora-stylegen: hairstyle library written and checked in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
     return 0;
 }

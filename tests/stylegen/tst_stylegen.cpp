@@ -1,0 +1,252 @@
+// The GIF writer and the generator of the sample hairstyle library.
+#include "Hairstyle.h"
+#include "StyleLibrary.h"
+#include "components/GifWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// A picture whose colours are exactly the first `count` entries of a fixed
+// list (white among them when asked), each used at least once.
+QImage PictureWithColours(int count, bool withWhite) {
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(withWhite ? Qt::white : QColor(10, 20, 30));
+    for (int i = 0; i < count; ++i) {
+        // Spread over the cube, near-white ones included, never pure white.
+        const QRgb c = qRgb((i * 37) % 256, (i * 91 + 7) % 256, 255 - (i * 13) % 250);
+        image.setPixel(i % 32, 8 + i / 32, c == qRgb(255, 255, 255) ? qRgb(255, 255, 254) : c);
+    }
+    image.setPixel(31, 31, qRgb(255, 255, 254));
+    return image;
+}
+
+QImage Noise(int w, int h) {
+    QImage image(w, h, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            state = state * 1664525u + 1013904223u;
+            image.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
+        }
+    return image;
+}
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Lowers the largest file this process may write, for a write that fails
+// half-way; restored on destruction.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &lower) == 0;
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old{};
+    bool m_ok = false;
+};
+
+} // namespace
+
+class StyleGenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void writeThroughRegularFileFails();
+    void failedOverwriteKeepsOldFile_data();
+    void failedOverwriteKeepsOldFile();
+    void generatorIsDeterministic();
+    void faceAreaIsWhite_data();
+    void faceAreaIsWhite();
+    void checkFindsGap();
+};
+
+void StyleGenTest::roundTrip_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("exact");
+    QTest::newRow("three colours and white") << PictureWithColours(3, true) << true;
+    QTest::newRow("255 colours and white") << PictureWithColours(254, true) << true;
+    QTest::newRow("255 colours, no white") << PictureWithColours(253, false) << true;
+    QTest::newRow("noise, far more than 256 colours") << Noise(64, 48) << false;
+    QImage withAlpha(20, 10, QImage::Format_ARGB32);
+    withAlpha.fill(Qt::transparent);
+    withAlpha.setPixel(3, 3, qRgba(200, 100, 50, 255));
+    QTest::newRow("transparent pixels become white") << withAlpha << true;
+}
+
+void StyleGenTest::roundTrip() {
+    QFETCH(QImage, picture);
+    QFETCH(bool, exact);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("1.GIF"));
+    QString error;
+    QVERIFY2(WriteGifFile(picture, file, &error), qPrintable(error));
+
+    const QImage byGiflib = ReadGifFile(file, &error);
+    QVERIFY2(!byGiflib.isNull(), qPrintable(error));
+    QVERIFY(byGiflib.colorCount() <= 256);
+    QImageReader reader(file);
+    const QImage byQt = reader.read();
+    QVERIFY2(!byQt.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(byQt.convertToFormat(QImage::Format_RGB32), byGiflib.convertToFormat(QImage::Format_RGB32));
+
+    // What was written is the picture flattened onto white.
+    QImage flat(picture.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter p(&flat);
+        p.drawImage(0, 0, picture);
+    }
+    const QImage back = byGiflib.convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(back.size(), picture.size());
+    int worst = 0;
+    for (int y = 0; y < flat.height(); ++y)
+        for (int x = 0; x < flat.width(); ++x) {
+            const QRgb want = flat.pixel(x, y) | 0xFF000000u;
+            const QRgb got = back.pixel(x, y) | 0xFF000000u;
+            // White is the transparent colour: exact both ways.
+            if ((want == 0xFFFFFFFFu) != (got == 0xFFFFFFFFu))
+                QFAIL(qPrintable(QStringLiteral("white changed at %1,%2").arg(x).arg(y)));
+            worst = std::max({worst, std::abs(qRed(want) - qRed(got)), std::abs(qGreen(want) - qGreen(got)),
+                              std::abs(qBlue(want) - qBlue(got))});
+        }
+    if (exact)
+        QCOMPARE(worst, 0);
+    else
+        QVERIFY2(worst < 128, qPrintable(QString::number(worst)));
+}
+
+void StyleGenTest::writeThroughRegularFileFails() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString plain = dir.filePath(QStringLiteral("plain"));
+    QFile f(plain);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    const QString target = plain + QStringLiteral("/x.GIF");
+    QString error;
+    QVERIFY(!WriteGifFile(PictureWithColours(3, true), target, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(target)), qPrintable(error));
+    QVERIFY(!QFile::exists(target));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"plain"});
+}
+
+void StyleGenTest::failedOverwriteKeepsOldFile_data() {
+    QTest::addColumn<QImage>("picture");
+    QTest::addColumn<bool>("limitFileSize");
+    QTest::newRow("nothing to write") << QImage() << false;
+    QTest::newRow("disk full half-way") << Noise(200, 200) << true;
+}
+
+void StyleGenTest::failedOverwriteKeepsOldFile() {
+    QFETCH(QImage, picture);
+    QFETCH(bool, limitFileSize);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("7.GIF"));
+    QString error;
+    QVERIFY2(WriteGifFile(PictureWithColours(3, true), file, &error), qPrintable(error));
+    const QByteArray old = FileBytes(file);
+    QVERIFY(!old.isEmpty());
+
+    bool written = false;
+    {
+        // The old file is smaller than the limit; the new one is not.
+        FileSizeLimit limit(limitFileSize ? 4096 : RLIM_INFINITY);
+        QVERIFY(limit.ok());
+        written = WriteGifFile(picture, file, &error);
+    }
+    QVERIFY(!written);
+    QVERIFY(error.contains(QDir::toNativeSeparators(file)));
+    QCOMPARE(FileBytes(file), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"7.GIF"});
+}
+
+void StyleGenTest::generatorIsDeterministic() {
+    // The User folder is the smallest; it is drawn twice into two folders.
+    const int folder = 5;
+    QTemporaryDir a, b;
+    QVERIFY(a.isValid() && b.isValid());
+    QString error;
+    QVERIFY2(StyleGen::WriteFolder(a.path(), folder, &error), qPrintable(error));
+    QVERIFY2(StyleGen::WriteFolder(b.path(), folder, &error), qPrintable(error));
+    QVERIFY2(StyleGen::CheckFolder(a.path(), folder, &error), qPrintable(error));
+    int files = 0;
+    for (int type = 0; type < int(StyleGen::kTypes.size()); ++type) {
+        const QString sub = QStringLiteral("%1/%2/").arg(StyleGen::kFolders[folder], StyleGen::kTypes[type]);
+        const int count = StyleGen::StyleCount(folder, type);
+        QVERIFY(count >= 6 && count <= 30);
+        for (int n = 1; n <= count; ++n) {
+            const QString name = sub + QString::number(n) + QStringLiteral(".GIF");
+            const QByteArray bytesA = FileBytes(QDir(a.path()).filePath(name));
+            QVERIFY2(!bytesA.isEmpty(), qPrintable(name));
+            QVERIFY2(bytesA == FileBytes(QDir(b.path()).filePath(name)), qPrintable(name));
+            ++files;
+        }
+    }
+    QVERIFY(files > 0);
+}
+
+void StyleGenTest::faceAreaIsWhite_data() {
+    QTest::addColumn<int>("type");
+    for (int type = 0; type < int(StyleGen::kTypes.size()); ++type)
+        QTest::newRow(StyleGen::kTypes[type]) << type;
+}
+
+void StyleGenTest::faceAreaIsWhite() {
+    QFETCH(int, type);
+    // The face shows through: the middle of the picture is white from the
+    // bottom up past the chin, and most of the picture is hair or face, not
+    // a thin outline.
+    for (int n = 1; n <= StyleGen::StyleCount(3, type); ++n) {
+        const QImage image = StyleGen::DrawHairstyle(3, type, n).convertToFormat(QImage::Format_RGB32);
+        const int cx = image.width() / 2;
+        const int h = image.height();
+        QCOMPARE(image.pixel(0, h - 1), qRgb(255, 255, 255));
+        for (int y = h - 1; y > h * 7 / 10; --y)
+            QVERIFY2(image.pixel(cx, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("%1 at y %2").arg(n).arg(y)));
+        int hair = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                hair += image.pixel(x, y) != qRgb(255, 255, 255);
+        QVERIFY2(hair > image.width() * h / 5, qPrintable(QString::number(n)));
+        // Near the top in the middle there is hair.
+        QVERIFY(image.pixel(cx, h / 12) != qRgb(255, 255, 255));
+    }
+}
+
+void StyleGenTest::checkFindsGap() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QString error;
+    QVERIFY2(StyleGen::WriteFolder(dir.path(), 5, &error), qPrintable(error));
+    const QString gap = QDir(dir.path()).filePath(QStringLiteral("User/For Men/3.GIF"));
+    QVERIFY(QFile::remove(gap));
+    QVERIFY(!StyleGen::CheckFolder(dir.path(), 5, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(gap)), qPrintable(error));
+}
+
+QTEST_MAIN(StyleGenTest)
+#include "tst_stylegen.moc"
