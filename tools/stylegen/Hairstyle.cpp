@@ -1,7 +1,6 @@
 #include "Hairstyle.h"
 
 #include <QColor>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
