@@ -13,6 +13,9 @@
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "localization/MessageLabels.h"
+#include "tools/EditCommands.h"
+#include "tools/SelectionCommands.h"
+#include "tools/ViewSizeCommands.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -50,6 +53,9 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     bindShellHandlers();
     m_moveResize = std::make_unique<MoveResizeMode>(*this);
     m_placement = std::make_unique<HairstylePlacement>(*this);
+    m_selectionCommands = std::make_unique<SelectionCommands>(*this);
+    m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
+    m_editCommands = std::make_unique<EditCommands>(*this);
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };

@@ -21,6 +21,9 @@ class PhotosPanel;
 class GalleryPanel;
 class MoveResizeMode;
 class HairstylePlacement;
+class SelectionCommands;
+class ViewSizeCommands;
+class EditCommands;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -57,6 +60,7 @@ public:
     GalleryPanel* gallery() const { return m_gallery; }
     MoveResizeMode* moveResize() const { return m_moveResize.get(); }
     HairstylePlacement* placement() const { return m_placement.get(); }
+    ViewSizeCommands* viewSizes() const { return m_viewSizes.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -101,6 +105,9 @@ private:
 
     std::unique_ptr<MoveResizeMode> m_moveResize;
     std::unique_ptr<HairstylePlacement> m_placement;
+    std::unique_ptr<SelectionCommands> m_selectionCommands;
+    std::unique_ptr<ViewSizeCommands> m_viewSizes;
+    std::unique_ptr<EditCommands> m_editCommands;
 
     QHash<QString, QAction*> m_commands;
     QList<QAction*> m_managed;

@@ -10,6 +10,7 @@
 #include "document/DesignerPanel.h"
 #include "document/HairstyleOverlay.h"
 #include "document/PhotoView.h"
+#include "tools/ImageOps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QSaveFile>
 
@@ -39,6 +41,10 @@ TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent)
     Image2->setAccessibleName(tr("Hairstyle"));
     Image2->setGeometry(0, 0, 105, 105);
     RT1->setControls(Image1, Image2);
+    // Every press on the photo first saves it, so Undo returns to the photo before the stroke.
+    connect(Image1, &PhotoView::pressed, this, [this] { SavePhotoUndo(); });
+    connect(Image1, &PhotoView::selectionChanged, this, &TF_FILHO::Image1SelectionChange);
+    connect(Image1, &PhotoView::keyPressed, this, [this](int key) { Image1KeyDown(key); });
     connect(RT1, &DesignerPanel::controlSelected, this, &TF_FILHO::RT1SelectControl);
     setFocusPolicy(Qt::StrongFocus);
     for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(RT1), static_cast<QWidget*>(Image1),
@@ -113,8 +119,68 @@ bool TF_FILHO::FormCreate() {
     RT1->setGeometry(rect());
     Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
 
-    UndoPhoto = Image1->photo();
+    SavePhotoUndo();
     return true;
+}
+
+void TF_FILHO::SavePhotoUndo() {
+    UndoPhoto = Image1->photo();
+}
+
+void TF_FILHO::AutoSavePhotoUndo() {
+    if (Image1->autoUndo())
+        SavePhotoUndo();
+}
+
+void TF_FILHO::RestorePhotoUndo() {
+    if (UndoPhoto.isNull())
+        return;
+    Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+}
+
+void TF_FILHO::TakeHairstyleSnapshot() {
+    ImageAux2 = Image2->picture();
+}
+
+bool TF_FILHO::HairstyleShown() const {
+    return !Image2->isHidden();
+}
+
+void TF_FILHO::SetClientSize(QSize size) {
+    size = size.expandedTo(QSize(1, 1));
+    m_clientSize = size;
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (frame->isMaximized() || frame->isMinimized())
+            frame->showNormal();
+        frame->resize(size.grownBy(frame->contentsMargins()));
+    }
+    resize(size);
+}
+
+void TF_FILHO::AlignPhotoViewToClient() {
+    RT1->setGeometry(rect());
+    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
+}
+
+bool TF_FILHO::IsMaximized() const {
+    auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+    return frame && frame->isMaximized();
+}
+
+void TF_FILHO::Image1SelectionChange() {
+    if (m_main.state().LassoMode)
+        m_main.showSidePage(SidePage::Colors, true);
+}
+
+void TF_FILHO::Image1KeyDown(int key) {
+    if (key != Qt::Key_Escape || !m_main.state().LassoMode)
+        return;
+    // Esc whitens the selection, or the whole photo when nothing is selected.
+    const PhotoSelection& selection = Image1->selection();
+    ImageOps::Whiten(Image1->photoForEditing(),
+                     selection.isEmpty() ? QImage() : selection.fullMask(Image1->photo().size()));
+    Image1->photoChanged();
+    m_main.showSidePage(SidePage::Colors, true);
 }
 
 bool TF_FILHO::loadPhotoFromFile(const QString& path) {

@@ -35,6 +35,25 @@ public:
     bool LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing);
     void UpdateCaption();
 
+    // The photo undo store: one full copy of the photo, restored without being consumed.
+    void SavePhotoUndo();
+    void RestorePhotoUndo();
+    // Saves the photo first when the view's automatic undo is on (before a processing operation).
+    void AutoSavePhotoUndo();
+    // The hairstyle snapshot: a copy of the hairstyle picture in ImageAux2.
+    void TakeHairstyleSnapshot();
+    bool HairstyleShown() const;
+
+    // Window sizes: the normal state with the given client size, and the photo
+    // view taking the client area inside the panel's 1-pixel border.
+    void SetClientSize(QSize size);
+    void AlignPhotoViewToClient();
+    bool IsMaximized() const;
+
+    // Lasso mode: the selection changed, a key went down in the photo view.
+    void Image1SelectionChange();
+    void Image1KeyDown(int key);
+
     // Pasted photos start in the normal (not maximised) window state.
     bool StartsNormalSize() const { return m_startsNormal; }
 

@@ -1,68 +1,103 @@
 #pragma once
 
+#include "document/PhotoSelection.h"
+
 #include <QImage>
+#include <QPolygon>
 #include <QWidget>
+
+class QTimer;
 
 // The photo view of a document: shows a 24-bit photo on white, fitted into the
 // view (stretched or shrunk, keeping its proportions, centred) while auto-fit is
-// on, otherwise at its zoom with scroll offsets.
+// on, otherwise at its zoom with scroll offsets. Depending on its interaction,
+// dragging scrolls the photo or draws a rectangle or lasso selection; a
+// Ctrl-press in lasso mode selects by colour (magic wand).
 class PhotoView : public QWidget {
     Q_OBJECT
 public:
+    enum class Interaction { None, Scroll, RectangleSelect, LassoSelect, MagicWand };
+
     explicit PhotoView(QWidget* parent = nullptr);
 
-    void setPhoto(QImage photo); // made 24-bit
+    void setPhoto(QImage photo); // made 24-bit; refits when auto-fit is on
     const QImage& photo() const { return m_photo; }
     QImage& photoForEditing() { return m_photo; }
-    // Tells the view that the photo's pixels changed in place.
+    // Tells the view that the photo's pixels changed in place (a refresh: refits).
     void photoChanged();
 
     // Zoom in percent; 100 shows one photo pixel per screen pixel.
     double zoom() const { return m_zoom; }
-    // Sets the zoom; a zoom that is not greater than 0 is ignored.
+    // Sets the zoom keeping the point at the centre of the view there; a zoom
+    // that is not greater than 0 is ignored.
     void setZoom(double percent);
     bool autoFit() const { return m_autoFit; }
     // Fit, stretch and shrink together, as the view's three automatic-fit switches.
-    // Switched on without refit, the view keeps its zoom until its size or photo changes.
+    // Switched on without refit, the view keeps its zoom until its next refresh.
     void setAutoFit(bool on, bool refit = true);
     // Scales the photo to fit the view now.
     void fit();
     QPoint scrollOffset() const { return m_scroll; }
     void setScrollOffset(QPoint offset);
 
-    // Where the photo appears in the view's coordinates.
+    // Where the photo appears in the view's coordinates, and its visible part.
     QRectF displayRect() const;
+    // The photo's size at the current zoom, limited to the view's visible area.
+    QSize displayedExtent() const;
+    QPointF viewToPhoto(QPointF viewPoint) const;
 
-    // What the mouse does on the view.
-    enum class Interaction { None, Scroll, RectangleSelect, LassoSelect, MagicWand };
     Interaction interaction() const { return m_interaction; }
-    void setInteraction(Interaction interaction) { m_interaction = interaction; }
+    void setInteraction(Interaction interaction);
 
-    bool hasSelection() const { return m_hasSelection; }
-    void clearSelection() {
-        m_hasSelection = false;
-        update();
-    }
+    const PhotoSelection& selection() const { return m_selection; }
+    bool hasSelection() const { return !m_selection.isEmpty(); }
+    void setSelection(const PhotoSelection& selection);
+    void clearSelection();
 
     // With automatic undo on, every processing operation first saves an undo state.
     bool autoUndo() const { return m_autoUndo; }
     void setAutoUndo(bool on) { m_autoUndo = on; }
 
+signals:
+    // A mouse button went down on the photo, before the press has any other effect.
+    void pressed(Qt::MouseButton button, QPoint photoPoint);
+    void selectionChanged();
+    void keyPressed(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     double fittedZoom() const;
     void invalidateCache();
+    QPoint clampScroll(QPoint offset) const;
+    QPolygonF photoToViewPolygon(const QPolygon& polygon) const;
+    QRectF photoToViewRect(const QRect& rect) const;
+    void drawSelection(QPainter& painter) const;
 
     QImage m_photo;
-    Interaction m_interaction = Interaction::Scroll;
-    bool m_hasSelection = false;
-    bool m_autoUndo = true;
     double m_zoom = 100.0;
     bool m_autoFit = true;
     QPoint m_scroll;
     mutable QImage m_scaledCache;
     mutable QSize m_cacheSize;
+
+    Interaction m_interaction = Interaction::Scroll;
+    PhotoSelection m_selection;
+    bool m_autoUndo = true;
+
+    // A drag in progress.
+    bool m_dragging = false;
+    QPoint m_dragStartView;
+    QPoint m_dragStartScroll;
+    QPoint m_rectStart; // photo coordinates
+    QPoint m_rectEnd;
+    QPolygon m_lasso; // photo coordinates
+    QTimer* m_ants;
+    int m_antsPhase = 0;
 };

@@ -1,0 +1,67 @@
+#include "tools/EditCommands.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "components/Dialogs.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+#include "tools/ImageOps.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+EditCommands::EditCommands(MainContext& main) : m_main(main) {
+    main.bindHandler(QStringLiteral("Desfazer1"), [this] { Desfazer1Click(); });
+    main.bindHandler(QStringLiteral("Copiar1"), [this] { Copiar1Click(); });
+    main.bindHandler(QStringLiteral("Colar1"), [this] { Colar1Click(); });
+}
+
+void EditCommands::Desfazer1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    if (doc->HairstyleShown()) {
+        // The hairstyle returns to its last snapshot; its place and size stay.
+        if (!doc->ImageAux2.isNull())
+            doc->Image2->setPicture(doc->ImageAux2);
+        return;
+    }
+    doc->RestorePhotoUndo();
+}
+
+void EditCommands::Copiar1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    const PhotoView* view = doc->Image1;
+    QImage picture;
+    if (view->hasSelection()) {
+        // The bounding rectangle at the photo's resolution, black outside a lasso.
+        const PhotoSelection& s = view->selection();
+        picture = ImageOps::CutOut(view->photo(), s.bounds(), s.mask(), qRgb(0, 0, 0));
+    } else {
+        m_main.state().ImageEnView1 = doc->WindowSnapshot();
+        picture = m_main.state().ImageEnView1;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picture.convertToFormat(QImage::Format_RGB888));
+}
+
+void EditCommands::Colar1Click() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage()) {
+        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label2")));
+        return;
+    }
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    WorkingState& s = m_main.state();
+    s.PastedPhotoCount += 1;
+    s.OpeningFromClipboard = true;
+    if (TF_FILHO* active = m_main.activeDocument(); active && active->IsMaximized())
+        m_main.click(QStringLiteral("BT_DIMINUI"));
+    m_main.CreateDocument();
+    s.OpeningFromClipboard = false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+class MainContext;
+
+// Undo, Copy and Paste on the active document.
+class EditCommands {
+public:
+    explicit EditCommands(MainContext& main);
+
+    void Desfazer1Click();
+    void Copiar1Click();
+    void Colar1Click();
+
+private:
+    MainContext& m_main;
+};

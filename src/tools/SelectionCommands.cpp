@@ -1,0 +1,73 @@
+#include "tools/SelectionCommands.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "components/Dialogs.h"
+#include "document/DesignerPanel.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+
+#include <QAction>
+
+SelectionCommands::SelectionCommands(MainContext& main) : m_main(main) {
+    main.bindHandler(QStringLiteral("BT_LACO"), [this] { BT_LACOClick(); });
+    main.bindHandler(QStringLiteral("BT_SQUARE"), [this] { BT_SQUAREClick(); });
+    main.bindHandler(QStringLiteral("BT_CROP"), [this] { BT_CROPClick(); });
+}
+
+void SelectionCommands::BT_LACOClick() {
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    m_main.command(QStringLiteral("BT_LACO"))->setChecked(true);
+    doc->RT1->setActive(false);
+    if (doc->HairstyleShown()) {
+        doc->Image2->setEnabled(false);
+        doc->Image2->hide();
+    }
+    doc->Image1->setInteraction(PhotoView::Interaction::LassoSelect);
+    doc->Image1->setCursor(Qt::CrossCursor);
+    m_main.state().LassoMode = true;
+    doc->Image1->setAutoUndo(false);
+    m_main.showSidePage(SidePage::Colors, true);
+}
+
+void SelectionCommands::BT_SQUAREClick() {
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    m_main.command(QStringLiteral("BT_SQUARE"))->setChecked(true);
+    doc->RT1->setActive(false);
+    if (doc->HairstyleShown())
+        m_main.click(QStringLiteral("ApagarCabelo1"));
+    doc->Image1->setInteraction(PhotoView::Interaction::RectangleSelect);
+    doc->Image1->setCursor(Qt::CrossCursor);
+}
+
+void SelectionCommands::BT_CROPClick() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    m_main.command(QStringLiteral("BT_CROP"))->setChecked(true);
+    PhotoView* view = doc->Image1;
+    if (!view->hasSelection() || m_main.state().LassoMode) {
+        Dialogs::ShowError(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label11")));
+    } else {
+        view->setAutoFit(false); // the zoom stays while the window shrinks
+        const QRect bounds = view->selection().bounds();
+        doc->AutoSavePhotoUndo();
+        QImage cropped = view->photo().copy(bounds);
+        view->clearSelection();
+        view->setPhoto(std::move(cropped));
+        // The window takes the cropped photo's displayed size at the unchanged zoom.
+        const QSize extent = view->displayedExtent();
+        doc->SetClientSize(extent);
+        doc->AlignPhotoViewToClient();
+        view->setAutoFit(true);
+        doc->SavePhotoUndo(); // the cropped photo is what Undo restores
+    }
+    m_main.click(QStringLiteral("BT_SCROLL"));
+}

@@ -1,0 +1,126 @@
+#include "tools/ViewSizeCommands.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "components/Dialogs.h"
+#include "components/PictureReader.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+#include "tools/ImageOps.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+namespace {
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+} // namespace
+
+ViewSizeCommands::ViewSizeCommands(MainContext& main) : m_main(main) {
+    main.bindHandler(QStringLiteral("ZoomIn1"), [this] { ZoomIn1Click(); });
+    main.bindHandler(QStringLiteral("ZoomOut1"), [this] { ZoomOut1Click(); });
+    main.bindHandler(QStringLiteral("BT_DIMINUI"), [this] { BT_DIMINUIClick(); });
+    main.bindHandler(QStringLiteral("TamanhoNormal1"),
+                     [this] { m_main.click(QStringLiteral("BT_DIMINUI")); });
+    main.bindHandler(QStringLiteral("FotoOriginal1"), [this] { FotoOriginal1Click(); });
+    main.bindHandler(QStringLiteral("BT_ORIG"), [this] { m_main.click(QStringLiteral("FotoOriginal1")); });
+    main.bindHandler(QStringLiteral("Flip1"), [this] { Flip1Click(); });
+    main.bindHandler(QStringLiteral("Equalizar1"), [this] { Equalizar1Click(); });
+}
+
+void ViewSizeCommands::zoomBy(double step) {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    PhotoView* view = doc->Image1;
+    view->setAutoFit(false);
+    view->setZoom(view->zoom() + step); // 0 or less is ignored
+    view->setAutoFit(true, false);
+}
+
+void ViewSizeCommands::ZoomIn1Click() {
+    zoomBy(5.0);
+}
+void ViewSizeCommands::ZoomOut1Click() {
+    zoomBy(-5.0);
+}
+
+void ViewSizeCommands::BT_DIMINUIClick() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    WaitCursor wait;
+    doc->SetClientSize(QSize(243, 315));
+    doc->AlignPhotoViewToClient();
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    if (!QFileInfo::exists(doc->lblFilename)) {
+        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
+        return;
+    }
+    doc->Image1->setScrollOffset(QPoint(0, 0));
+    doc->Image1->fit();
+    // The hairstyle in its file's colours, at natural size, top left.
+    doc->LoadHairstyle(doc->Hair, doc->lblTipo.toInt(), doc->StyleNumber, true);
+}
+
+void ViewSizeCommands::FotoOriginal1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    WaitCursor wait;
+    m_main.click(QStringLiteral("BT_SCROLL"));
+    if (!QFileInfo::exists(doc->lblFilename)) {
+        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
+        return;
+    }
+    const Pictures::LoadResult loaded = Pictures::LoadPhoto(doc->lblFilename);
+    if (!loaded.ok()) {
+        Dialogs::ShowError(m_main.mainWidget(), loaded.error);
+        return;
+    }
+    doc->Image1->setPhoto(loaded.image);
+    doc->SetClientSize(loaded.image.size());
+    doc->AlignPhotoViewToClient();
+    doc->Image2->move(0, 0);
+    FitWindowToPhoto();
+}
+
+void ViewSizeCommands::FitWindowToPhoto() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc || doc->Image1->photo().isNull())
+        return;
+    PhotoView* view = doc->Image1;
+    view->setScrollOffset(QPoint(0, 0));
+    const QSize extent = view->displayedExtent();
+    doc->SetClientSize(extent + QSize(2, 2));
+    doc->AlignPhotoViewToClient();
+    if (view->photo().size() != view->size()) {
+        doc->AutoSavePhotoUndo();
+        view->setPhoto(ImageOps::Lanczos3Resample(view->photo(), view->size()));
+    }
+    view->fit();
+}
+
+void ViewSizeCommands::Flip1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc || !doc->HairstyleShown())
+        return;
+    WaitCursor wait;
+    doc->Image2->setPicture(ImageOps::FlipHorizontal(doc->Image2->picture()));
+    doc->TakeHairstyleSnapshot(); // Undo keeps the mirror
+}
+
+void ViewSizeCommands::Equalizar1Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    WaitCursor wait;
+    PhotoView* view = doc->Image1;
+    doc->AutoSavePhotoUndo();
+    const QImage mask = view->hasSelection() ? view->selection().fullMask(view->photo().size()) : QImage();
+    ImageOps::EqualizeBrightness(view->photoForEditing(), mask);
+    view->photoChanged();
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+class MainContext;
+class TF_FILHO;
+
+// Zoom, Normal Size, Original Photo Size, Flip and Equalize Photo, and the step
+// that brings a photo to one bitmap pixel per screen pixel.
+class ViewSizeCommands {
+public:
+    explicit ViewSizeCommands(MainContext& main);
+
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void BT_DIMINUIClick(); // Normal Size
+    void FotoOriginal1Click();
+    void Flip1Click();
+    void Equalizar1Click();
+
+    // Resamples the active document's photo (Lanczos-3) to the size it is shown
+    // at and fits the window around it.
+    void FitWindowToPhoto();
+
+private:
+    void zoomBy(double step);
+
+    MainContext& m_main;
+};

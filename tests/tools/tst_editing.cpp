@@ -1,0 +1,449 @@
+// Selections, crop, view sizes, undo, copy and paste on a document.
+#include "app/MainWindow.h"
+#include "document/DesignerPanel.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+#include "support/TestWorkspace.h"
+#include "tools/ViewSizeCommands.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QTabWidget>
+#include <QTest>
+
+class Editing : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void zoomSteps_data();
+    void zoomSteps();
+    void zoomKeepsCentreAndHairstyle();
+    void refreshFitsAgainAfterZoom();
+    void cropRefusals_data();
+    void cropRefusals();
+    void cropShrinksWindowAndUndoKeepsCrop();
+    void undoTable();
+    void undoHairstyleOrPhoto();
+    void lassoModeTurnsAutoUndoOff();
+    void escapeInLassoWhitens();
+    void selectionChangeInLassoShowsColors();
+    void rectangleSelectHidesHairstyle();
+    void flip();
+    void normalSizeReloadsHairstyle();
+    void normalSizeWhenPhotoDeleted();
+    void fitWindowToPhotoResamples();
+    void originalPhotoSize();
+    void copyLassoIsBlackOutside();
+    void copyWithoutSelectionIsWindowWithHairstyle();
+    void pasteNumbersTempFiles();
+    void pasteWithoutPicture();
+    void pasteWithMaximizedDocument();
+    void pasteWhenTempCannotBeWritten();
+
+private:
+    TF_FILHO* openPhoto(QSize size = QSize(241, 313));
+    void trigger(const char* command) { window->command(QLatin1String(command))->trigger(); }
+
+    std::unique_ptr<TestWorkspace> ws;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<TF_HAIR> window;
+};
+
+void Editing::init() {
+    ws = std::make_unique<TestWorkspace>();
+    dialogs = std::make_unique<DialogRecorder>();
+    ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
+                     QSize(60, 40), QColor(200, 0, 0));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(1200, 900);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+}
+
+void Editing::cleanup() {
+    window.reset();
+    dialogs.reset();
+    ws.reset();
+}
+
+TF_FILHO* Editing::openPhoto(QSize size) {
+    // Left half dark, right half light, so crops and copies show where they came from.
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor(30, 60, 90));
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = size.width() / 2; x < size.width(); ++x)
+            photo.setPixelColor(x, y, QColor(220, 190, 160));
+    const QString path = ws->path(QStringLiteral("Photos/photo%1.png").arg(window->documents().size()));
+    photo.save(path);
+    dialogs->nextOpenFile = path;
+    trigger("AbrirFoto1");
+    return window->activeDocument();
+}
+
+void Editing::zoomSteps_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<double>("to");
+    QTest::newRow("7 % out to 2 %") << 7.0 << "ZoomOut1" << 2.0;
+    QTest::newRow("2 % out stays 2 %") << 2.0 << "ZoomOut1" << 2.0;
+    QTest::newRow("5 % out stays 5 %") << 5.0 << "ZoomOut1" << 5.0;
+    QTest::newRow("in by 5") << 100.0 << "ZoomIn1" << 105.0;
+}
+
+void Editing::zoomSteps() {
+    QFETCH(double, from);
+    QFETCH(QString, command);
+    QFETCH(double, to);
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    doc->Image1->setAutoFit(false);
+    doc->Image1->setZoom(from);
+    doc->Image1->setAutoFit(true, false);
+    window->command(command)->trigger();
+    QCOMPARE(doc->Image1->zoom(), to);
+}
+
+void Editing::zoomKeepsCentreAndHairstyle() {
+    TF_FILHO* doc = openPhoto(QSize(400, 520));
+    QVERIFY(doc);
+    trigger("Inserir1");
+    const QRect hair = doc->Image2->geometry();
+    const QPointF centre(doc->Image1->width() / 2.0, doc->Image1->height() / 2.0);
+    for (int i = 0; i < 20; ++i)
+        trigger("ZoomIn1");
+    const QPointF before = doc->Image1->viewToPhoto(centre);
+    trigger("ZoomIn1");
+    const QPointF after = doc->Image1->viewToPhoto(centre);
+    QVERIFY2(
+        std::abs(before.x() - after.x()) < 1.0 && std::abs(before.y() - after.y()) < 1.0,
+        qPrintable(
+            QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
+    QCOMPARE(doc->Image2->geometry(), hair);
+}
+
+void Editing::refreshFitsAgainAfterZoom() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    const double fitted = doc->Image1->zoom();
+    trigger("ZoomIn1");
+    trigger("ZoomIn1");
+    QCOMPARE(doc->Image1->zoom(), fitted + 10);
+    trigger("Equalizar1");
+    QCOMPARE(doc->Image1->zoom(), fitted);
+}
+
+void Editing::cropRefusals_data() {
+    QTest::addColumn<bool>("lasso");
+    QTest::newRow("no selection") << false;
+    QTest::newRow("lasso selection") << true;
+}
+
+void Editing::cropRefusals() {
+    QFETCH(bool, lasso);
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    const QImage before = doc->Image1->photo();
+    if (lasso) {
+        trigger("BT_LACO");
+        doc->Image1->setSelection(
+            PhotoSelection::Lasso(QPolygon({QPoint(5, 5), QPoint(100, 5), QPoint(5, 100)}), before.size()));
+    }
+    trigger("BT_CROP");
+    QCOMPARE(dialogs->errors, QStringList{QStringLiteral("You must select a rectangle before you crop it.")});
+    QCOMPARE(doc->Image1->photo(), before);
+    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+    QVERIFY(!window->state().LassoMode);
+    QVERIFY(!doc->Image1->hasSelection());
+}
+
+void Editing::cropShrinksWindowAndUndoKeepsCrop() {
+    TF_FILHO* doc = openPhoto(QSize(241, 313));
+    QVERIFY(doc);
+    QCOMPARE(doc->Image1->zoom(), 100.0);
+    trigger("BT_SQUARE");
+    QVERIFY(window->command(QStringLiteral("BT_SQUARE"))->isChecked());
+    // Drag a rectangle with the mouse over the right (light) half.
+    const QPointF origin = doc->Image1->displayRect().topLeft();
+    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, (origin + QPointF(130, 20)).toPoint());
+    QMouseEvent move(QEvent::MouseMove, origin + QPointF(200, 120),
+                     doc->Image1->mapToGlobal(origin + QPointF(200, 120)), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(doc->Image1, &move);
+    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, (origin + QPointF(200, 120)).toPoint());
+    QVERIFY(doc->Image1->hasSelection());
+    QCOMPARE(doc->Image1->selection().bounds(), QRect(QPoint(130, 20), QPoint(200, 120)));
+    trigger("BT_CROP");
+    QVERIFY(dialogs->errors.isEmpty());
+    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101));
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(220, 190, 160));
+    QCOMPARE(doc->size(), QSize(71, 101)); // the displayed extent at the unchanged zoom
+    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+    QVERIFY(!doc->Image1->hasSelection());
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101)); // a crop cannot be undone
+}
+
+void Editing::undoTable() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    const QImage original = doc->Image1->photo().copy();
+    trigger("Equalizar1"); // saves first
+    const QImage equalized = doc->Image1->photo().copy();
+    QVERIFY(equalized != original);
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image1->photo(), original);
+    trigger("Desfazer1"); // the state is not consumed: the same picture again
+    QCOMPARE(doc->Image1->photo(), original);
+
+    // A press on the photo saves it before anything else happens.
+    trigger("Equalizar1");
+    trigger("BT_SQUARE");
+    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+    doc->Image1->photoForEditing().fill(Qt::green);
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image1->photo(), equalized);
+}
+
+void Editing::undoHairstyleOrPhoto() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Inserir1");
+    const QImage snapshot = doc->ImageAux2.copy();
+    doc->Image2->pictureForEditing().fill(Qt::blue);
+    doc->Image2->setGeometry(8, 8, 90, 60);
+    doc->Image1->photoForEditing().fill(Qt::yellow);
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image2->picture(), snapshot);             // the hairstyle returns to its snapshot
+    QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 90, 60)); // in its place and size
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // the photo untouched
+    trigger("ApagarCabelo1");
+    doc->Image2->pictureForEditing().fill(Qt::blue);
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(30, 60, 90)); // now the photo
+    QCOMPARE(doc->Image2->picture().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void Editing::lassoModeTurnsAutoUndoOff() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("BT_LACO");
+    QVERIFY(window->state().LassoMode);
+    QVERIFY(!doc->Image1->autoUndo());
+    QVERIFY(!doc->RT1->isActive());
+    QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
+    const QImage atOpen = doc->Image1->photo().copy();
+    trigger("Equalizar1"); // automatic undo is off: nothing saved
+    trigger("Desfazer1");
+    QCOMPARE(doc->Image1->photo(), atOpen);
+    trigger("BT_SCROLL");
+    QVERIFY(doc->Image1->autoUndo());
+    QVERIFY(!window->state().LassoMode);
+}
+
+void Editing::escapeInLassoWhitens() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("BT_LACO");
+    doc->Image1->setFocus();
+    QTest::keyClick(doc->Image1, Qt::Key_Escape);
+    const QImage& photo = doc->Image1->photo();
+    QCOMPARE(photo.pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(photo.pixelColor(photo.width() - 1, photo.height() - 1), QColor(Qt::white));
+}
+
+void Editing::selectionChangeInLassoShowsColors() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("BT_LACO");
+    window->showSidePage(SidePage::Photos, false);
+    // Draw a lasso with the mouse.
+    const QPoint a(20, 20), b(120, 30), c(60, 150);
+    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, a);
+    for (QPoint p : {b, c}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), doc->Image1->mapToGlobal(QPointF(p)), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(doc->Image1, &move);
+    }
+    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, c);
+    QCOMPARE(doc->Image1->selection().kind(), PhotoSelection::Kind::Lasso);
+    QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
+    // Ctrl-press: the magic wand; right button: no selection.
+    window->showSidePage(SidePage::Photos, false);
+    QTest::mouseClick(doc->Image1, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+    QCOMPARE(doc->Image1->selection().kind(), PhotoSelection::Kind::MagicWand);
+    QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
+    QTest::mouseClick(doc->Image1, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(!doc->Image1->hasSelection());
+}
+
+void Editing::rectangleSelectHidesHairstyle() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Inserir1");
+    QVERIFY(doc->HairstyleShown());
+    trigger("BT_SQUARE");
+    QVERIFY(!doc->HairstyleShown());
+    QVERIFY(doc->Image1->autoUndo());
+    QCOMPARE(doc->Image1->interaction(), PhotoView::Interaction::RectangleSelect);
+}
+
+void Editing::flip() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Flip1"); // hidden: nothing
+    QCOMPARE(doc->Image2->picture(), doc->ImageAux2);
+    trigger("Inserir1");
+    QImage asymmetric = doc->Image2->picture();
+    asymmetric.setPixelColor(0, 0, QColor(1, 2, 3));
+    doc->Image2->setPicture(asymmetric);
+    trigger("Flip1");
+    QCOMPARE(doc->Image2->picture().pixelColor(asymmetric.width() - 1, 0), QColor(1, 2, 3));
+    QCOMPARE(doc->ImageAux2, doc->Image2->picture()); // Undo keeps the mirror
+    trigger("Flip1");
+    QCOMPARE(doc->Image2->picture(), asymmetric);
+}
+
+void Editing::normalSizeReloadsHairstyle() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Inserir1");
+    doc->Image2->pictureForEditing().fill(Qt::blue); // recoloured
+    doc->Image2->setGeometry(30, 30, 100, 90);
+    doc->SetClientSize(QSize(400, 300));
+    trigger("TamanhoNormal1");
+    QCOMPARE(doc->size(), QSize(243, 315));
+    QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 60, 40));
+    QCOMPARE(doc->Image2->picture().pixelColor(30, 10), QColor(200, 0, 0)); // file colours
+}
+
+void Editing::normalSizeWhenPhotoDeleted() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    QFile::remove(doc->lblFilename);
+    doc->SetClientSize(QSize(400, 300));
+    trigger("BT_DIMINUI");
+    QCOMPARE(dialogs->informations, QStringList{QStringLiteral("This photo is already deleted.")});
+    QCOMPARE(doc->size(), QSize(243, 315));
+    dialogs->informations.clear();
+    trigger("FotoOriginal1");
+    QCOMPARE(dialogs->informations, QStringList{QStringLiteral("This photo is already deleted.")});
+}
+
+void Editing::fitWindowToPhotoResamples() {
+    TF_FILHO* doc = openPhoto(QSize(482, 626)); // shown at 50 %
+    QVERIFY(doc);
+    QCOMPARE(doc->Image1->zoom(), 50.0);
+    window->viewSizes()->FitWindowToPhoto();
+    QCOMPARE(doc->Image1->photo().size(), QSize(241, 313));
+    QCOMPARE(doc->Image1->zoom(), 100.0);
+    QCOMPARE(doc->size(), QSize(243, 315));
+    trigger("Desfazer1"); // the resampling saved the photo first
+    QCOMPARE(doc->Image1->photo().size(), QSize(482, 626));
+}
+
+void Editing::originalPhotoSize() {
+    TF_FILHO* doc = openPhoto(QSize(120, 90));
+    QVERIFY(doc);
+    doc->Image1->photoForEditing().fill(Qt::green);
+    doc->Image2->move(50, 50);
+    trigger("BT_ORIG");
+    QCOMPARE(doc->Image1->photo().size(), QSize(117, 88)); // fitted inside the panel's border, then resampled
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(30, 60, 90)); // changes discarded
+    QCOMPARE(doc->Image2->pos(), QPoint(0, 0));
+}
+
+void Editing::copyLassoIsBlackOutside() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("BT_LACO");
+    doc->Image1->setSelection(PhotoSelection::Lasso(
+        QPolygon({QPoint(150, 10), QPoint(200, 10), QPoint(150, 60)}), doc->Image1->photo().size()));
+    trigger("Copiar1");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), doc->Image1->selection().bounds().size());
+    QCOMPARE(copied.pixelColor(1, 1), QColor(220, 190, 160));
+    QCOMPARE(copied.pixelColor(copied.width() - 1, copied.height() - 1), QColor(0, 0, 0));
+}
+
+void Editing::copyWithoutSelectionIsWindowWithHairstyle() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Inserir1");
+    doc->Image2->setGeometry(10, 10, 60, 40);
+    trigger("Copiar1");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), doc->size());
+    const QPoint inHair = doc->Image1->pos() + QPoint(40, 20);
+    QCOMPARE(copied.pixelColor(inHair), QColor(200, 0, 0));
+}
+
+void Editing::pasteNumbersTempFiles() {
+    QImage picture(50, 40, QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    for (int n = 1; n <= 2; ++n) {
+        QGuiApplication::clipboard()->setImage(picture);
+        trigger("Colar1");
+        TF_FILHO* doc = window->activeDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Temp/%1.JPG").arg(n)));
+        QVERIFY(QFile::exists(doc->lblFilename));
+    }
+    QCOMPARE(window->state().PastedPhotoCount, 2);
+}
+
+void Editing::pasteWithoutPicture() {
+    QGuiApplication::clipboard()->setText(QStringLiteral("text"));
+    trigger("Colar1");
+    QCOMPARE(dialogs->informations, QStringList{QStringLiteral("There is no bitmap in the clipboard.")});
+    QCOMPARE(window->state().PastedPhotoCount, 0);
+    QVERIFY(window->documents().isEmpty());
+    QGuiApplication::clipboard()->clear();
+    trigger("Colar1");
+    QCOMPARE(dialogs->informations.size(), 2);
+}
+
+void Editing::pasteWithMaximizedDocument() {
+    TF_FILHO* doc = openPhoto();
+    QVERIFY(doc);
+    qobject_cast<QMdiSubWindow*>(doc->parentWidget())->showMaximized();
+    QVERIFY(doc->IsMaximized());
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    trigger("Colar1");
+    QVERIFY(!doc->IsMaximized());
+    QCOMPARE(doc->size(), QSize(243, 315));
+    TF_FILHO* pasted = window->activeDocument();
+    QVERIFY(pasted && pasted != doc);
+    QVERIFY(!pasted->IsMaximized());
+}
+
+void Editing::pasteWhenTempCannotBeWritten() {
+    QImage picture(30, 30, QImage::Format_RGB32);
+    picture.fill(Qt::cyan);
+    QGuiApplication::clipboard()->setImage(picture);
+    // Temp missing: created.
+    QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).removeRecursively());
+    trigger("Colar1");
+    QVERIFY(window->activeDocument());
+    QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/1.JPG"))));
+    // Temp a regular file: the photo cannot be stored, and no document without its file.
+    QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).removeRecursively());
+    QFile blocker(ws->path(QStringLiteral("Temp")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    trigger("Colar1");
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.at(0).contains(QStringLiteral("2.JPG")), qPrintable(dialogs->errors.at(0)));
+}
+
+QTEST_MAIN(Editing)
+#include "tst_editing.moc"
