@@ -85,7 +85,6 @@ TF_FILHO* TF_HAIR::CreateDocument() {
     }
     QMdiSubWindow* sub = m_mdiArea->addSubWindow(document);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
     // The subwindow's own keyboard commands would take Ctrl+F4 and the zoom keys.
     for (QAction* action : sub->systemMenu()->actions())
         action->setShortcut(QKeySequence());

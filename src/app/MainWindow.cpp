@@ -13,6 +13,7 @@
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "localization/MessageLabels.h"
+#include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
@@ -40,6 +41,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
         m_programDir += QLatin1Char('/');
     setObjectName(QStringLiteral("F_HAIR"));
     resize(798, 613);
+    QApplication::setWindowIcon(Glyphs::ToolGlyph(QStringLiteral("BT_CABELOS")));
 
     m_mdiArea = new QMdiArea(this);
     m_mdiArea->setObjectName(QStringLiteral("MdiArea"));
@@ -56,6 +58,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_selectionCommands = std::make_unique<SelectionCommands>(*this);
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
     m_editCommands = std::make_unique<EditCommands>(*this);
+    m_acquisition = std::make_unique<Acquisition>(*this);
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };

@@ -24,6 +24,7 @@ class HairstylePlacement;
 class SelectionCommands;
 class ViewSizeCommands;
 class EditCommands;
+class Acquisition;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<SelectionCommands> m_selectionCommands;
     std::unique_ptr<ViewSizeCommands> m_viewSizes;
     std::unique_ptr<EditCommands> m_editCommands;
+    std::unique_ptr<Acquisition> m_acquisition;
 
     QHash<QString, QAction*> m_commands;
     QList<QAction*> m_managed;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScreen>
 #include <cstdio>
 #include <cstring>
@@ -29,5 +30,14 @@ int main(int argc, char* argv[]) {
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     mainWindow.activateWindow();
+
+    // Photos named on the command line open as documents, as from Open Photo.
+    const QStringList photos = app.arguments().mid(1);
+    for (const QString& photo : photos) {
+        mainWindow.setOpenDialogFileName(QFileInfo(photo).absoluteFilePath());
+        mainWindow.state().OpeningFromFile = true;
+        mainWindow.CreateDocument();
+        mainWindow.state().OpeningFromFile = false;
+    }
     return app.exec();
 }
