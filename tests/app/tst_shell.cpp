@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -29,6 +30,7 @@ private slots:
 
     void restoresStoredSelection_data();
     void restoresStoredSelection();
+    void firstReadCreatesTheKey();
     void everyCommandExistsWithItsShortcut();
     void menusHaveTheirSeparators();
     void toolBarButtonsHaveHintsAndNames();
@@ -141,6 +143,16 @@ void Shell::restoresStoredSelection() {
     QCOMPARE(window->state().StyleFolder, caption.section(QLatin1Char(' '), 0, 0));
     QVERIFY(window->state().FirstActivation);
     QCOMPARE(window->state().StyleScaleX, 0.0);
+}
+
+void Shell::firstReadCreatesTheKey() {
+    const QString store = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Velmora9"),
+                                    QStringLiteral("Velmora9"))
+                              .fileName();
+    QVERIFY(!QFile::exists(store));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    QVERIFY(QFile::exists(store));
+    QVERIFY(window->windowTitle().startsWith(QStringLiteral("Velmora ")));
 }
 
 void Shell::everyCommandExistsWithItsShortcut() {

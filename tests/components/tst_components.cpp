@@ -1,9 +1,12 @@
 // The platform stand-ins: settings store, colour notation, stored texts.
 #include "components/ColorText.h"
+#include "components/CursorTable.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
 #include "support/TestWorkspace.h"
 
+#include <QCursor>
+#include <QPixmap>
 #include <QTest>
 
 class Components : public QObject {
@@ -16,6 +19,8 @@ private slots:
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void captionTextsDecipher();
+    void cursorsHaveTheirTips_data();
+    void cursorsHaveTheirTips();
 };
 
 void Components::parseColorText_data() {
@@ -94,6 +99,42 @@ void Components::registryRejectsForeignKeys() {
 void Components::captionTextsDecipher() {
     QCOMPARE(StoredText::CaptionPrefix(), QStringLiteral("Velmora"));
     QCOMPARE(StoredText::CaptionSuffix(), QStringLiteral(" - Hairstyle Designer"));
+}
+
+void Components::cursorsHaveTheirTips_data() {
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QPoint>("tip");
+    QTest::newRow("pencil") << int(CursorTable::Pen) << QPoint(0, 15);
+    QTest::newRow("eyedropper") << int(CursorTable::Drop) << QPoint(0, 17);
+    QTest::newRow("bucket") << int(CursorTable::Flood) << QPoint(0, 15);
+    QTest::newRow("blur") << int(CursorTable::Smooth) << QPoint(0, 0);
+    QTest::newRow("duplicate") << int(CursorTable::Clone) << QPoint(0, 10);
+    QTest::newRow("make-up") << int(CursorTable::Spray) << QPoint(0, 4);
+    QTest::newRow("smudge north") << int(CursorTable::North) << QPoint(8, 0);
+    QTest::newRow("smudge east") << int(CursorTable::East) << QPoint(25, 8);
+    QTest::newRow("smudge south") << int(CursorTable::South) << QPoint(11, 25);
+    QTest::newRow("smudge west") << int(CursorTable::West) << QPoint(0, 12);
+}
+
+void Components::cursorsHaveTheirTips() {
+    QFETCH(int, slot);
+    QFETCH(QPoint, tip);
+    CursorTable::RegisterCustomCursors();
+    const QCursor cursor = CursorTable::Cursor(slot);
+    QCOMPARE(cursor.shape(), Qt::BitmapCursor);
+    QCOMPARE(cursor.hotSpot(), QPoint(0, 0));
+    QCOMPARE(cursor.pixmap().size(), QSize(32, 32));
+    QCOMPARE(CursorTable::TipOffset(slot), tip);
+    // The drawing reaches the point where the tool acts.
+    const QImage image = cursor.pixmap().toImage();
+    bool drawnNearTip = false;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QPoint p = tip + QPoint(dx, dy);
+            if (image.rect().contains(p) && qAlpha(image.pixel(p)) > 0)
+                drawnNearTip = true;
+        }
+    QVERIFY(drawnNearTip);
 }
 
 QTEST_MAIN(Components)

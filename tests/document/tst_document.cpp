@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QColorSpace>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,6 +65,7 @@ private slots:
     void truncatedJpegIsReported();
     void tooLargePhotoIsRefused();
     void phonePhotoIsUpright();
+    void otherColourSpaceBecomesSrgb();
     void missingFirstHairstyle();
     void snapshotShowsStretchedTransparentOverlay();
     void zoomKeysStepByOne();
@@ -308,6 +310,22 @@ void Document::phonePhotoIsUpright() {
     TF_FILHO* doc = openFile(path);
     QVERIFY(doc);
     QCOMPARE(doc->Image1->photo().size(), QSize(40, 80));
+}
+
+void Document::otherColourSpaceBecomesSrgb() {
+    QImage wide(8, 8, QImage::Format_RGB32);
+    wide.fill(QColor(100, 150, 200));
+    wide.setColorSpace(QColorSpace::AdobeRgb);
+    const QString path = ws->path(QStringLiteral("Photos/adobe.png"));
+    QVERIFY(wide.save(path));
+    TF_FILHO* doc = openFile(path);
+    QVERIFY(doc);
+    const QColor shown = doc->Image1->photo().pixelColor(4, 4);
+    const QColor expected = wide.convertedToColorSpace(QColorSpace::SRgb).pixelColor(4, 4);
+    QVERIFY(shown != QColor(100, 150, 200));
+    QVERIFY2(std::abs(shown.red() - expected.red()) <= 1 && std::abs(shown.green() - expected.green()) <= 1 &&
+                 std::abs(shown.blue() - expected.blue()) <= 1,
+             qPrintable(shown.name()));
 }
 
 void Document::missingFirstHairstyle() {
