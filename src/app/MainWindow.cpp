@@ -6,6 +6,8 @@
 #include "catalogue/StylesPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
+#include "colour/ColourPanel.h"
+#include "colour/VirtualColours.h"
 #include "components/CursorTable.h"
 #include "components/Glyphs.h"
 #include "components/RegistryStore.h"
@@ -59,6 +61,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
     m_editCommands = std::make_unique<EditCommands>(*this);
     m_acquisition = std::make_unique<Acquisition>(*this);
+    m_virtualColours = std::make_unique<VirtualColours>(*this);
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };
@@ -160,14 +163,10 @@ void TF_HAIR::buildSidePanel() {
 
     m_photos = new PhotosPanel(*this, m_sidePanel);
     m_styles = new StylesPanel(*this, m_typeList, m_sidePanel);
-    auto* colors = new QWidget(m_sidePanel);
-    auto* updateColor = new QToolButton(colors);
-    updateColor->setObjectName(QStringLiteral("BT_UPDTHAIR"));
-    updateColor->setText(tr("Update Color"));
-    updateColor->setToolTip(tr("Update Color"));
-    updateColor->setAccessibleName(tr("Update Color"));
-    updateColor->move(4, 4);
-    connect(updateColor, &QToolButton::clicked, this, [this] { m_placement->BT_UPDTHAIRClick(); });
+    m_colours = new ColourPanel(*this, m_mdiArea, m_sidePanel);
+    connect(m_colours->updateColorButton(), &QToolButton::clicked, this,
+            [this] { m_placement->BT_UPDTHAIRClick(); });
+    QWidget* colors = m_colours;
     m_gallery = new GalleryPanel(*this, m_sidePanel);
     const QList<std::pair<QWidget*, const char*>> pages{
         {m_photos, "Photos"}, {m_styles, "Styles"}, {colors, "Colors"}, {m_gallery, "Gallery"}};
@@ -199,6 +198,7 @@ void TF_HAIR::restoreSettings() {
     // design-time pair, so it never reaches a path.
     m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
                                Registry::ReadValue(QStringLiteral("TypeButton")));
+    m_colours->RestoreSettings();
 }
 
 void TF_HAIR::bindHandler(const QString& objectName, std::function<void()> handler) {
@@ -293,7 +293,7 @@ void TF_HAIR::JvPageControl1Change() {
         m_gallery->RefrescaGaleria();
         break;
     case SidePage::Colors:
-        // The colour panel captures its picture here once it exists.
+        m_colours->CaptureTarget();
         break;
     }
 }

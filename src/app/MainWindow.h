@@ -25,6 +25,8 @@ class SelectionCommands;
 class ViewSizeCommands;
 class EditCommands;
 class Acquisition;
+class ColourPanel;
+class VirtualColours;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -103,6 +105,7 @@ private:
     StylesPanel* m_styles = nullptr;
     PhotosPanel* m_photos = nullptr;
     GalleryPanel* m_gallery = nullptr;
+    ColourPanel* m_colours = nullptr;
 
     std::unique_ptr<MoveResizeMode> m_moveResize;
     std::unique_ptr<HairstylePlacement> m_placement;
@@ -110,6 +113,7 @@ private:
     std::unique_ptr<ViewSizeCommands> m_viewSizes;
     std::unique_ptr<EditCommands> m_editCommands;
     std::unique_ptr<Acquisition> m_acquisition;
+    std::unique_ptr<VirtualColours> m_virtualColours;
 
     QHash<QString, QAction*> m_commands;
     QList<QAction*> m_managed;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "colour/FastDib.h"
+
 #include <QImage>
 #include <QString>
 #include <QtGlobal>
@@ -48,6 +50,12 @@ struct WorkingState {
     QImage ImageEnView1;
     QImage ImageEnView2;
     QImage ImageEnView3;
+
+    // The colour panel's buffers: the captured picture as last adjusted, and
+    // the untouched copy every slider event starts again from (24-bit).
+    TFastDIB WorkDib;
+    TFastDIB BaseDib;
+    QImage TintBitmap; // exists only while Tint Hairstyle runs
 
     void clearToolFlags() {
         PencilTool = EyedropperTool = SmudgeTool = BlurTool = DuplicateTool = BucketTool = MakeUpTool = false;

@@ -245,7 +245,16 @@ void PhotoView::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
+void PhotoView::setSelectionOutlineShown(bool shown) {
+    if (shown == m_outlineShown)
+        return;
+    m_outlineShown = shown;
+    update();
+}
+
 void PhotoView::drawSelection(QPainter& painter) const {
+    if (!m_outlineShown)
+        return;
     QPainterPath path;
     if (m_dragging && m_interaction == Interaction::RectangleSelect) {
         path.addRect(photoToViewRect(QRect(m_rectStart, m_rectEnd).normalized()));

@@ -53,6 +53,9 @@ public:
     bool hasSelection() const { return !m_selection.isEmpty(); }
     void setSelection(const PhotoSelection& selection);
     void clearSelection();
+    // Whether the outline of the selection is drawn; the selection itself stays either way.
+    bool selectionOutlineShown() const { return m_outlineShown; }
+    void setSelectionOutlineShown(bool shown);
 
     // With automatic undo on, every processing operation first saves an undo state.
     bool autoUndo() const { return m_autoUndo; }
@@ -89,6 +92,7 @@ private:
 
     Interaction m_interaction = Interaction::Scroll;
     PhotoSelection m_selection;
+    bool m_outlineShown = true;
     bool m_autoUndo = true;
 
     // A drag in progress.

@@ -223,10 +223,11 @@ void Editing::undoHairstyleOrPhoto() {
     QCOMPARE(doc->Image2->picture(), snapshot);             // the hairstyle returns to its snapshot
     QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 90, 60)); // in its place and size
     QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // the photo untouched
-    trigger("ApagarCabelo1");
+    trigger("ApagarCabelo1"); // the Colors tab takes the photo, saving it for Undo
     doc->Image2->pictureForEditing().fill(Qt::blue);
+    doc->Image1->photoForEditing().fill(Qt::green);
     trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(30, 60, 90)); // now the photo
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // now the photo
     QCOMPARE(doc->Image2->picture().pixelColor(0, 0), QColor(Qt::blue));
 }
 

@@ -1,0 +1,117 @@
+// The colour panel's re-render on 12 and 24 megapixel photos: the copy from
+// the untouched buffer and all five steps with every slider off neutral,
+// with the three table steps fused into one pass and, beside it, as three
+// passes; then the write-back into the photo and a turn of the photo.
+#include "colour/ColourRender.h"
+#include "colour/PhotoRotation.h"
+
+#include <benchmark/benchmark.h>
+#include <cstring>
+
+namespace {
+
+int WidthFor(int megapixels) {
+    return megapixels == 12 ? 4000 : 6000;
+}
+int HeightFor(int megapixels) {
+    return megapixels == 12 ? 3000 : 4000;
+}
+
+// A smooth picture with some noise, like a photo, built once per size.
+const TFastDIB& Photo(int megapixels) {
+    static TFastDIB pictures[2];
+    TFastDIB& dib = pictures[megapixels == 12 ? 0 : 1];
+    if (dib.IsEmpty()) {
+        const int w = WidthFor(megapixels), h = HeightFor(megapixels);
+        dib.Allocate(w, -h, 24);
+        std::uint32_t noise = 12345;
+        for (int y = 0; y < h; ++y) {
+            std::uint8_t* p = dib.RowStarts()[y];
+            for (int x = 0; x < w; ++x, p += 3) {
+                noise = noise * 1664525u + 1013904223u;
+                p[0] = std::uint8_t((x * 255 / w + (noise >> 28)) & 0xFF);
+                p[1] = std::uint8_t((y * 255 / h + (noise >> 24 & 15)) & 0xFF);
+                p[2] = std::uint8_t(((x + y) * 127 / (w + h) + 64 + (noise >> 20 & 15)) & 0xFF);
+            }
+        }
+    }
+    return dib;
+}
+
+// Every slider off neutral.
+constexpr TColourSettings kAll{30, -20, 10, 20, 15, 300, 1};
+
+void SetBytes(benchmark::State& state, const TFastDIB& dib) {
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * dib.DataSize());
+    state.counters["MP"] = double(dib.Width()) * dib.Rows() / 1e6;
+}
+
+void BM_RenderFused(benchmark::State& state) {
+    const TFastDIB& base = Photo(int(state.range(0)));
+    TFastDIB work = base;
+    for (auto _ : state) {
+        RenderColourAdjustments(base, work, kAll);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, base);
+}
+
+void BM_RenderSeparate(benchmark::State& state) {
+    const TFastDIB& base = Photo(int(state.range(0)));
+    TFastDIB work = base;
+    for (auto _ : state) {
+        std::memcpy(work.Pixels(), base.Pixels(), std::size_t(base.DataSize()));
+        ApplyColourStepsSeparately(work, kAll);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, base);
+}
+
+// Only the three table steps (no saturation, no sharpening): where the fusion shows most.
+void BM_RenderTablesOnly(benchmark::State& state) {
+    const TFastDIB& base = Photo(int(state.range(0)));
+    TFastDIB work = base;
+    const TColourSettings tables{30, -20, 10, 20, 15, 255, 0};
+    for (auto _ : state) {
+        if (state.range(1))
+            RenderColourAdjustments(base, work, tables);
+        else {
+            std::memcpy(work.Pixels(), base.Pixels(), std::size_t(base.DataSize()));
+            ApplyColourStepsSeparately(work, tables);
+        }
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, base);
+}
+
+void BM_WriteBack(benchmark::State& state) {
+    const TFastDIB& dib = Photo(int(state.range(0)));
+    QImage photo(dib.Width(), dib.Rows(), QImage::Format_BGR888);
+    for (auto _ : state) {
+        WriteDibTo(dib, photo);
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state, dib);
+}
+
+void BM_Rotate5Degrees(benchmark::State& state) {
+    const TFastDIB& dib = Photo(int(state.range(0)));
+    const QImage photo = dib.ToImage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RotateAntialiased(photo, 5));
+    SetBytes(state, dib);
+}
+
+} // namespace
+
+BENCHMARK(BM_RenderFused)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderSeparate)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderTablesOnly)
+    ->ArgsProduct({{12, 24}, {0, 1}})
+    ->ArgNames({"MP", "fused"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_WriteBack)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Rotate5Degrees)->Arg(12)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();

@@ -1,0 +1,289 @@
+#include "colour/ColourPanel.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "colour/Palette.h"
+#include "colour/PhotoRotation.h"
+#include "colour/SelectionRegion.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QString& hint) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAccessibleName(caption);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return button;
+}
+
+} // namespace
+
+ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent)
+    : QWidget(parent), m_main(main) {
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("ColourPanelScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    outer->addWidget(scroll);
+
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("ColourPanelContent"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(4, 4, 4, 4);
+    column->setSpacing(4);
+
+    m_sliders = new QWidget(content);
+    auto* grid = new QGridLayout(m_sliders);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(3);
+    grid->setColumnStretch(1, 1);
+    sRed = addSlider("sRed", tr("Red"), -255, 255, 0, 10);
+    sGreen = addSlider("sGreen", tr("Green"), -255, 255, 0, 10);
+    sBlue = addSlider("sBlue", tr("Blue"), -255, 255, 0, 10);
+    sContrast = addSlider("sContrast", tr("Contrast"), -150, 150, 0, 10);
+    sLightness = addSlider("sLightness", tr("Brightness"), -150, 150, 0, 10);
+    sSaturation = addSlider("sSaturation", tr("Saturation"), 0, 510, 255, 10);
+    sSharpen = addSlider("sSharpen", tr("Sharpness"), 0, 4, 0, 10);
+    sRotate = addSlider("sRotate", tr("Rotation"), -10, 10, 0, 1);
+    m_colourSliders = {sRed, sGreen, sBlue, sContrast, sLightness, sSaturation, sSharpen};
+    column->addWidget(m_sliders);
+
+    for (QScrollBar* slider : std::as_const(m_colourSliders))
+        connect(slider, &QScrollBar::valueChanged, this, [this] { sRedScroll(); });
+    connect(sRotate, &QScrollBar::valueChanged, this, [this] { sRotateChange(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(3);
+    BitBtn1 = MakeButton(content, "BitBtn1", tr("Undo"), tr("Undo"));
+    BitBtn2 = MakeButton(content, "BitBtn2", tr("Hide Selection"), tr("Hide Selection"));
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2, 2);
+    column->addLayout(buttons);
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
+
+    m_updateColor = MakeButton(content, "BT_UPDTHAIR", tr("Update Color"), tr("Update Color"));
+    column->addWidget(m_updateColor);
+
+    m_palette = new Palette(main, *this, content);
+    column->addWidget(m_palette);
+    column->addStretch(1);
+    scroll->setWidget(content);
+
+    main.bindHandler(QStringLiteral("BT_SLIDERS"), [this] { BT_SLIDERSClick(); });
+    if (documents)
+        connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
+}
+
+QScrollBar* ColourPanel::addSlider(const char* name, const QString& caption, int minimum, int maximum,
+                                   int start, int largeChange) {
+    auto* grid = static_cast<QGridLayout*>(m_sliders->layout());
+    const int row = grid->rowCount();
+    auto* label = new QLabel(caption, m_sliders);
+    label->setObjectName(QStringLiteral("Label_%1").arg(QLatin1String(name)));
+    auto* slider = new QScrollBar(Qt::Horizontal, m_sliders);
+    slider->setObjectName(QLatin1String(name));
+    slider->setRange(minimum, maximum);
+    slider->setValue(start);
+    slider->setSingleStep(1);
+    slider->setPageStep(largeChange);
+    slider->setToolTip(QString::number(start));
+    slider->setAccessibleName(caption);
+    // Scroll bars take no focus by default; these are controls of their own.
+    slider->setFocusPolicy(Qt::StrongFocus);
+    slider->setFixedHeight(15);
+    slider->installEventFilter(this);
+    label->setBuddy(slider);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(slider, row, 1);
+    return slider;
+}
+
+bool ColourPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut) {
+        // Leaving a control for another one, not the window losing focus.
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (watched == sRotate)
+                sRotateExit();
+            else if (m_colourSliders.contains(watched))
+                sRedExit();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+TColourSettings ColourPanel::Settings() const {
+    TColourSettings s;
+    s.Red = sRed->value();
+    s.Green = sGreen->value();
+    s.Blue = sBlue->value();
+    s.Contrast = sContrast->value();
+    s.Lightness = sLightness->value();
+    s.Saturation = sSaturation->value();
+    s.Sharpen = sSharpen->value();
+    return s;
+}
+
+void ColourPanel::setColourPositionsQuietly(const TColourSettings& p) {
+    // Setting a position is no scroll event: nothing is rendered.
+    const std::pair<QScrollBar*, int> positions[] = {
+        {sRed, p.Red},           {sBlue, p.Blue},           {sGreen, p.Green},
+        {sContrast, p.Contrast}, {sLightness, p.Lightness}, {sSaturation, p.Saturation},
+        {sSharpen, p.Sharpen}};
+    for (const auto& [slider, value] : positions) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    }
+}
+
+bool ColourPanel::colorsShown() const {
+    auto* tabs = m_main.mainWidget()->findChild<QTabWidget*>(QStringLiteral("JvPageControl1"));
+    return tabs && tabs->currentIndex() == int(SidePage::Colors);
+}
+
+void ColourPanel::activeDocumentChanged() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc) {
+        // The last document closed: its capture goes with it.
+        WorkingState& s = m_main.state();
+        s.WorkDib.Release();
+        s.BaseDib.Release();
+        m_capturedFrom = nullptr;
+        return;
+    }
+    if (doc != m_capturedFrom && colorsShown())
+        CaptureTarget();
+}
+
+void ColourPanel::CaptureTarget() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    WorkingState& s = m_main.state();
+    QImage source;
+    if (s.LassoMode) {
+        const PhotoSelection& selection = doc->Image1->selection();
+        if (SelectionRegion::IsUsable(selection)) {
+            s.ImageEnView1 = SelectionRegion::TakeOut(doc->Image1->photo(), selection);
+            source = s.ImageEnView1;
+        }
+        // Without a usable selection there is nothing to colour: the capture stays empty.
+    } else if (doc->HairstyleShown()) {
+        source = doc->Image2->picture();
+    } else {
+        source = doc->Image1->photo();
+        doc->SavePhotoUndo(); // so Undo returns to the photo as it was before the colour work
+    }
+    CaptureColourBuffers(source, s.WorkDib, s.BaseDib);
+    m_capturedFrom = doc;
+    setColourPositionsQuietly(TColourSettings{});
+}
+
+void ColourPanel::sRedScroll() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc || doc != m_capturedFrom)
+        return;
+    WorkingState& s = m_main.state();
+    if (!RenderColourAdjustments(s.BaseDib, s.WorkDib, Settings()))
+        return;
+    writeBack(*doc);
+}
+
+void ColourPanel::writeBack(TF_FILHO& doc) {
+    WorkingState& s = m_main.state();
+    if (s.LassoMode) {
+        WriteDibTo(s.WorkDib, s.ImageEnView1);
+        const PhotoSelection& selection = doc.Image1->selection();
+        if (SelectionRegion::IsUsable(selection)) {
+            SelectionRegion::PutBack(doc.Image1->photoForEditing(), s.ImageEnView1, selection);
+            doc.Image1->photoChanged();
+        }
+    } else if (doc.HairstyleShown()) {
+        QImage& picture = doc.Image2->pictureForEditing();
+        WriteDibTo(s.WorkDib, picture);
+        s.ImageEnView1 = picture;
+        doc.Image2->pictureChanged();
+    } else {
+        WriteDibTo(s.WorkDib, doc.Image1->photoForEditing());
+        doc.Image1->photoChanged();
+    }
+    doc.RestoreHairBackground();
+}
+
+void ColourPanel::sRedExit() {
+    for (QScrollBar* slider : std::as_const(m_colourSliders))
+        slider->setToolTip(QString::number(slider->value()));
+}
+
+void ColourPanel::sRotateChange() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    const int degrees = sRotate->value();
+    sRotate->setToolTip(QString::number(degrees));
+    // Every position starts again from the unrotated photo: turns never add up.
+    doc->RestorePhotoUndo();
+    if (degrees == 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    doc->AutoSavePhotoUndo();
+    doc->Image1->setPhoto(RotateAntialiased(doc->Image1->photo(), degrees));
+    QApplication::restoreOverrideCursor();
+}
+
+void ColourPanel::sRotateExit() {
+    m_main.click(QStringLiteral("BT_SLIDERS"));
+}
+
+void ColourPanel::BT_SLIDERSClick() {
+    m_main.showSidePage(SidePage::Colors, true);
+}
+
+void ColourPanel::BitBtn1Click() {
+    if (!m_main.activeDocument())
+        return;
+    setColourPositionsQuietly(TColourSettings{});
+    sRotate->setValue(0); // a change restores the unrotated photo
+    for (QScrollBar* slider : {sRed, sGreen, sBlue, sLightness, sContrast, sRotate, sSharpen})
+        slider->setToolTip(QStringLiteral("0"));
+    sSaturation->setToolTip(QStringLiteral("255"));
+    // The hairstyle from its snapshot, or the photo from its undo state, as Undo does.
+    m_main.click(QStringLiteral("Desfazer1"));
+    sRedScroll();
+}
+
+void ColourPanel::BitBtn2Click() {
+    TF_FILHO* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    doc->Image1->setSelectionOutlineShown(!doc->Image1->selectionOutlineShown());
+}
+
+void ColourPanel::RestoreSettings() {
+    m_palette->RestoreSettings();
+}

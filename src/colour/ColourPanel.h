@@ -1,0 +1,88 @@
+#pragma once
+
+#include "colour/ColourRender.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class MainContext;
+class Palette;
+class QLabel;
+class QMdiArea;
+class QScrollBar;
+class QToolButton;
+class TF_FILHO;
+
+// The Colors tab: seven sliders that recolour one target picture without
+// piling up, a rotation slider for the photo, Undo, Hide Selection and Update
+// Color, above the palette and the colour mix.
+//
+// The target is, in this order: the lasso selection of the photo (lasso mode),
+// the hairstyle when it is shown, the whole photo. It is captured once into the
+// main window's WorkDib and BaseDib; every slider event renders BaseDib afresh
+// with all seven positions and writes the result back into the target.
+//
+// A capture belongs to one document. It is taken again whenever another
+// document becomes active while the tab is shown, and a slider event does
+// nothing unless the active document is the one captured, so a slider never
+// writes one document's picture into another, or into a closed one.
+class ColourPanel : public QWidget {
+    Q_OBJECT
+public:
+    // documents: the main window's document area, watched for the active document.
+    ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent = nullptr);
+
+    // The page change handling of the Colors tab: the capture.
+    void CaptureTarget();
+
+    // Handlers.
+    void sRedScroll();    // any of the seven sliders moved: re-render
+    void sRedExit();      // focus left one of the seven: their hints follow
+    void sRotateChange(); // the rotation slider's position changed
+    void sRotateExit();   // focus left it: capture again
+    void BitBtn1Click();  // Undo
+    void BitBtn2Click();  // Hide Selection
+    void BT_SLIDERSClick();
+
+    // The start-up values of the palette and the trackers.
+    void RestoreSettings();
+
+    TColourSettings Settings() const;
+    // The document whose picture is captured; null when none is, or it closed.
+    TF_FILHO* capturedDocument() const { return m_capturedFrom; }
+
+    Palette* palette() const { return m_palette; }
+    QToolButton* updateColorButton() const { return m_updateColor; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QScrollBar* addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
+                          int largeChange);
+    void setColourPositionsQuietly(const TColourSettings& positions);
+    void writeBack(TF_FILHO& doc);
+    void activeDocumentChanged();
+    bool colorsShown() const;
+
+    MainContext& m_main;
+    QPointer<TF_FILHO> m_capturedFrom;
+    QWidget* m_sliders = nullptr;
+
+public:
+    QScrollBar* sRed = nullptr;
+    QScrollBar* sGreen = nullptr;
+    QScrollBar* sBlue = nullptr;
+    QScrollBar* sContrast = nullptr;
+    QScrollBar* sLightness = nullptr;
+    QScrollBar* sSaturation = nullptr;
+    QScrollBar* sSharpen = nullptr;
+    QScrollBar* sRotate = nullptr;
+    QToolButton* BitBtn1 = nullptr;
+    QToolButton* BitBtn2 = nullptr;
+
+private:
+    QToolButton* m_updateColor = nullptr;
+    Palette* m_palette = nullptr;
+    QList<QScrollBar*> m_colourSliders;
+};
