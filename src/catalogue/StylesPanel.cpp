@@ -3,6 +3,7 @@
 #include "app/MainContext.h"
 #include "app/WorkingState.h"
 #include "catalogue/HairstyleLibrary.h"
+#include "collections/SidePanelLayout.h"
 #include "components/Glyphs.h"
 #include "components/RolloutPanel.h"
 #include "components/ThumbnailList.h"
@@ -71,6 +72,8 @@ StylesPanel::StylesPanel(MainContext& main, QListWidget* typeList, QWidget* pare
     BTMAX2->setAutoRaise(true);
     BTMAX2->setFixedSize(27, 24);
     grid->addWidget(BTMAX2, 0, 6);
+    BTMAX2->setProperty("Tag", 0);
+    connect(BTMAX2, &QToolButton::clicked, this, &StylesPanel::BTMAX2Click);
 
     // Design-time selection: Styles4, Short and Light.
     FolderButtons.at(3)->setChecked(true);
@@ -128,6 +131,10 @@ void StylesPanel::TypeButtonClick(int typeIndex) {
     m_typeList->setCurrentRow(typeIndex);
     setRolloutCaption(QStringLiteral(": "));
     RefrescaCabelos();
+}
+
+void StylesPanel::BTMAX2Click() {
+    SidePanelLayout::ToggleMaximize(m_main, SidePage::Styles);
 }
 
 void StylesPanel::RefrescaCabelos() {

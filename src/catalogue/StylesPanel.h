@@ -27,6 +27,7 @@ public:
     void ImageEnMView2MouseUp(int row, Qt::MouseButton button);
     void ImageEnMView2ImageSelect(int row);
     void BT_CABELOSClick();
+    void BTMAX2Click();
 
     // Lays the hairstyle of a file over the active photo; bound by the placing code.
     std::function<void(const QString& path)> PlaceHairstyle;

@@ -1,12 +1,21 @@
 #include "collections/GalleryPanel.h"
 
 #include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "collections/DocumentSnapshot.h"
+#include "collections/GalleryStore.h"
 #include "collections/PictureFolder.h"
+#include "collections/PictureSaving.h"
+#include "collections/SidePanelLayout.h"
+#include "components/Dialogs.h"
 #include "components/Glyphs.h"
 #include "components/ThumbnailList.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QFile>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,6 +40,7 @@ GalleryPanel::GalleryPanel(MainContext& main, QWidget* parent)
     BTMAX3->setAccessibleName(tr("Maximize"));
     BTMAX3->setIcon(Glyphs::ToolGlyph(QStringLiteral("BTMAX")));
     BTMAX3->setAutoRaise(true);
+    BTMAX3->setProperty("Tag", 0);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(2, 2, 2, 2);
@@ -42,10 +52,56 @@ GalleryPanel::GalleryPanel(MainContext& main, QWidget* parent)
     layout->setSpacing(0);
     layout->addLayout(buttons);
     layout->addWidget(ImageEnMView3, 1);
+
+    connect(BT_DELGALLERY, &QPushButton::clicked, this, &GalleryPanel::BT_DELGALLERYClick);
+    connect(BTMAX3, &QToolButton::clicked, this, &GalleryPanel::BTMAX3Click);
+    m_main.bindHandler(QStringLiteral("BT_GALLERY"), [this] { BT_GALLERYClick(); });
 }
 
 void GalleryPanel::RefrescaGaleria() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImageEnMView3->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Gallery")));
     QApplication::restoreOverrideCursor();
+}
+
+void GalleryPanel::BT_DELGALLERYClick() {
+    if (Dialogs::AskYesNo(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label10")))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int row : ImageEnMView3->selectedRows())
+            QFile::remove(ImageEnMView3->entry(row).path); // a failure shows in the reloaded list
+        QApplication::restoreOverrideCursor();
+    }
+    RefrescaGaleria();
+}
+
+void GalleryPanel::BTMAX3Click() {
+    SidePanelLayout::ToggleMaximize(m_main, SidePage::Gallery);
+}
+
+void GalleryPanel::BT_GALLERYClick() {
+    QWidget* window = m_main.mainWidget();
+    if (auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
+        dock && dock->isHidden()) {
+        dock->show();
+        // Laid out now, so that a maximized document has its final size for the snapshot.
+        if (window->layout())
+            window->layout()->activate();
+    }
+    if (SnapshotActiveDocument(m_main)) {
+        const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const qint64 first = GalleryStore::FirstCandidate(folder, ImageEnMView3->count());
+        QString error;
+        const QByteArray bytes =
+            PictureSaving::Encode(m_main.state().ImageEnView1, GalleryStore::PathFor(folder, first),
+                                  PictureSaving::DefaultJpegQuality, &error);
+        QString stored;
+        if (!bytes.isEmpty())
+            stored = GalleryStore::StoreNumbered(bytes, folder, first, &error);
+        QApplication::restoreOverrideCursor();
+        if (stored.isEmpty())
+            Dialogs::ShowError(window, error);
+        RefrescaGaleria();
+    }
+    m_main.showSidePage(SidePage::Gallery, false);
 }

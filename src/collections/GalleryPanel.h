@@ -7,13 +7,17 @@ class QPushButton;
 class QToolButton;
 class ThumbnailList;
 
-// The Gallery tab: the finished compositions in the Gallery folder.
+// The Gallery tab: the finished compositions in the Gallery folder, and Add to
+// Gallery, which stores the active document there as the next numbered JPEG.
 class GalleryPanel : public QWidget {
     Q_OBJECT
 public:
     explicit GalleryPanel(MainContext& main, QWidget* parent = nullptr);
 
     void RefrescaGaleria();
+    void BT_DELGALLERYClick();
+    void BTMAX3Click();
+    void BT_GALLERYClick();
 
     ThumbnailList* ImageEnMView3;
     QPushButton* BT_DELGALLERY;

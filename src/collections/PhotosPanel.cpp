@@ -2,11 +2,16 @@
 
 #include "app/MainContext.h"
 #include "app/WorkingState.h"
+#include "collections/DocumentSnapshot.h"
 #include "collections/PictureFolder.h"
+#include "collections/PictureSaving.h"
+#include "collections/SidePanelLayout.h"
+#include "components/Dialogs.h"
 #include "components/Glyphs.h"
 #include "components/ThumbnailList.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -26,6 +31,7 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     BTMAX1->setAccessibleName(tr("Maximize"));
     BTMAX1->setIcon(Glyphs::ToolGlyph(QStringLiteral("BTMAX")));
     BTMAX1->setAutoRaise(true);
+    BTMAX1->setProperty("Tag", 0);
 
     auto* buttons = new QHBoxLayout;
     buttons->setContentsMargins(2, 2, 2, 2);
@@ -38,6 +44,9 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     layout->addWidget(ImageEnMView1, 1);
 
     connect(ImageEnMView1, &ThumbnailList::mouseReleased, this, &PhotosPanel::ImageEnMView1MouseUp);
+    connect(BTDELETE, &QPushButton::clicked, this, &PhotosPanel::BTDELETEClick);
+    connect(BTMAX1, &QToolButton::clicked, this, &PhotosPanel::BTMAX1Click);
+    m_main.bindHandler(QStringLiteral("Salvarcomo1"), [this] { Salvarcomo1Click(); });
 }
 
 void PhotosPanel::RefrescaFotos() {
@@ -46,12 +55,76 @@ void PhotosPanel::RefrescaFotos() {
     QApplication::restoreOverrideCursor();
 }
 
-void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton button) {
-    if (row < 0 || row >= ImageEnMView1->count() || button == Qt::RightButton)
+void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton) {
+    if (row < 0 || row >= ImageEnMView1->count())
         return;
     m_main.click(QStringLiteral("BT_SCROLL"));
-    m_main.setOpenDialogFileName(ImageEnMView1->entry(row).path);
-    m_main.state().OpeningFromFile = true;
+    if (row >= ImageEnMView1->count())
+        return;
+    const QString path = ImageEnMView1->entry(row).path;
+    WorkingState& s = m_main.state();
+    s.PhotoFileName = path;
+    m_main.setOpenDialogFileName(path);
+    s.NextStyleNumber = 0;
+    s.OpeningFromFile = true;
     m_main.CreateDocument();
-    m_main.state().OpeningFromFile = false;
+    m_main.UpdateCommandState(true);
+    s.OpeningFromFile = false;
+}
+
+void PhotosPanel::BTDELETEClick() {
+    if (Dialogs::AskYesNo(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label6")))) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (int row : ImageEnMView1->selectedRows())
+            QFile::remove(ImageEnMView1->entry(row).path); // a failure shows in the reloaded list
+        QApplication::restoreOverrideCursor();
+    }
+    RefrescaFotos();
+}
+
+void PhotosPanel::BTMAX1Click() {
+    SidePanelLayout::ToggleMaximize(m_main, SidePage::Photos);
+}
+
+QStringList PhotosPanel::SaveFilters() {
+    return {
+        QStringLiteral(
+            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
+        QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
+        QStringLiteral("GIF files (*.gif) (*.gif)"),
+        QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
+        QStringLiteral("PCX files (*.pcx) (*.pcx)"),
+        QStringLiteral("PNG files (*.png) (*.png)"),
+        QStringLiteral("BMP files (*.bmp) (*.bmp)"),
+        QStringLiteral("WMF files (*.wmf) (*.wmf)"),
+        QStringLiteral("EMF files (*.emf) (*.emf)"),
+        QStringLiteral("ICO files (*.ico) (*.ico)"),
+        QStringLiteral("CUR files (*.cur) (*.cur)"),
+        QStringLiteral("AVI files (*.avi) (*.avi)"),
+    };
+}
+
+void PhotosPanel::Salvarcomo1Click() {
+    if (!SnapshotActiveDocument(m_main))
+        return;
+    Dialogs::SaveRequest request;
+    request.file.title = tr("Save As");
+    request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
+    request.file.defaultSuffix = QStringLiteral("BMP");
+    request.file.filters = SaveFilters();
+    request.filterIndex = SaveFilterIndex;
+    request.jpegQuality = PictureSaving::DefaultJpegQuality;
+    const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(m_main.mainWidget(), request);
+    if (answer.path.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool saved =
+        PictureSaving::SavePicture(m_main.state().ImageEnView1, answer.path, answer.jpegQuality, &error);
+    QApplication::restoreOverrideCursor();
+    if (!saved) {
+        Dialogs::ShowError(m_main.mainWidget(), error);
+        return;
+    }
+    RefrescaFotos();
 }

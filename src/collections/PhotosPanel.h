@@ -8,7 +8,8 @@ class QToolButton;
 class ThumbnailList;
 
 // The Photos tab: the user's portraits in the Photos folder; releasing the mouse
-// over one opens it as a new document.
+// over one opens it as a new document. Save As lives here too: its default
+// folder is Photos, and the list is reloaded after every save.
 class PhotosPanel : public QWidget {
     Q_OBJECT
 public:
@@ -16,6 +17,13 @@ public:
 
     void RefrescaFotos();
     void ImageEnMView1MouseUp(int row, Qt::MouseButton button);
+    void BTDELETEClick();
+    void BTMAX1Click();
+    void Salvarcomo1Click(); // also BT_SALVAR
+
+    // The save dialog's filters, the third (GIF) chosen at start.
+    static QStringList SaveFilters();
+    static constexpr int SaveFilterIndex = 2;
 
     ThumbnailList* ImageEnMView1;
     QPushButton* BTDELETE;

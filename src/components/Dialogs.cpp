@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QSpinBox>
 
 namespace Dialogs {
 namespace {
@@ -12,6 +16,10 @@ MessageResponder& messageResponder() {
 }
 FileResponder& openFileResponder() {
     static FileResponder responder;
+    return responder;
+}
+SaveFileResponder& saveFileResponder() {
+    static SaveFileResponder responder;
     return responder;
 }
 
@@ -41,6 +49,10 @@ void SetOpenFileResponder(FileResponder responder) {
     openFileResponder() = std::move(responder);
 }
 
+void SetSaveFileResponder(SaveFileResponder responder) {
+    saveFileResponder() = std::move(responder);
+}
+
 void ShowError(QWidget* parent, const QString& text) {
     show(parent, Kind::Error, text);
 }
@@ -63,6 +75,50 @@ QString GetOpenFileName(QWidget* parent, const FileRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request) {
+    if (saveFileResponder())
+        return saveFileResponder()(request);
+    QFileDialog dialog(parent, request.file.title, request.file.initialFolder);
+    dialog.setObjectName(QStringLiteral("SD_SALVAR"));
+    // Our own dialog, so that the picture options can sit in it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(request.file.filters);
+    if (request.filterIndex >= 0 && request.filterIndex < request.file.filters.size())
+        dialog.selectNameFilter(request.file.filters.at(request.filterIndex));
+    dialog.setDefaultSuffix(request.file.defaultSuffix);
+
+    auto* qualityLabel = new QLabel(QApplication::translate("Dialogs", "&JPEG quality:"), &dialog);
+    auto* quality = new QSpinBox(&dialog);
+    quality->setObjectName(QStringLiteral("JpegQuality"));
+    quality->setRange(1, 100);
+    quality->setValue(request.jpegQuality);
+    quality->setAccessibleName(QApplication::translate("Dialogs", "JPEG quality"));
+    quality->setToolTip(QApplication::translate("Dialogs", "Used when the picture is saved as JPEG"));
+    qualityLabel->setBuddy(quality);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        const int row = grid->rowCount();
+        grid->addWidget(qualityLabel, row, 0);
+        grid->addWidget(quality, row, 1, Qt::AlignLeft);
+    }
+
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        const QString path = dialog.selectedFiles().constFirst();
+        if (!QFileInfo::exists(path)) {
+            const QString text =
+                QApplication::translate("Dialogs", "%1 does not exist.\nDo you want to create it?")
+                    .arg(QFileInfo(path).fileName());
+            if (QMessageBox::question(&dialog, request.file.title, text,
+                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
+                continue;
+        }
+        return {path, quality->value()};
+    }
 }
 
 } // namespace Dialogs

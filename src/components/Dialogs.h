@@ -26,9 +26,25 @@ using FileResponder = std::function<QString(const FileRequest&)>;
 void SetMessageResponder(MessageResponder responder);
 void SetOpenFileResponder(FileResponder responder);
 
+// The save dialog: the file request, the filter chosen at start and the picture
+// options the dialog offers (the JPEG quality applies when the name ends in .jpg).
+struct SaveRequest {
+    FileRequest file;
+    int filterIndex = 0; // into file.filters
+    int jpegQuality = 80;
+};
+struct SaveAnswer {
+    QString path; // empty for Cancel
+    int jpegQuality = 80;
+};
+using SaveFileResponder = std::function<SaveAnswer(const SaveRequest&)>;
+void SetSaveFileResponder(SaveFileResponder responder);
+
 void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
 QString GetOpenFileName(QWidget* parent, const FileRequest& request);
+// Asks before replacing an existing file and before creating a new one.
+SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request);
 
 } // namespace Dialogs

@@ -67,9 +67,15 @@ DialogRecorder::DialogRecorder() {
         lastOpenFolder = request.initialFolder;
         return nextOpenFile;
     });
+    Dialogs::SetSaveFileResponder([this](const Dialogs::SaveRequest& request) {
+        ++saveDialogs;
+        lastSaveRequest = request;
+        return Dialogs::SaveAnswer{nextSaveFile, nextSaveQuality < 0 ? request.jpegQuality : nextSaveQuality};
+    });
 }
 
 DialogRecorder::~DialogRecorder() {
     Dialogs::SetMessageResponder({});
     Dialogs::SetOpenFileResponder({});
+    Dialogs::SetSaveFileResponder({});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "components/Dialogs.h"
+
 #include <QColor>
 #include <QSize>
 #include <QString>
@@ -44,4 +46,8 @@ struct DialogRecorder {
     QString nextOpenFile; // the open dialog's answer; empty means Cancel
     int openDialogs = 0;
     QString lastOpenFolder;
+    QString nextSaveFile;     // the save dialog's answer; empty means Cancel
+    int nextSaveQuality = -1; // the JPEG quality set in the save dialog; -1 keeps the offered one
+    int saveDialogs = 0;
+    Dialogs::SaveRequest lastSaveRequest;
 };

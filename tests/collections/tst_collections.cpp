@@ -1,0 +1,540 @@
+// The Photos and Gallery tabs: what they list, deleting, the shared Maximize
+// toggle, Save As and Add to Gallery, through the main window's own commands.
+#include "app/MainWindow.h"
+#include "catalogue/HairstylePlacement.h"
+#include "catalogue/StylesPanel.h"
+#include "collections/GalleryPanel.h"
+#include "collections/PhotosPanel.h"
+#include "components/RegistryStore.h"
+#include "components/ThumbnailList.h"
+#include "document/HairstyleOverlay.h"
+#include "document/PhotoDocument.h"
+#include "document/PhotoView.h"
+#include "support/TestWorkspace.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QColor kPhoto(0, 139, 139);      // Qt::darkCyan
+const QColor kHair(120, 70, 30);       // TestWorkspace's hairstyle colour
+const QRect kOverlay(40, 60, 100, 80); // where the test puts the hairstyle on the photo view
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool savePicture(const QString& path, const char* format, const QColor& fill = Qt::gray) {
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(fill);
+    return image.save(path, format);
+}
+
+QStringList fileNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QStringList captions(const ThumbnailList* list) {
+    QStringList result;
+    for (int row = 0; row < list->count(); ++row)
+        result.append(list->entry(row).caption);
+    result.sort();
+    return result;
+}
+
+// The luminance DC step of the first quantization table: libjpeg's table (16 at
+// quality 50) scaled by the quality, 6 at 80 and 27 at 30.
+int firstQuantizationStep(const QByteArray& jpeg) {
+    const qsizetype at = jpeg.indexOf(QByteArray("\xFF\xDB", 2));
+    if (at < 0 || at + 5 >= jpeg.size())
+        return -1;
+    return uchar(jpeg.at(at + 5));
+}
+
+bool near(QRgb pixel, const QColor& colour, int tolerance) {
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class Collections : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void listing_data();
+    void listing();
+    void missingFolderGivesEmptyList();
+    void deleteSelected_data();
+    void deleteSelected();
+    void releaseOfAnyButtonOpensPhoto_data();
+    void releaseOfAnyButtonOpensPhoto();
+
+    void saveAsStoresWhatTheWindowShows();
+    void saveAsJpegQuality_data();
+    void saveAsJpegQuality();
+    void saveAsCancelled();
+    void saveAsFailureKeepsEarlierFile();
+    void saveAsFromKeyboardAndToolBar();
+
+    void addToGallery();
+    void addToGalleryAfterDeletionNeverOverwrites();
+    void addToGalleryWithoutDocument();
+    void addToGalleryWithoutFolder();
+    void addToGalleryShowsHiddenPanel();
+
+    void maximizeFromPhotosRestoreFromGallery();
+    void maximizeThumbnailSize_data();
+    void maximizeThumbnailSize();
+    void restoreFromPhotosKeepsActiveTab();
+
+private:
+    void start();
+    TF_FILHO* openPhotoWithHairstyle();
+    QToolButton* button(const char* name) const;
+    QTabWidget* sidePanel() const { return window->SidePanel(); }
+    void select(ThumbnailList* list, const QString& caption);
+    QList<int> tags() const;
+
+    std::unique_ptr<TestWorkspace> ws;
+    std::unique_ptr<DialogRecorder> dialogs;
+    std::unique_ptr<TF_HAIR> window;
+};
+
+void Collections::init() {
+    ws = std::make_unique<TestWorkspace>();
+    dialogs = std::make_unique<DialogRecorder>();
+    ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
+                     QSize(100, 80), kHair);
+}
+
+void Collections::cleanup() {
+    window.reset();
+    dialogs.reset();
+    ws.reset();
+}
+
+void Collections::start() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(1000, 760);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->state().FirstActivation);
+}
+
+TF_FILHO* Collections::openPhotoWithHairstyle() {
+    dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("portrait.png"), 243, 315, kPhoto);
+    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    TF_FILHO* doc = window->activeDocument();
+    if (!doc)
+        return nullptr;
+    window->placement()->PlaceHairstyle(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
+    doc->Image2->setGeometry(kOverlay);
+    return doc;
+}
+
+QToolButton* Collections::button(const char* name) const {
+    return window->findChild<QToolButton*>(QLatin1String(name));
+}
+
+void Collections::select(ThumbnailList* list, const QString& caption) {
+    for (int row = 0; row < list->count(); ++row)
+        if (list->entry(row).caption == caption)
+            list->view()->selectionModel()->select(list->model()->index(row), QItemSelectionModel::Select);
+}
+
+QList<int> Collections::tags() const {
+    QList<int> result;
+    for (const char* name : {"BTMAX1", "BTMAX2", "BTMAX3"})
+        result.append(button(name)->property("Tag").toInt());
+    return result;
+}
+
+void Collections::listing_data() {
+    QTest::addColumn<QString>("folder");
+    for (const char* folder : {"Photos", "Gallery"})
+        QTest::newRow(folder) << QString::fromLatin1(folder);
+}
+
+void Collections::listing() {
+    QFETCH(QString, folder);
+    const QString dir = ws->path(folder + QLatin1Char('/'));
+    QVERIFY(savePicture(dir + QStringLiteral("anna.jpg"), "jpeg"));
+    QVERIFY(savePicture(dir + QStringLiteral("photo.jpeg"), "jpeg"));
+    QVERIFY(savePicture(dir + QStringLiteral("3.PNG"), "png"));
+    QVERIFY(savePicture(dir + QStringLiteral("png inside.jpg"), "png")); // content and extension disagree
+    QVERIFY(writeFile(dir + QStringLiteral("notes.jpg"), "just some text, not a picture"));
+    QVERIFY(writeFile(dir + QStringLiteral("empty.jpg"), ""));
+    QVERIFY(savePicture(dir + QStringLiteral("picture.xyz"), "png"));
+    QVERIFY(QDir(dir).mkdir(QStringLiteral("folder.jpg")));
+    start();
+    ThumbnailList* list = folder == QLatin1String("Photos") ? window->photos()->ImageEnMView1
+                                                            : window->gallery()->ImageEnMView3;
+    QCOMPARE(captions(list),
+             (QStringList{QStringLiteral("3"), QStringLiteral("anna"), QStringLiteral("photo")}));
+    QVERIFY(dialogs->errors.isEmpty());
+}
+
+void Collections::missingFolderGivesEmptyList() {
+    QVERIFY(QDir(ws->path(QStringLiteral("Photos"))).removeRecursively());
+    QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
+    start();
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    QCOMPARE(window->gallery()->ImageEnMView3->count(), 0);
+    window->gallery()->RefrescaGaleria();
+    window->photos()->RefrescaFotos();
+    QVERIFY(dialogs->errors.isEmpty());
+    QVERIFY(!QFileInfo::exists(ws->path(QStringLiteral("Photos")))); // never created by the lists
+}
+
+void Collections::deleteSelected_data() {
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("remaining");
+    const QStringList all{"a.jpg", "b.jpg", "c.jpg"};
+    for (const char* folder : {"Photos", "Gallery"}) {
+        const QString f = QString::fromLatin1(folder);
+        QTest::addRow("%s: two selected, Yes", folder)
+            << f << QStringList{"a", "c"} << true << QStringList{"b.jpg"};
+        QTest::addRow("%s: two selected, No", folder) << f << QStringList{"a", "c"} << false << all;
+        QTest::addRow("%s: nothing selected, Yes", folder) << f << QStringList{} << true << all;
+    }
+}
+
+void Collections::deleteSelected() {
+    QFETCH(QString, folder);
+    QFETCH(QStringList, selected);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, remaining);
+    const QString dir = ws->path(folder);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+        QVERIFY(savePicture(dir + QLatin1Char('/') + QLatin1String(name), "jpeg"));
+    start();
+    const bool photos = folder == QLatin1String("Photos");
+    ThumbnailList* list = photos ? window->photos()->ImageEnMView1 : window->gallery()->ImageEnMView3;
+    for (const QString& caption : selected)
+        select(list, caption);
+    QVERIFY(savePicture(dir + QStringLiteral("/added later.jpg"), "jpeg")); // shows whether the list reloads
+    dialogs->answerYes = yes;
+    QPushButton* deleteButton = photos ? window->photos()->BTDELETE : window->gallery()->BT_DELGALLERY;
+    deleteButton->setFocus();
+    QTest::keyClick(deleteButton, Qt::Key_Space); // from the keyboard
+    QCOMPARE(dialogs->questions,
+             QStringList{photos ? QStringLiteral("Do you really want to DELETE the selected photo(s)?")
+                                : QStringLiteral("Do you really want to DELETE the selected gallery?")});
+    remaining.append(QStringLiteral("added later.jpg"));
+    remaining.sort();
+    QCOMPARE(fileNames(dir), remaining);
+    QCOMPARE(list->count(), remaining.size());
+}
+
+void Collections::releaseOfAnyButtonOpensPhoto_data() {
+    QTest::addColumn<int>("mouseButton");
+    QTest::newRow("left") << int(Qt::LeftButton);
+    QTest::newRow("right") << int(Qt::RightButton);
+    QTest::newRow("middle") << int(Qt::MiddleButton);
+}
+
+void Collections::releaseOfAnyButtonOpensPhoto() {
+    QFETCH(int, mouseButton);
+    const QString path = ws->addPhoto(QStringLiteral("only.png"), 50, 60, kPhoto);
+    start();
+    window->state().NextStyleNumber = 5;
+    ThumbnailList* list = window->photos()->ImageEnMView1;
+    QCOMPARE(list->count(), 1);
+    const QPoint centre = list->view()->visualRect(list->model()->index(0)).center();
+    QTest::mouseClick(list->view()->viewport(), Qt::MouseButton(mouseButton), {}, centre);
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->activeDocument()->lblFilename, path);
+    QCOMPARE(window->state().PhotoFileName, path);
+    QCOMPARE(window->state().NextStyleNumber, 0);
+    QVERIFY(!window->state().OpeningFromFile);
+    QVERIFY(window->command(QStringLiteral("Salvarcomo1"))->isEnabled());
+}
+
+void Collections::saveAsStoresWhatTheWindowShows() {
+    start();
+    TF_FILHO* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 0); // listed before the photo was written
+    const QString target = ws->path(QStringLiteral("Photos/result.png"));
+    dialogs->nextSaveFile = target;
+    window->command(QStringLiteral("Salvarcomo1"))->trigger();
+
+    QCOMPARE(dialogs->saveDialogs, 1);
+    const Dialogs::SaveRequest& request = dialogs->lastSaveRequest;
+    QCOMPARE(request.file.initialFolder, ws->programDir() + QStringLiteral("Photos"));
+    QCOMPARE(request.file.defaultSuffix, QStringLiteral("BMP"));
+    QCOMPARE(request.file.filters.size(), 12);
+    QVERIFY(request.file.filters.at(request.filterIndex).startsWith(QStringLiteral("GIF files")));
+    QCOMPARE(request.jpegQuality, 80);
+
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+    const QImage saved(target);
+    QCOMPARE(saved.size(), doc->size()); // the client area, not the photo
+    const QPoint hair = doc->Image2->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
+    QCOMPARE(QColor(saved.pixel(hair)), kHair);
+    const QPoint photo = doc->Image1->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
+    QCOMPARE(QColor(saved.pixel(photo)), kPhoto);
+    QCOMPARE(captions(window->photos()->ImageEnMView1),
+             (QStringList{QStringLiteral("portrait"), QStringLiteral("result")})); // reloaded
+    QCOMPARE(window->state().ImageEnView1.size(), doc->size());
+}
+
+void Collections::saveAsJpegQuality_data() {
+    QTest::addColumn<int>("quality"); // set in the dialog; -1: left as offered
+    QTest::addColumn<int>("step");
+    QTest::newRow("offered 80") << -1 << 6;
+    QTest::newRow("set to 30") << 30 << 27;
+}
+
+void Collections::saveAsJpegQuality() {
+    QFETCH(int, quality);
+    QFETCH(int, step);
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    dialogs->nextSaveFile = ws->path(QStringLiteral("out.jpg")); // outside Photos: still reloads, no harm
+    dialogs->nextSaveQuality = quality;
+    window->command(QStringLiteral("BT_SALVAR"))->trigger();
+    const QByteArray jpeg = readAll(dialogs->nextSaveFile);
+    QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
+    QCOMPARE(firstQuantizationStep(jpeg), step);
+}
+
+void Collections::saveAsCancelled() {
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    const QStringList before = fileNames(ws->path(QStringLiteral("Photos")));
+    const int listed = window->photos()->ImageEnMView1->count();
+    ws->addPhoto(QStringLiteral("behind the list.png"), 10, 10, Qt::red);
+    dialogs->nextSaveFile.clear();
+    window->command(QStringLiteral("Salvarcomo1"))->trigger();
+    QCOMPARE(dialogs->saveDialogs, 1);
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))).size(), before.size() + 1);
+    QCOMPARE(window->photos()->ImageEnMView1->count(), listed); // not reloaded
+    QVERIFY(dialogs->errors.isEmpty());
+}
+
+void Collections::saveAsFailureKeepsEarlierFile() {
+    // Tests run as root, where a read-only folder does not stop a write: a file
+    // size limit fails the write as a full disk would.
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    const QString earlier = ws->path(QStringLiteral("Photos/earlier.bmp"));
+    QVERIFY(savePicture(earlier, "bmp"));
+    const QByteArray before = readAll(earlier);
+    const QStringList folderBefore = fileNames(ws->path(QStringLiteral("Photos")));
+    dialogs->nextSaveFile = earlier;
+    {
+        FileSizeLimit limit(4096); // a 24-bit BMP of the window is far larger
+        window->command(QStringLiteral("Salvarcomo1"))->trigger();
+    }
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.constFirst().contains(QDir::toNativeSeparators(earlier)),
+             qPrintable(dialogs->errors.constFirst()));
+    QCOMPARE(readAll(earlier), before);
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))), folderBefore);
+}
+
+void Collections::saveAsFromKeyboardAndToolBar() {
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    QCOMPARE(window->command(QStringLiteral("Salvarcomo1"))->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+S")));
+    dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/from toolbar.png"));
+    auto* toolButton = window->findChild<QToolButton*>(QStringLiteral("BT_SALVAR"));
+    QVERIFY(toolButton);
+    toolButton->click();
+    QCOMPARE(dialogs->saveDialogs, 1);
+    QVERIFY(QFileInfo::exists(dialogs->nextSaveFile));
+}
+
+void Collections::addToGallery() {
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+        QVERIFY(savePicture(ws->path(QStringLiteral("Gallery/")) + QLatin1String(name), "jpeg"));
+    start();
+    TF_FILHO* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    window->showSidePage(SidePage::Styles, false);
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))),
+             (QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg"}));
+    const QString stored = ws->path(QStringLiteral("Gallery/4.jpg"));
+    const QByteArray jpeg = readAll(stored);
+    QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
+    QCOMPARE(firstQuantizationStep(jpeg), 6); // quality 80
+    const QImage picture = QImage::fromData(jpeg);
+    QCOMPARE(picture.size(), doc->size());
+    const QPoint hair = doc->Image2->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
+    QVERIFY(near(picture.pixel(hair), kHair, 12));
+    const QPoint photo = doc->Image1->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
+    QVERIFY(near(picture.pixel(photo), kPhoto, 12));
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
+    QCOMPARE(window->gallery()->ImageEnMView3->count(), 4);
+}
+
+void Collections::addToGalleryAfterDeletionNeverOverwrites() {
+    const QString gallery = ws->path(QStringLiteral("Gallery/"));
+    for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
+        QVERIFY(savePicture(gallery + QLatin1String(name), "jpeg", Qt::yellow));
+    const QByteArray third = readAll(gallery + QStringLiteral("3.jpg"));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    select(window->gallery()->ImageEnMView3, QStringLiteral("1"));
+    window->gallery()->BT_DELGALLERY->click();
+    QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg"}));
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg"}));
+    QCOMPARE(readAll(gallery + QStringLiteral("3.jpg")), third);
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
+}
+
+void Collections::addToGalleryWithoutDocument() {
+    start();
+    window->showSidePage(SidePage::Photos, false);
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
+    QVERIFY(fileNames(ws->path(QStringLiteral("Gallery"))).isEmpty());
+    QVERIFY(dialogs->errors.isEmpty());
+}
+
+void Collections::addToGalleryWithoutFolder() {
+    QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.constFirst().contains(
+                 QDir::toNativeSeparators(ws->path(QStringLiteral("Gallery/1.jpg")))),
+             qPrintable(dialogs->errors.constFirst()));
+    QVERIFY(!QFileInfo::exists(ws->path(QStringLiteral("Gallery"))));
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
+}
+
+void Collections::addToGalleryShowsHiddenPanel() {
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
+    window->command(QStringLiteral("BT_TABS"))->trigger();
+    QVERIFY(dock->isHidden());
+    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    QVERIFY(!dock->isHidden());
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))), QStringList{"1.jpg"});
+}
+
+void Collections::maximizeFromPhotosRestoreFromGallery() {
+    Registry::WriteValue(QStringLiteral("ThumbsSize"), QStringLiteral("100"));
+    ws->addPhoto(QStringLiteral("p.png"), 40, 40, kPhoto);
+    start();
+    auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
+    const QList<ThumbnailList*> lists{window->photos()->ImageEnMView1, window->styles()->ImageEnMView2,
+                                      window->gallery()->ImageEnMView3};
+    QCOMPARE(tags(), (QList<int>{0, 0, 0}));
+
+    window->photos()->BTMAX1->click();
+    QCOMPARE(tags(), (QList<int>{1, 1, 1}));
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Photos));
+    for (ThumbnailList* list : lists)
+        QCOMPARE(list->thumbnailSize(), 100);
+    QTRY_VERIFY(window->MdiArea()->isHidden());
+    QTRY_VERIFY(dock->width() > window->width() * 9 / 10); // over the whole client area
+    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
+
+    window->showSidePage(SidePage::Gallery, true);
+    window->gallery()->BTMAX3->click();
+    QCOMPARE(tags(), (QList<int>{0, 0, 0}));
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
+    for (ThumbnailList* list : lists)
+        QCOMPARE(list->thumbnailSize(), 49);
+    QVERIFY(window->MdiArea()->isVisible());
+    QTRY_COMPARE(sidePanel()->width(), 200);
+    QTRY_COMPARE(dock->geometry().right(), window->rect().right()); // at the right edge
+}
+
+void Collections::maximizeThumbnailSize_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("expectedSize"); // in all three lists
+    QTest::addColumn<bool>("maximized");
+    QTest::addColumn<bool>("error");
+    QTest::newRow("100") << "100" << 100 << true << false;
+    QTest::newRow("140 with spaces") << " 140 " << 140 << true << false;
+    QTest::newRow("empty keeps the size") << "" << 49 << true << false;
+    QTest::newRow("not a number: error, stays normal") << "big" << 49 << false << true;
+}
+
+void Collections::maximizeThumbnailSize() {
+    QFETCH(QString, stored);
+    QFETCH(int, expectedSize);
+    QFETCH(bool, maximized);
+    QFETCH(bool, error);
+    Registry::WriteValue(QStringLiteral("ThumbsSize"), stored);
+    start();
+    window->styles()->BTMAX2->click();
+    QCOMPARE(dialogs->errors.size(), error ? 1 : 0);
+    if (error)
+        QVERIFY(dialogs->errors.constFirst().contains(QStringLiteral("'big'")));
+    QCOMPARE(tags(), maximized ? (QList<int>{1, 1, 1}) : (QList<int>{0, 0, 0}));
+    QCOMPARE(window->MdiArea()->isHidden(), maximized);
+    QCOMPARE(window->photos()->ImageEnMView1->thumbnailSize(), expectedSize);
+    QCOMPARE(window->styles()->ImageEnMView2->thumbnailSize(), expectedSize);
+    QCOMPARE(window->gallery()->ImageEnMView3->thumbnailSize(), expectedSize);
+    if (maximized)
+        QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Styles));
+}
+
+void Collections::restoreFromPhotosKeepsActiveTab() {
+    Registry::WriteValue(QStringLiteral("ThumbsSize"), QStringLiteral("80"));
+    start();
+    window->styles()->BTMAX2->click();
+    window->showSidePage(SidePage::Gallery, false);
+    window->photos()->BTMAX1->click();
+    QCOMPARE(tags(), (QList<int>{0, 0, 0}));
+    QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
+    QCOMPARE(window->styles()->ImageEnMView2->thumbnailSize(), 49);
+}
+
+QTEST_MAIN(Collections)
+#include "tst_collections.moc"
