@@ -16,8 +16,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -72,9 +72,9 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
     m_colourSliders = {sRed, sGreen, sBlue, sContrast, sLightness, sSaturation, sSharpen};
     column->addWidget(m_sliders);
 
-    for (QScrollBar* slider : std::as_const(m_colourSliders))
-        connect(slider, &QScrollBar::valueChanged, this, [this] { sRedScroll(); });
-    connect(sRotate, &QScrollBar::valueChanged, this, [this] { sRotateChange(); });
+    for (QSlider* slider : std::as_const(m_colourSliders))
+        connect(slider, &QSlider::valueChanged, this, [this] { sRedScroll(); });
+    connect(sRotate, &QSlider::valueChanged, this, [this] { sRotateChange(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(3);
@@ -99,13 +99,13 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
         connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
 }
 
-QScrollBar* ColourPanel::addSlider(const char* name, const QString& caption, int minimum, int maximum,
-                                   int start, int largeChange) {
+QSlider* ColourPanel::addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
+                                int largeChange) {
     auto* grid = static_cast<QGridLayout*>(m_sliders->layout());
     const int row = grid->rowCount();
     auto* label = new QLabel(caption, m_sliders);
     label->setObjectName(QStringLiteral("Label_%1").arg(QLatin1String(name)));
-    auto* slider = new QScrollBar(Qt::Horizontal, m_sliders);
+    auto* slider = new QSlider(Qt::Horizontal, m_sliders);
     slider->setObjectName(QLatin1String(name));
     slider->setRange(minimum, maximum);
     slider->setValue(start);
@@ -113,9 +113,9 @@ QScrollBar* ColourPanel::addSlider(const char* name, const QString& caption, int
     slider->setPageStep(largeChange);
     slider->setToolTip(QString::number(start));
     slider->setAccessibleName(caption);
-    // Scroll bars take no focus by default; these are controls of their own.
+    // Focus by click and Tab alike, so the keys move it and leaving it is noticed.
     slider->setFocusPolicy(Qt::StrongFocus);
-    slider->setFixedHeight(15);
+    slider->setFixedHeight(16);
     slider->installEventFilter(this);
     label->setBuddy(slider);
     grid->addWidget(label, row, 0);
@@ -151,7 +151,7 @@ TColourSettings ColourPanel::Settings() const {
 
 void ColourPanel::setColourPositionsQuietly(const TColourSettings& p) {
     // Setting a position is no scroll event: nothing is rendered.
-    const std::pair<QScrollBar*, int> positions[] = {
+    const std::pair<QSlider*, int> positions[] = {
         {sRed, p.Red},           {sBlue, p.Blue},           {sGreen, p.Green},
         {sContrast, p.Contrast}, {sLightness, p.Lightness}, {sSaturation, p.Saturation},
         {sSharpen, p.Sharpen}};
@@ -236,7 +236,7 @@ void ColourPanel::writeBack(TF_FILHO& doc) {
 }
 
 void ColourPanel::sRedExit() {
-    for (QScrollBar* slider : std::as_const(m_colourSliders))
+    for (QSlider* slider : std::as_const(m_colourSliders))
         slider->setToolTip(QString::number(slider->value()));
 }
 
@@ -269,7 +269,7 @@ void ColourPanel::BitBtn1Click() {
         return;
     setColourPositionsQuietly(TColourSettings{});
     sRotate->setValue(0); // a change restores the unrotated photo
-    for (QScrollBar* slider : {sRed, sGreen, sBlue, sLightness, sContrast, sRotate, sSharpen})
+    for (QSlider* slider : {sRed, sGreen, sBlue, sLightness, sContrast, sRotate, sSharpen})
         slider->setToolTip(QStringLiteral("0"));
     sSaturation->setToolTip(QStringLiteral("255"));
     // The hairstyle from its snapshot, or the photo from its undo state, as Undo does.

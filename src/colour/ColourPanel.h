@@ -9,7 +9,7 @@ class MainContext;
 class Palette;
 class QLabel;
 class QMdiArea;
-class QScrollBar;
+class QSlider;
 class QToolButton;
 class TF_FILHO;
 
@@ -58,8 +58,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QScrollBar* addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
-                          int largeChange);
+    QSlider* addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
+                       int largeChange);
     void setColourPositionsQuietly(const TColourSettings& positions);
     void writeBack(TF_FILHO& doc);
     void activeDocumentChanged();
@@ -70,19 +70,19 @@ private:
     QWidget* m_sliders = nullptr;
 
 public:
-    QScrollBar* sRed = nullptr;
-    QScrollBar* sGreen = nullptr;
-    QScrollBar* sBlue = nullptr;
-    QScrollBar* sContrast = nullptr;
-    QScrollBar* sLightness = nullptr;
-    QScrollBar* sSaturation = nullptr;
-    QScrollBar* sSharpen = nullptr;
-    QScrollBar* sRotate = nullptr;
+    QSlider* sRed = nullptr;
+    QSlider* sGreen = nullptr;
+    QSlider* sBlue = nullptr;
+    QSlider* sContrast = nullptr;
+    QSlider* sLightness = nullptr;
+    QSlider* sSaturation = nullptr;
+    QSlider* sSharpen = nullptr;
+    QSlider* sRotate = nullptr;
     QToolButton* BitBtn1 = nullptr;
     QToolButton* BitBtn2 = nullptr;
 
 private:
     QToolButton* m_updateColor = nullptr;
     Palette* m_palette = nullptr;
-    QList<QScrollBar*> m_colourSliders;
+    QList<QSlider*> m_colourSliders;
 };

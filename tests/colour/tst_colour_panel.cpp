@@ -17,7 +17,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -265,7 +265,7 @@ void ColourPanelTest::undoAfterRotatingAndColouring() {
     QCOMPARE(doc->Image1->photo(), original);
     QCOMPARE(p->Settings(), TColourSettings{});
     QCOMPARE(p->sRotate->value(), 0);
-    for (QScrollBar* s : {p->sRed, p->sGreen, p->sBlue, p->sContrast, p->sLightness, p->sSharpen, p->sRotate})
+    for (QSlider* s : {p->sRed, p->sGreen, p->sBlue, p->sContrast, p->sLightness, p->sSharpen, p->sRotate})
         QCOMPARE(s->toolTip(), QStringLiteral("0"));
     QCOMPARE(p->sSaturation->toolTip(), QStringLiteral("255"));
 }
