@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <atomic>
+
+// Stand-in for the TWAIN layer on SANE: the scanners and cameras SANE knows,
+// and the acquisition of one picture from one of them.
+//
+// Every operation runs its own sane_init .. sane_exit, so that a scanner plugged
+// in while the program runs is found, and SANE's configuration (SANE_CONFIG_DIR)
+// is read afresh. One operation at a time per process: SANE's global state is not
+// reentrant, so a second operation started meanwhile fails with a message instead
+// of waiting.
+namespace Sane {
+
+struct Device {
+    QString name; // what sane_open takes, e.g. "test:0"
+    QString vendor;
+    QString model;
+    QString type; // "flatbed scanner", "virtual device" ...
+    // "Vendor Model (type)", for lists.
+    QString displayName() const;
+};
+
+struct DeviceList {
+    QList<Device> devices;
+    QString error; // set when SANE itself cannot be used
+    bool ok() const { return error.isEmpty(); }
+};
+
+// The devices SANE finds, local and networked. Blocks; SANE's device discovery
+// can take seconds, so callers on the UI thread run it on a worker.
+DeviceList ListDevices();
+
+struct ScanRequest {
+    QString deviceName;                     // empty: the first device found
+    QString mode = QStringLiteral("Color"); // scan mode when the device offers it; empty keeps its own
+    int resolution = 150;                   // dpi, the nearest the device allows; 0 keeps its own
+    qint64 maxPixels = 0;                   // larger pictures are refused; 0 for no limit
+};
+
+struct ScanResult {
+    enum class Outcome { Picture, NoDevice, Cancelled, TooLarge, Failed };
+    Outcome outcome = Outcome::Failed;
+    QImage image;  // Format_RGB888 when outcome is Picture
+    QSize size;    // the refused size when outcome is TooLarge
+    QString error; // the reason when outcome is Failed or NoDevice
+    bool ok() const { return outcome == Outcome::Picture; }
+};
+
+// One acquisition. run() blocks the thread it runs on (a worker); cancel() may
+// be called from any other thread meanwhile, and progress() is emitted from the
+// worker.
+class Scan : public QObject {
+    Q_OBJECT
+public:
+    explicit Scan(ScanRequest request, QObject* parent = nullptr);
+    ~Scan() override;
+
+    ScanResult run();
+    // Asks the device to stop; run() then returns Cancelled soon after. Safe to
+    // call before, during or after run().
+    void cancel();
+    bool cancelRequested() const { return m_cancel.load(); }
+
+signals:
+    // Bytes read so far of the bytes expected; expected is 0 when the device
+    // does not know the picture's height (hand scanners). Emitted only when the
+    // share done changes noticeably, so a slow UI is not flooded.
+    void progress(qint64 done, qint64 expected);
+
+private:
+    ScanResult acquire(void* handle);
+    void setHandle(void* handle);
+
+    const ScanRequest m_request;
+    std::atomic_bool m_cancel{false};
+    QMutex m_handleMutex; // guards m_handle between the worker and cancel()
+    void* m_handle = nullptr;
+};
+
+// SANE's text for a status code.
+QString StatusText(int status);
+
+} // namespace Sane

@@ -1,0 +1,219 @@
+#include "tools/Acquisition.h"
+
+#include "app/MainContext.h"
+#include "app/WorkingState.h"
+#include "components/Dialogs.h"
+#include "components/PictureReader.h"
+#include "components/RegistryStore.h"
+#include "components/SaneScanner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("Acquisition", text);
+}
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// The list of sources. Discovery can take seconds (network scanners), so the
+// dialog opens at once and fills its list when the worker is done.
+class SourceDialog : public QDialog {
+public:
+    SourceDialog(const QString& current, QWidget* parent) : QDialog(parent), m_current(current) {
+        setObjectName(QStringLiteral("SourceDialog"));
+        setWindowTitle(tr("Select Source"));
+        setAccessibleName(tr("Select Source"));
+        m_status = new QLabel(tr("Looking for scanners and cameras..."), this);
+        m_status->setObjectName(QStringLiteral("SourceStatus"));
+        m_status->setAccessibleName(tr("Search status"));
+        m_status->setWordWrap(true);
+        m_list = new QListWidget(this);
+        m_list->setObjectName(QStringLiteral("SourceList"));
+        m_list->setAccessibleName(tr("Sources"));
+        m_list->setMinimumWidth(320);
+        m_status->setBuddy(m_list);
+        m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+        QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok);
+        ok->setText(tr("&Select"));
+        ok->setAccessibleName(tr("Select"));
+        ok->setEnabled(false);
+        m_buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(m_status);
+        layout->addWidget(m_list);
+        layout->addWidget(m_buttons);
+        connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+        connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+        connect(m_list, &QListWidget::itemActivated, this, &QDialog::accept);
+        connect(m_list, &QListWidget::currentItemChanged, this,
+                [ok](QListWidgetItem* item) { ok->setEnabled(item != nullptr); });
+        connect(&m_watcher, &QFutureWatcherBase::finished, this, [this] { fill(m_watcher.result()); });
+    }
+
+    void watch(const QFuture<Sane::DeviceList>& future) { m_watcher.setFuture(future); }
+
+    QString chosen() const {
+        const QListWidgetItem* item = m_list->currentItem();
+        return item ? item->data(Qt::UserRole).toString() : QString();
+    }
+
+private:
+    void fill(const Sane::DeviceList& list) {
+        if (!list.ok()) {
+            m_status->setText(list.error);
+            return;
+        }
+        if (list.devices.isEmpty()) {
+            m_status->setText(tr("No scanner or camera was found."));
+            return;
+        }
+        m_status->setText(tr("S&ources:"));
+        for (const Sane::Device& device : list.devices) {
+            auto* item = new QListWidgetItem(device.displayName(), m_list);
+            item->setData(Qt::UserRole, device.name);
+            item->setToolTip(device.name);
+            if (device.name == m_current || !m_list->currentItem())
+                m_list->setCurrentItem(item);
+        }
+        m_list->setFocus();
+    }
+
+    QString m_current;
+    QLabel* m_status;
+    QListWidget* m_list;
+    QDialogButtonBox* m_buttons;
+    QFutureWatcher<Sane::DeviceList> m_watcher;
+};
+
+// Runs the scan on a worker while a window-modal progress dialog, which can
+// cancel it, keeps the main window painting.
+Sane::ScanResult acquireWithProgress(const Sane::ScanRequest& request, QWidget* parent) {
+    Sane::Scan scan(request);
+    QProgressDialog progress(parent);
+    progress.setObjectName(QStringLiteral("AcquireProgress"));
+    progress.setWindowTitle(tr("Twain Acquire"));
+    progress.setAccessibleName(tr("Acquisition progress"));
+    auto* label = new QLabel(&progress);
+    label->setAccessibleName(tr("Acquisition status"));
+    progress.setLabel(label);
+    auto* bar = new QProgressBar(&progress);
+    bar->setAccessibleName(tr("Bytes received"));
+    progress.setBar(bar);
+    // The dialog's own button: replacing it would leave a second Esc shortcut
+    // behind, and two make Esc ambiguous.
+    progress.setCancelButtonText(tr("Cancel"));
+    if (auto* cancel = progress.findChild<QPushButton*>()) {
+        cancel->setObjectName(QStringLiteral("AcquireCancel"));
+        cancel->setAccessibleName(tr("Cancel acquisition"));
+    }
+    progress.setLabelText(request.deviceName.isEmpty()
+                              ? tr("Acquiring the picture...")
+                              : tr("Acquiring the picture from %1...").arg(request.deviceName));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    progress.setRange(0, 0); // busy until the device tells the picture's size
+
+    QObject::connect(&scan, &Sane::Scan::progress, &progress, [&progress](qint64 done, qint64 expected) {
+        if (expected > 0) {
+            progress.setRange(0, 1000);
+            progress.setValue(int(qMin<qint64>(done * 1000 / expected, 1000)));
+        }
+    });
+    // The Cancel button, closing the dialog and Esc (which rejects it) all stop the scan.
+    QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&scan] { scan.cancel(); });
+    QObject::connect(&progress, &QDialog::rejected, &progress, [&scan] { scan.cancel(); });
+
+    QFutureWatcher<Sane::ScanResult> watcher;
+    QEventLoop loop;
+    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    const BusyCursor busy;
+    watcher.setFuture(QtConcurrent::run([&scan] { return scan.run(); }));
+    progress.show();
+    loop.exec();
+    return watcher.result();
+}
+
+} // namespace
+
+Acquisition::Acquisition(MainContext& main)
+    : m_main(main), m_source(Registry::ReadValue(QLatin1String(SourceValueName))) {
+    main.bindHandler(QStringLiteral("SelecionarCapturaTWAIN1"), [this] { SelecionarCapturaTWAIN1Click(); });
+    main.bindHandler(QStringLiteral("CapturaTWAIN1"), [this] { CapturaTWAIN1Click(); });
+}
+
+void Acquisition::SelecionarCapturaTWAIN1Click() {
+    SourceDialog dialog(m_source, m_main.mainWidget());
+    QFuture<Sane::DeviceList> future = QtConcurrent::run(&Sane::ListDevices);
+    dialog.watch(future);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const QString chosen = dialog.chosen();
+    {
+        // SANE must be done before the next scanner operation may start.
+        const BusyCursor busy;
+        future.waitForFinished();
+    }
+    if (!accepted || chosen.isEmpty())
+        return;
+    m_source = chosen;
+    Registry::WriteValue(QLatin1String(SourceValueName), m_source);
+}
+
+void Acquisition::CapturaTWAIN1Click() {
+    m_main.click(QStringLiteral("BT_SCROLL"));
+
+    Sane::ScanRequest request;
+    request.deviceName = m_source;
+    request.maxPixels = Pictures::MaxPixels;
+    const Sane::ScanResult result = acquireWithProgress(request, m_main.mainWidget());
+    if (result.outcome == Sane::ScanResult::Outcome::TooLarge) {
+        Dialogs::ShowError(
+            m_main.mainWidget(),
+            tr("The scanned picture is too large (%1 x %2 pixels; this program takes at most %3 "
+               "megapixels).")
+                .arg(result.size.width())
+                .arg(result.size.height())
+                .arg(Pictures::MaxPixels / 1'000'000));
+        return;
+    }
+    if (!result.ok()) {
+        // No source, a failure and a cancel all read the same to the user; the
+        // clipboard keeps what it had.
+        Dialogs::ShowError(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label3")));
+        return;
+    }
+
+    WorkingState& s = m_main.state();
+    s.ImageEnView1 = result.image;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setImage(result.image);
+    const QMimeData* data = clipboard->mimeData();
+    if (!data || !data->hasImage())
+        return;
+    s.OpeningFromClipboard = true;
+    s.PastedPhotoCount += 1;
+    m_main.CreateDocument();
+    s.OpeningFromClipboard = false;
+}

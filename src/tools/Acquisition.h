@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class MainContext;
+
+// Select Twain Source and Twain Acquire: pictures from scanners and cameras,
+// through SANE, handed to a new document by way of the clipboard.
+class Acquisition {
+public:
+    explicit Acquisition(MainContext& main);
+
+    void SelecionarCapturaTWAIN1Click();
+    void CapturaTWAIN1Click();
+
+    // The SANE name of the chosen source; empty means the first one found.
+    const QString& Source() const { return m_source; }
+
+    // The settings value that keeps the chosen source between runs.
+    static constexpr auto SourceValueName = "ScannerSource";
+
+private:
+    MainContext& m_main;
+    QString m_source;
+};
