@@ -8,7 +8,7 @@
 
 QList<ThumbnailModel::Entry> ListPictureFolder(const QString& folder) {
     QList<ThumbnailModel::Entry> entries;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden);
+    QDirIterator it(folder, QDir::Files); // hidden files are not listed
     while (it.hasNext()) {
         it.next();
         if (Pictures::IsListablePicture(it.filePath()))

@@ -205,6 +205,7 @@ void Collections::listing() {
     QVERIFY(writeFile(dir + QStringLiteral("notes.jpg"), "just some text, not a picture"));
     QVERIFY(writeFile(dir + QStringLiteral("empty.jpg"), ""));
     QVERIFY(savePicture(dir + QStringLiteral("picture.xyz"), "png"));
+    QVERIFY(savePicture(dir + QStringLiteral(".hidden.jpg"), "jpeg"));
     QVERIFY(QDir(dir).mkdir(QStringLiteral("folder.jpg")));
     start();
     ThumbnailList* list = folder == QLatin1String("Photos") ? window->photos()->ImageEnMView1
