@@ -90,7 +90,9 @@ private:
         }
         m_status->setText(tr("S&ources:"));
         for (const Sane::Device& device : list.devices) {
-            auto* item = new QListWidgetItem(device.displayName(), m_list);
+            // The SANE name tells two devices of one model apart.
+            auto* item = new QListWidgetItem(
+                QStringLiteral("%1 \u2014 %2").arg(device.displayName(), device.name), m_list);
             item->setData(Qt::UserRole, device.name);
             item->setToolTip(device.name);
             if (device.name == m_current || !m_list->currentItem())

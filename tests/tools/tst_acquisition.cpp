@@ -336,7 +336,7 @@ void AcquisitionTest::sourceDialog() {
     window->click(QStringLiteral("SelecionarCapturaTWAIN1"));
     QVERIFY(driver.acted());
     QCOMPARE(data, (QStringList{QStringLiteral("test:0"), QStringLiteral("test:1")}));
-    QCOMPARE(names.value(0), QStringLiteral("Noname frontend-tester (virtual device)"));
+    QCOMPARE(names.value(0), QStringLiteral("Noname frontend-tester (virtual device) \u2014 test:0"));
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(Registry::ReadValue(QLatin1String(Acquisition::SourceValueName)), expected);
 
