@@ -5,37 +5,15 @@
 #include "colour/ColourRender.h"
 #include "colour/PhotoRotation.h"
 
+#include "BenchPhotos.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 
 namespace {
 
-int WidthFor(int megapixels) {
-    return megapixels == 12 ? 4000 : 6000;
-}
-int HeightFor(int megapixels) {
-    return megapixels == 12 ? 3000 : 4000;
-}
-
-// A smooth picture with some noise, like a photo, built once per size.
 const TFastDIB& Photo(int megapixels) {
-    static TFastDIB pictures[2];
-    TFastDIB& dib = pictures[megapixels == 12 ? 0 : 1];
-    if (dib.IsEmpty()) {
-        const int w = WidthFor(megapixels), h = HeightFor(megapixels);
-        dib.Allocate(w, -h, 24);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* p = dib.RowStarts()[y];
-            for (int x = 0; x < w; ++x, p += 3) {
-                noise = noise * 1664525u + 1013904223u;
-                p[0] = std::uint8_t((x * 255 / w + (noise >> 28)) & 0xFF);
-                p[1] = std::uint8_t((y * 255 / h + (noise >> 24 & 15)) & 0xFF);
-                p[2] = std::uint8_t(((x + y) * 127 / (w + h) + 64 + (noise >> 20 & 15)) & 0xFF);
-            }
-        }
-    }
-    return dib;
+    return BenchPhotos::Photo(megapixels, true);
 }
 
 // Every slider off neutral.

@@ -4,6 +4,8 @@
 #include "colour/PixelKernels.h"
 #include "colour/PixelRoutines.h"
 
+#include "BenchPhotos.h"
+
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <vector>
@@ -14,33 +16,8 @@
 
 namespace {
 
-// 4000 x 3000 and 6000 x 4000, as photos come from cameras.
-int WidthFor(int megapixels) {
-    return megapixels == 12 ? 4000 : 6000;
-}
-int HeightFor(int megapixels) {
-    return megapixels == 12 ? 3000 : 4000;
-}
-
-// A smooth picture with some noise, like a photo, built once per size.
 const TFastDIB& Photo(int megapixels) {
-    static TFastDIB pictures[2];
-    TFastDIB& dib = pictures[megapixels == 12 ? 0 : 1];
-    if (dib.IsEmpty()) {
-        const int w = WidthFor(megapixels), h = HeightFor(megapixels);
-        dib.Allocate(w, h, 24);
-        std::uint32_t noise = 12345;
-        for (int y = 0; y < h; ++y) {
-            std::uint8_t* p = dib.RowStarts()[y];
-            for (int x = 0; x < w; ++x, p += 3) {
-                noise = noise * 1664525u + 1013904223u;
-                p[0] = std::uint8_t((x * 255 / w + (noise >> 28)) & 0xFF);
-                p[1] = std::uint8_t((y * 255 / h + (noise >> 24 & 15)) & 0xFF);
-                p[2] = std::uint8_t(((x + y) * 127 / (w + h) + 64 + (noise >> 20 & 15)) & 0xFF);
-            }
-        }
-    }
-    return dib;
+    return BenchPhotos::Photo(megapixels, false);
 }
 
 void SetBytes(benchmark::State& state, const TFastDIB& dib) {

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "components/Dialogs.h"
+#include "components/PictureReader.h"
 #include "document/DesignerPanel.h"
 #include "document/PhotoDocument.h"
 
@@ -20,26 +21,6 @@
 #include <QUrl>
 
 #include <filesystem>
-
-namespace {
-// The open dialog's filters; the program reads the formats it can decode and
-// says so plainly for the others.
-const QStringList kOpenFilters{
-    QStringLiteral(
-        "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
-    QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
-    QStringLiteral("GIF files (*.gif) (*.gif)"),
-    QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
-    QStringLiteral("PCX files (*.pcx) (*.pcx)"),
-    QStringLiteral("PNG files (*.png) (*.png)"),
-    QStringLiteral("BMP files (*.bmp) (*.bmp)"),
-    QStringLiteral("WMF files (*.wmf) (*.wmf)"),
-    QStringLiteral("EMF files (*.emf) (*.emf)"),
-    QStringLiteral("ICO files (*.ico) (*.ico)"),
-    QStringLiteral("CUR files (*.cur) (*.cur)"),
-    QStringLiteral("AVI files (*.avi) (*.avi)"),
-};
-} // namespace
 
 void TF_HAIR::bindShellHandlers() {
     bindHandler(QStringLiteral("AbrirFoto1"), [this] { AbrirFoto1Click(); });
@@ -114,7 +95,7 @@ void TF_HAIR::AbrirFoto1Click() {
     request.title = tr("Open Photo");
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
     request.defaultSuffix = QStringLiteral("BMP");
-    request.filters = kOpenFilters;
+    request.filters = Pictures::DialogFilters();
     click(QStringLiteral("BT_SCROLL"));
     m_openDialogFileName.clear();
     const QString chosen = Dialogs::GetOpenFileName(this, request);

@@ -8,6 +8,7 @@
 #include "collections/SidePanelLayout.h"
 #include "components/Dialogs.h"
 #include "components/Glyphs.h"
+#include "components/PictureReader.h"
 #include "components/ThumbnailList.h"
 
 #include <QApplication>
@@ -86,24 +87,6 @@ void PhotosPanel::BTMAX1Click() {
     SidePanelLayout::ToggleMaximize(m_main, SidePage::Photos);
 }
 
-QStringList PhotosPanel::SaveFilters() {
-    return {
-        QStringLiteral(
-            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
-        QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
-        QStringLiteral("GIF files (*.gif) (*.gif)"),
-        QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
-        QStringLiteral("PCX files (*.pcx) (*.pcx)"),
-        QStringLiteral("PNG files (*.png) (*.png)"),
-        QStringLiteral("BMP files (*.bmp) (*.bmp)"),
-        QStringLiteral("WMF files (*.wmf) (*.wmf)"),
-        QStringLiteral("EMF files (*.emf) (*.emf)"),
-        QStringLiteral("ICO files (*.ico) (*.ico)"),
-        QStringLiteral("CUR files (*.cur) (*.cur)"),
-        QStringLiteral("AVI files (*.avi) (*.avi)"),
-    };
-}
-
 void PhotosPanel::Salvarcomo1Click() {
     if (!SnapshotActiveDocument(m_main))
         return;
@@ -111,7 +94,7 @@ void PhotosPanel::Salvarcomo1Click() {
     request.file.title = tr("Save As");
     request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
     request.file.defaultSuffix = QStringLiteral("BMP");
-    request.file.filters = SaveFilters();
+    request.file.filters = Pictures::DialogFilters();
     request.filterIndex = SaveFilterIndex;
     request.jpegQuality = PictureSaving::DefaultJpegQuality;
     const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(m_main.mainWidget(), request);

@@ -21,8 +21,7 @@ public:
     void BTMAX1Click();
     void Salvarcomo1Click(); // also BT_SALVAR
 
-    // The save dialog's filters, the third (GIF) chosen at start.
-    static QStringList SaveFilters();
+    // The save dialog shows the picture filters with the third (GIF) chosen at start.
     static constexpr int SaveFilterIndex = 2;
 
     ThumbnailList* ImageEnMView1;

@@ -125,9 +125,11 @@ QSlider* ColourPanel::addSlider(const char* name, const QString& caption, int mi
 
 bool ColourPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
-        // Leaving a control for another one, not the window losing focus.
+        // Leaving a control for another one: not the window losing focus, and not
+        // the page being hidden, which would otherwise bring the Colors tab back.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        const bool shown = static_cast<QWidget*>(watched)->isVisible() && colorsShown();
+        if (shown && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == sRotate)
                 sRotateExit();
             else if (m_colourSliders.contains(watched))

@@ -230,6 +230,24 @@ LoadResult LoadThumbnail(const QString& path, QSize box) {
     return decode(path, std::nullopt, box);
 }
 
+QStringList DialogFilters() {
+    return {
+        QStringLiteral(
+            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
+        QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
+        QStringLiteral("GIF files (*.gif) (*.gif)"),
+        QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
+        QStringLiteral("PCX files (*.pcx) (*.pcx)"),
+        QStringLiteral("PNG files (*.png) (*.png)"),
+        QStringLiteral("BMP files (*.bmp) (*.bmp)"),
+        QStringLiteral("WMF files (*.wmf) (*.wmf)"),
+        QStringLiteral("EMF files (*.emf) (*.emf)"),
+        QStringLiteral("ICO files (*.ico) (*.ico)"),
+        QStringLiteral("CUR files (*.cur) (*.cur)"),
+        QStringLiteral("AVI files (*.avi) (*.avi)"),
+    };
+}
+
 bool IsListablePicture(const QString& path) {
     if (!isRegularFile(path))
         return false;

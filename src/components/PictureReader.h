@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // Reading pictures from outside: only regular files, only the formats the
@@ -36,6 +37,11 @@ LoadResult LoadPhoto(const QString& path);
 LoadResult LoadHairstyle(const QString& path);
 // A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled).
 LoadResult LoadThumbnail(const QString& path, QSize box);
+
+// The file-type filters of the open and save dialogs, "All graphics" first. The
+// list names some formats this program cannot read or write (PCX, WMF, EMF, AVI);
+// choosing one gives a plain message, not a silent failure.
+QStringList DialogFilters();
 
 // A regular file whose extension names a format we read and whose content is that format.
 bool IsListablePicture(const QString& path);

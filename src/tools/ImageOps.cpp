@@ -79,6 +79,9 @@ uchar clampByte(float v) {
     return uchar(std::clamp(int(std::lround(v)), 0, 255));
 }
 
+// Runs body(y) for every row, in bands on all cores. Bodies must reach pixels
+// through pointers taken before the call: a non-const QImage::scanLine() in a
+// worker would detach a shared picture from several threads at once.
 template <typename Body> void forRows(int rows, Body body) {
     std::vector<int> bands;
     const int bandHeight = 64;
@@ -110,8 +113,10 @@ QImage Lanczos3Resample(const QImage& sourceIn, QSize size) {
 
     // Horizontal pass into floating point, then vertical pass into bytes.
     std::vector<float> middle(size_t(dw) * sh * 3);
+    const uchar* sourceBits = source.constBits();
+    const qsizetype sourceStride = source.bytesPerLine();
     forRows(sh, [&](int y) {
-        const uchar* in = source.constScanLine(y);
+        const uchar* in = sourceBits + y * sourceStride;
         float* out = middle.data() + size_t(y) * dw * 3;
         for (int x = 0; x < dw; ++x) {
             const float* w = cx.weights.data() + size_t(x) * cx.stride;
@@ -128,8 +133,10 @@ QImage Lanczos3Resample(const QImage& sourceIn, QSize size) {
         }
     });
     QImage result(size, QImage::Format_BGR888);
+    uchar* resultBits = result.bits();
+    const qsizetype resultStride = result.bytesPerLine();
     forRows(dh, [&](int y) {
-        uchar* out = result.scanLine(y);
+        uchar* out = resultBits + y * resultStride;
         const float* w = cy.weights.data() + size_t(y) * cy.stride;
         std::vector<float> acc(size_t(dw) * 3, 0.0f);
         for (int i = 0; i < cy.count[y]; ++i) {
@@ -177,8 +184,10 @@ void EqualizeBrightness(QImage& picture, const QImage& mask) {
                          : int(std::lround(double(cumulative - darkest) * 255.0 / double(total - darkest)));
         lut[level] = std::clamp(lut[level], 0, 255);
     }
+    uchar* bits = picture.bits(); // detaches here, on one thread
+    const qsizetype stride = picture.bytesPerLine();
     forRows(h, [&](int y) {
-        uchar* row = picture.scanLine(y);
+        uchar* row = bits + y * stride;
         for (int x = 0; x < w; ++x) {
             if (!selected(mask, x, y))
                 continue;

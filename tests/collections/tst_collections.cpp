@@ -10,6 +10,7 @@
 #include "document/HairstyleOverlay.h"
 #include "document/PhotoDocument.h"
 #include "document/PhotoView.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestWorkspace.h"
 
 #include <QAction>
@@ -73,25 +74,6 @@ bool near(QRgb pixel, const QColor& colour, int tolerance) {
            qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
            qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
 }
-
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit lower = m_old;
-        lower.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 } // namespace
 

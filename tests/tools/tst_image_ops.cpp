@@ -32,6 +32,7 @@ private slots:
     void lanczosMatchesImageMagick();
     void lanczosKeepsFlatColour();
     void equalizeSpreadsBrightnessInsideMaskOnly();
+    void equalizeSharedPictureRegression();
     void flipTwiceIsIdentity();
     void whitenMaskOrAll();
     void cutOutBlackOutsideLasso();
@@ -113,6 +114,21 @@ void ImageOpsTest::equalizeSpreadsBrightnessInsideMaskOnly() {
     const QColor mid = picture.pixelColor(32, 5);
     QCOMPARE(mid.red(), mid.green());
     QCOMPARE(mid.green(), mid.blue());
+}
+
+void ImageOpsTest::equalizeSharedPictureRegression() {
+    // A picture shared with the undo copy used to be detached by each worker
+    // thread on its own, so some bands were equalised into copies thrown away.
+    const QImage source = gradientPicture(1600, 1200); // copying it takes long enough to meet the race
+    QImage alone = source.copy();
+    ImageOps::EqualizeBrightness(alone);
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        QImage shared = source; // shares its pixels, as the photo does with its undo state
+        const QImage undoCopy = shared;
+        ImageOps::EqualizeBrightness(shared);
+        QCOMPARE(shared, alone);
+        QCOMPARE(undoCopy, source);
+    }
 }
 
 void ImageOpsTest::flipTwiceIsIdentity() {
