@@ -6,6 +6,7 @@
 #include <array>
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <vector>
@@ -30,6 +31,10 @@ public:
             m_error = tr("Another scanner operation is still running.");
             return;
         }
+        // Backends pass picture data from a reader thread or process through a
+        // pipe; when a scan ends early the reader's next write raises SIGPIPE,
+        // whose default action would end the whole program.
+        std::signal(SIGPIPE, SIG_IGN);
         SANE_Int version = 0;
         const SANE_Status status = sane_init(&version, nullptr);
         if (status != SANE_STATUS_GOOD) {
@@ -299,9 +304,14 @@ ScanResult Scan::run() {
     }
     setHandle(handle);
     result = acquire(handle);
-    // Ends the scan in every case (the standard asks for it after the last frame too).
-    sane_cancel(handle);
-    setHandle(nullptr);
+    {
+        // Ends the scan in every case (the standard asks for it after the last
+        // frame too), under the same lock as cancel(): two sane_cancel calls at
+        // once make a backend join its reader thread twice and hang.
+        QMutexLocker lock(&m_handleMutex);
+        sane_cancel(handle);
+        m_handle = nullptr;
+    }
     sane_close(handle);
     return result;
 }
