@@ -10,4 +10,4 @@ echo "== build"
 bash scripts/build.sh
 echo "== tests"
 cd "${VELMORA_BUILD_DIR:-build}"
-ctest --output-on-failure -j2 --timeout 600
+ctest --output-on-failure -j2 --timeout 300

@@ -2,11 +2,13 @@
 
 #include <QCoreApplication>
 #include <QMutexLocker>
+#include <QThread>
 #include <QtEndian>
 #include <array>
 #include <climits>
 #include <cmath>
 #include <csignal>
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 #include <vector>
@@ -31,10 +33,15 @@ public:
             m_error = tr("Another scanner operation is still running.");
             return;
         }
-        // Backends pass picture data from a reader thread or process through a
-        // pipe; when a scan ends early the reader's next write raises SIGPIPE,
-        // whose default action would end the whole program.
-        std::signal(SIGPIPE, SIG_IGN);
+        // Backends pass picture data from a reader thread through a pipe; when a
+        // scan ends early the reader's next write raises SIGPIPE, whose default
+        // action ends the whole program (and backends reset its handler to the
+        // default). Blocked in this thread, and so in the readers it starts, the
+        // write fails with EPIPE instead.
+        sigset_t pipeSignal;
+        sigemptyset(&pipeSignal);
+        sigaddset(&pipeSignal, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
         SANE_Int version = 0;
         const SANE_Status status = sane_init(&version, nullptr);
         if (status != SANE_STATUS_GOOD) {
@@ -304,6 +311,13 @@ ScanResult Scan::run() {
     }
     setHandle(handle);
     result = acquire(handle);
+    if (result.outcome == ScanResult::Outcome::Failed || result.outcome == ScanResult::Outcome::TooLarge) {
+        // A device that fails at once leaves the backend's reader thread just
+        // starting. Some backends end that thread by asynchronous cancellation,
+        // which, striking inside the reader's memory allocation, hangs it for
+        // good; give it a moment to reach its first wait.
+        QThread::msleep(150);
+    }
     {
         // Ends the scan in every case (the standard asks for it after the last
         // frame too), under the same lock as cancel(): two sane_cancel calls at

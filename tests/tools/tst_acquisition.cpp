@@ -254,11 +254,6 @@ void AcquisitionTest::failureLeavesClipboard() {
     QCOMPARE(window->state().PastedPhotoCount, 0);
     QVERIFY(window->state().ImageEnView1.isNull());
     QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
-    // A scan that ends early leaves the backend's reader writing into a closed
-    // pipe; that must not end the program.
-    struct sigaction action {};
-    sigaction(SIGPIPE, nullptr, &action);
-    QVERIFY(action.sa_handler == SIG_IGN);
 }
 
 void AcquisitionTest::cancelRightAfterStart_data() {
