@@ -11,6 +11,7 @@
 #include "document/PhotoDocument.h"
 #include "document/PhotoView.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 #include "support/TestWorkspace.h"
 
 #include <QAction>
@@ -31,16 +32,6 @@ namespace {
 const QColor kPhoto(0, 139, 139);      // Qt::darkCyan
 const QColor kHair(120, 70, 30);       // TestWorkspace's hairstyle colour
 const QRect kOverlay(40, 60, 100, 80); // where the test puts the hairstyle on the photo view
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 bool savePicture(const QString& path, const char* format, const QColor& fill = Qt::gray) {
     QImage image(30, 20, QImage::Format_RGB32);

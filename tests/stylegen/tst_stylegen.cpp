@@ -3,6 +3,7 @@
 #include "StyleLibrary.h"
 #include "components/GifWriter.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,11 +40,6 @@ QImage Noise(int w, int h) {
             image.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
         }
     return image;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
@@ -149,7 +145,7 @@ void StyleGenTest::failedOverwriteKeepsOldFile() {
     const QString file = dir.filePath(QStringLiteral("7.GIF"));
     QString error;
     QVERIFY2(WriteGifFile(PictureWithColours(3, true), file, &error), qPrintable(error));
-    const QByteArray old = FileBytes(file);
+    const QByteArray old = readAll(file);
     QVERIFY(!old.isEmpty());
 
     bool written = false;
@@ -161,7 +157,7 @@ void StyleGenTest::failedOverwriteKeepsOldFile() {
     }
     QVERIFY(!written);
     QVERIFY(error.contains(QDir::toNativeSeparators(file)));
-    QCOMPARE(FileBytes(file), old);
+    QCOMPARE(readAll(file), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList{"7.GIF"});
 }
 
@@ -181,9 +177,9 @@ void StyleGenTest::generatorIsDeterministic() {
         QVERIFY(count >= 6 && count <= 30);
         for (int n = 1; n <= count; ++n) {
             const QString name = sub + QString::number(n) + QStringLiteral(".GIF");
-            const QByteArray bytesA = FileBytes(QDir(a.path()).filePath(name));
+            const QByteArray bytesA = readAll(QDir(a.path()).filePath(name));
             QVERIFY2(!bytesA.isEmpty(), qPrintable(name));
-            QVERIFY2(bytesA == FileBytes(QDir(b.path()).filePath(name)), qPrintable(name));
+            QVERIFY2(bytesA == readAll(QDir(b.path()).filePath(name)), qPrintable(name));
             ++files;
         }
     }
