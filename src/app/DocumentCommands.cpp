@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 #include "components/PictureReader.h"
 #include "document/DesignerPanel.h"
 #include "document/PhotoDocument.h"
@@ -144,9 +145,8 @@ void TF_HAIR::FormClose() {
     QDirIterator it(m_programDir + QStringLiteral("Temp"), QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
-        std::error_code ec;
         if (it.fileName().endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-            std::filesystem::is_regular_file(std::filesystem::path(it.filePath().toStdString()), ec))
+            IsRegularFile(it.filePath()))
             QFile::remove(it.filePath());
     }
     QApplication::restoreOverrideCursor();

@@ -1,4 +1,5 @@
 #include "catalogue/HairstyleLibrary.h"
+#include "components/FileChecks.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -40,22 +41,17 @@ QString TypeCaption(int typeIndex) {
 
 namespace {
 
-bool isRegularFile(const QString& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), ec) && !ec;
-}
-
 // The entry of dir whose name equals name ignoring case; exact spelling wins.
 QString findIgnoringCase(const QString& dir, const QString& name, bool wantDirectory) {
     const QString exact = dir + QLatin1Char('/') + name;
     const QFileInfo exactInfo(exact);
-    if (wantDirectory ? exactInfo.isDir() : isRegularFile(exact))
+    if (wantDirectory ? exactInfo.isDir() : IsRegularFile(exact))
         return exact;
     QDirIterator it(dir, wantDirectory ? QDir::Dirs | QDir::NoDotAndDotDot : QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         if (it.fileName().compare(name, Qt::CaseInsensitive) == 0 &&
-            (wantDirectory || isRegularFile(it.filePath())))
+            (wantDirectory || IsRegularFile(it.filePath())))
             return it.filePath();
     }
     return {};
@@ -86,7 +82,7 @@ QString HairstylePath(const QString& programDir, const QString& folder, int type
 }
 
 bool HairstyleExists(const QString& programDir, const QString& folder, int typeIndex, qint64 number) {
-    return number > 0 && isRegularFile(HairstylePath(programDir, folder, typeIndex, number));
+    return number > 0 && IsRegularFile(HairstylePath(programDir, folder, typeIndex, number));
 }
 
 qint32 NumberOfFileName(const QString& fileName) {
@@ -119,7 +115,7 @@ QList<Entry> ListHairstyles(const QString& programDir, const QString& folder, in
     while (it.hasNext()) {
         it.next();
         const qint32 number = NumberOfFileName(it.fileName());
-        if (number == 0 || !isRegularFile(it.filePath()))
+        if (number == 0 || !IsRegularFile(it.filePath()))
             continue;
         const auto previous = seen.constFind(number);
         if (previous != seen.constEnd()) {

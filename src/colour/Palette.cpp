@@ -6,6 +6,7 @@
 #include "colour/ColourPanel.h"
 #include "colour/SelectionRegion.h"
 #include "components/ColorPickerButton.h"
+#include "components/FileChecks.h"
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
@@ -34,11 +35,6 @@ constexpr std::array<ColorValue, Palette::ButtonCount> kDesignColours{
     0x00403F3F, 0x0041424B, 0x00808080, 0x000000E7, 0x006B8EDE, 0x007369CE, 0x006359C7,
     0x00942FBF, 0x008428DE, 0x00424DB5, 0x005238C6, 0x00BD94EC, 0x00BDABC7, 0x008369B8,
     0x00000080, 0x0095C4F3, 0x00ACD7F9, 0x00AAB9ED, 0x00849EE0, 0x0096D5C0, 0x00F0CAA6,
-};
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
 
 // A flat button whose face is its colour.

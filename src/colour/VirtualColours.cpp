@@ -1,4 +1,5 @@
 #include "colour/VirtualColours.h"
+#include "components/FileChecks.h"
 
 #include "app/MainContext.h"
 #include "document/HairstyleOverlay.h"
@@ -12,11 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 int RoundEven(double v) {
     const int mode = std::fegetround();

@@ -1,4 +1,5 @@
 #include "components/PictureReader.h"
+#include "components/FileChecks.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -123,15 +124,10 @@ QString failure(const QString& path, const QString& reason) {
     return tr("The picture \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-bool isRegularFile(const QString& path) {
-    std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(path.toStdString()), ec) && !ec;
-}
-
 // Reads the whole file after the checks that need no decoder.
 bool readChecked(const QString& path, std::optional<Format> only, QByteArray& data, Format& format,
                  QString& error) {
-    if (!isRegularFile(path)) {
+    if (!IsRegularFile(path)) {
         error = failure(path, QFileInfo::exists(path) ? tr("it is not an ordinary file.")
                                                       : tr("it does not exist."));
         return false;
@@ -249,7 +245,7 @@ QStringList DialogFilters() {
 }
 
 bool IsListablePicture(const QString& path) {
-    if (!isRegularFile(path))
+    if (!IsRegularFile(path))
         return false;
     const auto byExtension = FormatForExtension(path);
     if (!byExtension)

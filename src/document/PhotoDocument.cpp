@@ -5,6 +5,7 @@
 #include "catalogue/HairstyleLibrary.h"
 #include "components/CursorTable.h"
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 #include "components/PictureReader.h"
 #include "components/SurfaceFill.h"
 #include "document/DesignerPanel.h"
@@ -22,13 +23,6 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QSaveFile>
-
-namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent)
     : QWidget(parent), RT1(new DesignerPanel(this)), Image1(new PhotoView(RT1)),

@@ -3,6 +3,7 @@
 #include "app/MainContext.h"
 #include "app/WorkingState.h"
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 #include "components/PictureReader.h"
 #include "document/HairstyleOverlay.h"
 #include "document/PhotoDocument.h"
@@ -11,13 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-
-namespace {
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-} // namespace
 
 ViewSizeCommands::ViewSizeCommands(MainContext& main) : m_main(main) {
     main.bindHandler(QStringLiteral("ZoomIn1"), [this] { ZoomIn1Click(); });
