@@ -21,8 +21,6 @@
 #include <QMenu>
 #include <QUrl>
 
-#include <filesystem>
-
 void TF_HAIR::bindShellHandlers() {
     bindHandler(QStringLiteral("AbrirFoto1"), [this] { AbrirFoto1Click(); });
     bindHandler(QStringLiteral("Fechar1"), [this] { Fechar1Click(); });

@@ -7,8 +7,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
 namespace HairstyleLibrary {
 

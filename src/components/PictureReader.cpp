@@ -10,9 +10,6 @@
 #include <QImageReader>
 #include <QPainter>
 
-#include <filesystem>
-#include <system_error>
-
 namespace Pictures {
 
 std::optional<Format> FormatForExtension(const QString& path) {
