@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/FastDib.h"
+#include "imaging/FastDib.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 // the untouched buffer and all five steps with every slider off neutral,
 // with the three table steps fused into one pass and, beside it, as three
 // passes; then the write-back into the photo and a turn of the photo.
-#include "colour/ColourRender.h"
-#include "colour/PhotoRotation.h"
+#include "imaging/ColourRender.h"
+#include "imaging/PhotoRotation.h"
 
 #include "BenchPhotos.h"
 

@@ -1,8 +1,8 @@
 // Pixel routines against the floor (memcpy of the same bytes) and a peer
 // (OpenCV's cv::LUT), on 24-bit pictures of 12 and 24 megapixels.
-#include "colour/FastDib.h"
-#include "colour/PixelKernels.h"
-#include "colour/PixelRoutines.h"
+#include "imaging/FastDib.h"
+#include "imaging/PixelKernels.h"
+#include "imaging/PixelRoutines.h"
 
 #include "BenchPhotos.h"
 

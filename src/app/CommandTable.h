@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/CommandId.h"
+
 #include <QList>
+#include <optional>
 
 // The menus and the tool bar of the main window, as data: the window builds
 // both from these tables, so enabling the managed commands is one loop.
@@ -14,7 +17,7 @@ struct Menu {
 
 struct MenuItem {
     const char* menu; // object name of its menu
-    const char* objectName;
+    CommandId id;
     const char* caption;
     const char* shortcut; // portable key text, "" for none
     bool managed;
@@ -22,10 +25,10 @@ struct MenuItem {
 };
 
 struct ToolButton {
-    const char* objectName;
+    CommandId id;
     const char* hint;
-    const char* menuItem; // the menu item whose handler it shares, or nullptr
-    bool modeGroup;       // one of the mode buttons, exactly one of which is down
+    std::optional<CommandId> menuItem; // the menu item whose handler it shares
+    bool modeGroup;                    // one of the mode buttons, exactly one of which is down
     bool managed;
     bool separatorAfter;
 };

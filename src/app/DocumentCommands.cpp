@@ -2,10 +2,11 @@
 // state, help and exit.
 #include "app/MainWindow.h"
 
+#include "components/DesignerPanel.h"
 #include "components/Dialogs.h"
 #include "components/FileChecks.h"
 #include "components/PictureReader.h"
-#include "document/DesignerPanel.h"
+#include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
 
 #include <QAction>
@@ -22,16 +23,16 @@
 #include <QUrl>
 
 void TF_HAIR::bindShellHandlers() {
-    bindHandler(QStringLiteral("AbrirFoto1"), [this] { AbrirFoto1Click(); });
-    bindHandler(QStringLiteral("Fechar1"), [this] { Fechar1Click(); });
-    bindHandler(QStringLiteral("FecharTudo1"), [this] { FecharTudo1Click(); });
-    bindHandler(QStringLiteral("Sair1"), [this] { Sair1Click(); });
-    bindHandler(QStringLiteral("TopicosAjuda1"), [this] { TopicosAjuda1Click(); });
-    bindHandler(QStringLiteral("BT_FOTOS"), [this] { BT_FOTOSClick(); });
-    bindHandler(QStringLiteral("BT_TABS"), [this] { BT_TABSClick(); });
+    bindHandler(CommandId::AbrirFoto1, [this] { AbrirFoto1Click(); });
+    bindHandler(CommandId::Fechar1, [this] { Fechar1Click(); });
+    bindHandler(CommandId::FecharTudo1, [this] { FecharTudo1Click(); });
+    bindHandler(CommandId::Sair1, [this] { Sair1Click(); });
+    bindHandler(CommandId::TopicosAjuda1, [this] { TopicosAjuda1Click(); });
+    bindHandler(CommandId::BT_FOTOS, [this] { BT_FOTOSClick(); });
+    bindHandler(CommandId::BT_TABS, [this] { BT_TABSClick(); });
 }
 
-TF_FILHO* TF_HAIR::activeDocument() const {
+Document* TF_HAIR::activeDocument() const {
     QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
     if (!sub) {
         // While the frame itself is inactive the area reports no active window;
@@ -39,27 +40,33 @@ TF_FILHO* TF_HAIR::activeDocument() const {
         const auto list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
         sub = list.isEmpty() ? nullptr : list.constLast();
     }
-    return sub ? qobject_cast<TF_FILHO*>(sub->widget()) : nullptr;
+    return sub ? qobject_cast<Document*>(sub->widget()) : nullptr;
 }
 
-QList<TF_FILHO*> TF_HAIR::documents() const {
-    QList<TF_FILHO*> list;
+QList<Document*> TF_HAIR::documents() const {
+    QList<Document*> list;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (auto* doc = qobject_cast<TF_FILHO*>(sub->widget()))
+        if (auto* doc = qobject_cast<Document*>(sub->widget()))
             list.append(doc);
     return list;
 }
 
-QMdiSubWindow* TF_HAIR::subWindowOf(TF_FILHO* document) const {
+QMdiSubWindow* TF_HAIR::subWindowOf(Document* document) const {
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->widget() == document)
             return sub;
     return nullptr;
 }
 
-TF_FILHO* TF_HAIR::CreateDocument() {
+Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
+    // The creation flags say, while the document builds itself, where its photo comes from.
+    m_state.OpeningFromFile = source.kind == DocumentSource::Kind::File;
+    m_state.OpeningFromClipboard = source.kind == DocumentSource::Kind::Clipboard;
+    m_state.OpeningNextStyle = source.kind == DocumentSource::Kind::NextHairstyle;
     auto* document = new TF_FILHO(*this);
-    if (!document->FormCreate()) {
+    const bool created = document->FormCreate(source);
+    m_state.OpeningFromFile = m_state.OpeningFromClipboard = m_state.OpeningNextStyle = false;
+    if (!created) {
         delete document;
         return nullptr;
     }
@@ -77,7 +84,7 @@ TF_FILHO* TF_HAIR::CreateDocument() {
         sub->showNormal();
     m_mdiArea->setActiveSubWindow(sub);
     // A new document starts in the mode that is on: in Move/Resize, its hairstyle can be dragged at once.
-    document->RT1->setActive(command(QStringLiteral("BT_SCROLL"))->isChecked());
+    document->RT1->setActive(command(CommandId::BT_SCROLL)->isChecked());
     UpdateCommandState(true);
     return document;
 }
@@ -95,18 +102,14 @@ void TF_HAIR::AbrirFoto1Click() {
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
     request.defaultSuffix = QStringLiteral("BMP");
     request.filters = Pictures::DialogFilters();
-    click(QStringLiteral("BT_SCROLL"));
-    m_openDialogFileName.clear();
+    click(CommandId::BT_SCROLL);
     const QString chosen = Dialogs::GetOpenFileName(this, request);
-    if (!chosen.isEmpty()) {
-        m_openDialogFileName = chosen;
-        m_state.OpeningFromFile = true;
-        if (QFileInfo::exists(chosen))
-            CreateDocument();
-        else
-            Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
-    }
-    m_state.OpeningFromFile = false;
+    if (chosen.isEmpty())
+        return;
+    if (QFileInfo::exists(chosen))
+        CreateDocument(DocumentSource::FromFile(chosen));
+    else
+        Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
 }
 
 void TF_HAIR::Fechar1Click() {

@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 
 #include "app/CommandTable.h"
-#include "catalogue/HairstyleLibrary.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
 #include "collections/GalleryPanel.h"
@@ -12,6 +11,7 @@
 #include "components/Glyphs.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "localization/MessageLabels.h"
@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QLayout>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -32,11 +33,6 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
-
-void MainContext::click(const QString& objectName) {
-    if (QAction* action = command(objectName); action && action->isEnabled())
-        action->trigger();
-}
 
 TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_programDir(programDir) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
@@ -65,10 +61,16 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };
+    bindPendingCommands();
     FormCreate();
 }
 
-TF_HAIR::~TF_HAIR() = default;
+TF_HAIR::~TF_HAIR() {
+    // Destroying the children hides them, and the documents' area would announce
+    // activations to panels whose window is already half gone.
+    m_mdiArea->disconnect();
+    m_sidePanel->disconnect();
+}
 
 void TF_HAIR::buildHiddenControls() {
     // The hidden type list: its entries are the type folder names and are never translated.
@@ -100,16 +102,16 @@ void TF_HAIR::buildCommands() {
     for (const auto& item : CommandTable::MenuItems()) {
         QMenu* menu = menus.value(QLatin1String(item.menu));
         QAction* action = menu->addAction(QString::fromUtf8(item.caption));
-        const QString name = QLatin1String(item.objectName);
-        action->setObjectName(name);
+        const CommandId id = item.id;
+        action->setObjectName(QLatin1String(ObjectName(id)));
         if (*item.shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut), QKeySequence::PortableText));
         if (item.managed)
             m_managed.append(action);
         if (item.separatorAfter)
             menu->addSeparator();
-        m_commands.insert(name, action);
-        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+        m_commands[size_t(id)] = action;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
 
     m_toolBar = addToolBar(tr("Tools"));
@@ -119,7 +121,8 @@ void TF_HAIR::buildCommands() {
     m_modeGroup = new QActionGroup(this);
     m_modeGroup->setExclusive(true);
     for (const auto& button : CommandTable::ToolButtons()) {
-        const QString name = QLatin1String(button.objectName);
+        const CommandId id = button.id;
+        const QString name = QLatin1String(ObjectName(id));
         const QString hint = QLatin1String(button.hint);
         QAction* action = m_toolBar->addAction(Glyphs::ToolGlyph(name), hint);
         action->setObjectName(name);
@@ -132,17 +135,17 @@ void TF_HAIR::buildCommands() {
         if (button.managed)
             m_managed.append(action);
         if (button.menuItem)
-            m_sharedHandler.insert(name, QLatin1String(button.menuItem));
+            m_sharedHandler.insert(id, *button.menuItem);
         if (QWidget* widget = m_toolBar->widgetForAction(action)) {
             widget->setObjectName(name);
             widget->setAccessibleName(hint);
         }
         if (button.separatorAfter)
             m_toolBar->addSeparator();
-        m_commands.insert(name, action);
-        connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+        m_commands[size_t(id)] = action;
+        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
-    m_commands.value(QStringLiteral("BT_SCROLL"))->setChecked(true);
+    command(CommandId::BT_SCROLL)->setChecked(true);
 }
 
 void TF_HAIR::buildSidePanel() {
@@ -201,23 +204,32 @@ void TF_HAIR::restoreSettings() {
     m_colours->RestoreSettings();
 }
 
-void TF_HAIR::bindHandler(const QString& objectName, std::function<void()> handler) {
-    m_handlers.insert(objectName, std::move(handler));
+void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
+    m_handlers[size_t(id)] = std::move(handler);
+    ++m_bindings[size_t(id)];
 }
 
-void TF_HAIR::runCommand(const QString& objectName) {
-    auto handler = m_handlers.constFind(objectName);
-    if (handler == m_handlers.constEnd()) {
-        const QString shared = m_sharedHandler.value(objectName);
-        if (!shared.isEmpty())
-            handler = m_handlers.constFind(shared);
-    }
-    if (handler != m_handlers.constEnd() && *handler)
+void TF_HAIR::bindPendingCommands() {
+    // Commands whose windows and tools are not built yet: they do nothing.
+    for (CommandId id :
+         {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
+          CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
+          CommandId::AtualizacaoInternet1, CommandId::Opcoes1, CommandId::English1, CommandId::Portugus1,
+          CommandId::Lapis1, CommandId::ContaGotas1, CommandId::Balde1, CommandId::Manchar1,
+          CommandId::RetoqSmudge, CommandId::RetoqClone, CommandId::Maquiagem1, CommandId::SobreoPrograma1})
+        bindHandler(id, [] {});
+}
+
+void TF_HAIR::runCommand(CommandId id) {
+    const std::function<void()>* handler = &m_handlers[size_t(id)];
+    if (!*handler && m_sharedHandler.contains(id))
+        handler = &m_handlers[size_t(m_sharedHandler.value(id))];
+    if (*handler)
         (*handler)();
 }
 
-QAction* TF_HAIR::command(const QString& objectName) const {
-    return m_commands.value(objectName);
+QAction* TF_HAIR::command(CommandId id) const {
+    return m_commands[size_t(id)];
 }
 
 QString TF_HAIR::MessageText(const QString& label) const {
@@ -239,6 +251,23 @@ void TF_HAIR::showSidePage(SidePage page, bool runChangeHandling) {
     m_changingPageInCode = false;
     if (runChangeHandling)
         JvPageControl1Change();
+}
+
+SidePage TF_HAIR::currentSidePage() const {
+    return SidePage(m_sidePanel->currentIndex());
+}
+
+void TF_HAIR::revealSidePanel() {
+    if (!m_sideDock->isHidden())
+        return;
+    m_sideDock->show();
+    // Laid out now, so that a maximized document has its final size at once.
+    if (layout())
+        layout()->activate();
+}
+
+void TF_HAIR::releaseColorLock() {
+    m_colours->releaseColorLock();
 }
 
 bool TF_HAIR::event(QEvent* event) {
@@ -282,7 +311,15 @@ void TF_HAIR::BT_TABSClick() {
 }
 
 void TF_HAIR::JvPageControl1Change() {
-    switch (SidePage(m_sidePanel->currentIndex())) {
+    const SidePage page = currentSidePage();
+    if (page == SidePage::Colors)
+        m_colours->CaptureTarget();
+    else
+        reloadPage(page);
+}
+
+void TF_HAIR::reloadPage(SidePage page) {
+    switch (page) {
     case SidePage::Photos:
         m_photos->RefrescaFotos();
         break;
@@ -293,7 +330,6 @@ void TF_HAIR::JvPageControl1Change() {
         m_gallery->RefrescaGaleria();
         break;
     case SidePage::Colors:
-        m_colours->CaptureTarget();
         break;
     }
 }

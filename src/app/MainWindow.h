@@ -1,7 +1,10 @@
 #pragma once
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
+#include "core/CommandId.h"
+#include "core/MainContext.h"
+#include "core/WorkingState.h"
+
+#include <array>
 
 #include <QHash>
 #include <QMainWindow>
@@ -41,20 +44,26 @@ public:
     QWidget* mainWidget() override { return this; }
     const QString& ProgramDir() const override { return m_programDir; }
     WorkingState& state() override { return m_state; }
-    TF_FILHO* activeDocument() const override;
-    QList<TF_FILHO*> documents() const override;
-    TF_FILHO* CreateDocument() override;
+    Document* activeDocument() const override;
+    QList<Document*> documents() const override;
+    Document* CreateDocument(const DocumentSource& source) override;
     int currentTypeIndex() const override;
     void selectTypeIndex(int index) override;
-    QAction* command(const QString& objectName) const override;
+    QAction* command(CommandId id) const override;
     QString MessageText(const QString& label) const override;
     void UpdateCommandState(bool countAll) override;
     void showSidePage(SidePage page, bool runChangeHandling) override;
+    SidePage currentSidePage() const override;
+    void revealSidePanel() override;
+    void reloadPage(SidePage page) override;
+    bool sidePanelMaximized() const override;
+    void toggleSidePanelMaximized(SidePage pressedTab) override;
+    void releaseColorLock() override;
+    RetouchTool* activeRetouchTool() const override { return nullptr; }
 
-    QString openDialogFileName() const override { return m_openDialogFileName; }
-    void setOpenDialogFileName(const QString& path) override { m_openDialogFileName = path; }
-
-    void bindHandler(const QString& objectName, std::function<void()> handler) override;
+    void bindHandler(CommandId id, std::function<void()> handler) override;
+    // How many handlers were bound to each command (exactly one for every command).
+    int handlerBindings(CommandId id) const { return m_bindings[size_t(id)]; }
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QTabWidget* SidePanel() const { return m_sidePanel; }
@@ -87,13 +96,15 @@ private:
     void bindShellHandlers();
     void FormCreate();
     void restoreSettings();
-    void runCommand(const QString& objectName);
+    void bindPendingCommands();
+    void runCommand(CommandId id);
+    void setSidePanelMaximizedState(bool maximized);
+    void setSideThumbnailSize(int edge);
     void FormClose();
-    QMdiSubWindow* subWindowOf(TF_FILHO* document) const;
+    QMdiSubWindow* subWindowOf(Document* document) const;
 
     QString m_programDir;
     WorkingState m_state;
-    QString m_openDialogFileName;
 
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_sidePanel = nullptr;
@@ -115,9 +126,10 @@ private:
     std::unique_ptr<Acquisition> m_acquisition;
     std::unique_ptr<VirtualColours> m_virtualColours;
 
-    QHash<QString, QAction*> m_commands;
+    std::array<QAction*, CommandCount> m_commands{};
+    std::array<std::function<void()>, CommandCount> m_handlers;
+    std::array<int, CommandCount> m_bindings{};
+    QHash<CommandId, CommandId> m_sharedHandler; // tool button -> menu item
     QList<QAction*> m_managed;
-    QHash<QString, std::function<void()>> m_handlers;
-    QHash<QString, QString> m_sharedHandler; // tool button -> menu item
     bool m_changingPageInCode = false;
 };

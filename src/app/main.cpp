@@ -1,6 +1,7 @@
 #include "app/DisplayCheck.h"
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
+#include "core/DocumentSource.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,10 +35,7 @@ int main(int argc, char* argv[]) {
     // Photos named on the command line open as documents, as from Open Photo.
     const QStringList photos = app.arguments().mid(1);
     for (const QString& photo : photos) {
-        mainWindow.setOpenDialogFileName(QFileInfo(photo).absoluteFilePath());
-        mainWindow.state().OpeningFromFile = true;
-        mainWindow.CreateDocument();
-        mainWindow.state().OpeningFromFile = false;
+        mainWindow.CreateDocument(DocumentSource::FromFile(QFileInfo(photo).absoluteFilePath()));
     }
     return app.exec();
 }

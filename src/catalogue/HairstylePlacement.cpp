@@ -1,21 +1,22 @@
 #include "catalogue/HairstylePlacement.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
-#include "catalogue/HairstyleLibrary.h"
+#include "components/DesignerPanel.h"
 #include "components/Dialogs.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleLibrary.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
-    main.bindHandler(QStringLiteral("Replay1"), [this] { Replay1Click(); });
-    main.bindHandler(QStringLiteral("Inserir1"), [this] { Inserir1Click(); });
-    main.bindHandler(QStringLiteral("ApagarCabelo1"), [this] { ApagarCabelo1Click(); });
+    main.bindHandler(CommandId::Replay1, [this] { Replay1Click(); });
+    main.bindHandler(CommandId::Inserir1, [this] { Inserir1Click(); });
+    main.bindHandler(CommandId::ApagarCabelo1, [this] { ApagarCabelo1Click(); });
 }
 
 void HairstylePlacement::PlaceHairstyle(const QString& path) {
@@ -26,8 +27,8 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
             Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label4")));
         return;
     }
-    m_main.click(QStringLiteral("BT_SCROLL"));
-    TF_FILHO* doc = m_main.activeDocument();
+    m_main.click(CommandId::BT_SCROLL);
+    Document* doc = m_main.activeDocument();
     doc->RT1->clearSelection();
     const qint32 number = HairstyleLibrary::NumberOfFileName(QFileInfo(path).fileName());
     const int typeIndex = m_main.currentTypeIndex();
@@ -39,38 +40,29 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
     doc->Image2->show();
     doc->Hair = s.StyleFolder;
     doc->StyleNumber = number;
-    doc->lblTipo = QString::number(typeIndex);
+    doc->lblTipo = typeIndex;
     doc->UpdateCaption();
 }
 
 void HairstylePlacement::Replay1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    WorkingState& s = m_main.state();
-    s.OpeningNextStyle = true;
-    s.PhotoFileName = doc->lblFilename;
-    s.NextStyleLeft = doc->Image2->x();
-    s.NextStyleTop = doc->Image2->y();
-    s.NextPhotoWidth = doc->Image1->width();
-    s.NextPhotoHeight = doc->Image1->height();
-    s.NextStyleNumber = doc->StyleNumber;
-    bool ok = false;
-    const int type = doc->lblTipo.toInt(&ok);
-    if (ok && type >= 0 && type < HairstyleLibrary::TypeCaptions().size())
+    const int type = doc->lblTipo;
+    if (type >= 0 && type < HairstyleLibrary::TypeCaptions().size())
         m_main.selectTypeIndex(type);
-    m_main.CreateDocument();
-    s.OpeningNextStyle = false;
+    m_main.CreateDocument(DocumentSource::NextHairstyle(doc->lblFilename, doc->StyleNumber,
+                                                        doc->Image2->pos(), doc->Image1->size()));
     QApplication::restoreOverrideCursor();
 }
 
 void HairstylePlacement::Inserir1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     m_main.state().LassoMode = false;
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
     doc->Image2->setEnabled(true);
     doc->Image2->show();
     doc->Image2->update();
@@ -79,7 +71,7 @@ void HairstylePlacement::Inserir1Click() {
 }
 
 void HairstylePlacement::ApagarCabelo1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     doc->Image2->setEnabled(false);
@@ -89,7 +81,7 @@ void HairstylePlacement::ApagarCabelo1Click() {
 }
 
 void HairstylePlacement::BT_UPDTHAIRClick() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (doc && !doc->Image2->isHidden())
         doc->ImageAux2 = doc->Image2->picture().copy();
 }

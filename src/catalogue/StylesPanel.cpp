@@ -1,12 +1,11 @@
 #include "catalogue/StylesPanel.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
-#include "catalogue/HairstyleLibrary.h"
-#include "collections/SidePanelLayout.h"
 #include "components/Glyphs.h"
 #include "components/RolloutPanel.h"
 #include "components/ThumbnailList.h"
+#include "core/HairstyleLibrary.h"
+#include "core/MainContext.h"
+#include "core/WorkingState.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -88,7 +87,7 @@ StylesPanel::StylesPanel(MainContext& main, QListWidget* typeList, QWidget* pare
 
     connect(ImageEnMView2, &ThumbnailList::mouseReleased, this, &StylesPanel::ImageEnMView2MouseUp);
     connect(ImageEnMView2, &ThumbnailList::entrySelected, this, &StylesPanel::ImageEnMView2ImageSelect);
-    m_main.bindHandler(QStringLiteral("BT_CABELOS"), [this] { BT_CABELOSClick(); });
+    m_main.bindHandler(CommandId::BT_CABELOS, [this] { BT_CABELOSClick(); });
 }
 
 void StylesPanel::RestoreSelection(const QString& stylesButton, const QString& typeButton) {
@@ -134,7 +133,7 @@ void StylesPanel::TypeButtonClick(int typeIndex) {
 }
 
 void StylesPanel::BTMAX2Click() {
-    SidePanelLayout::ToggleMaximize(m_main, SidePage::Styles);
+    m_main.toggleSidePanelMaximized(SidePage::Styles);
 }
 
 void StylesPanel::RefrescaCabelos() {

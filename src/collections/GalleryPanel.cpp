@@ -1,15 +1,14 @@
 #include "collections/GalleryPanel.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "collections/DocumentSnapshot.h"
 #include "collections/GalleryStore.h"
 #include "collections/PictureFolder.h"
-#include "collections/PictureSaving.h"
-#include "collections/SidePanelLayout.h"
 #include "components/Dialogs.h"
 #include "components/Glyphs.h"
+#include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
+#include "core/MainContext.h"
+#include "core/WorkingState.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -55,7 +54,7 @@ GalleryPanel::GalleryPanel(MainContext& main, QWidget* parent)
 
     connect(BT_DELGALLERY, &QPushButton::clicked, this, &GalleryPanel::BT_DELGALLERYClick);
     connect(BTMAX3, &QToolButton::clicked, this, &GalleryPanel::BTMAX3Click);
-    m_main.bindHandler(QStringLiteral("BT_GALLERY"), [this] { BT_GALLERYClick(); });
+    m_main.bindHandler(CommandId::BT_GALLERY, [this] { BT_GALLERYClick(); });
 }
 
 void GalleryPanel::RefrescaGaleria() {
@@ -75,18 +74,12 @@ void GalleryPanel::BT_DELGALLERYClick() {
 }
 
 void GalleryPanel::BTMAX3Click() {
-    SidePanelLayout::ToggleMaximize(m_main, SidePage::Gallery);
+    m_main.toggleSidePanelMaximized(SidePage::Gallery);
 }
 
 void GalleryPanel::BT_GALLERYClick() {
-    QWidget* window = m_main.mainWidget();
-    if (auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
-        dock && dock->isHidden()) {
-        dock->show();
-        // Laid out now, so that a maximized document has its final size for the snapshot.
-        if (window->layout())
-            window->layout()->activate();
-    }
+    // Laid out at once, so that a maximized document has its final size for the snapshot.
+    m_main.revealSidePanel();
     if (SnapshotActiveDocument(m_main)) {
         const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -100,7 +93,7 @@ void GalleryPanel::BT_GALLERYClick() {
             stored = GalleryStore::StoreNumbered(bytes, folder, first, &error);
         QApplication::restoreOverrideCursor();
         if (stored.isEmpty())
-            Dialogs::ShowError(window, error);
+            Dialogs::ShowError(m_main.mainWidget(), error);
         RefrescaGaleria();
     }
     m_main.showSidePage(SidePage::Gallery, false);

@@ -1,6 +1,6 @@
 #include "collections/GalleryStore.h"
 
-#include "collections/PictureSaving.h"
+#include "components/PictureSaving.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,15 +1,15 @@
 #include "collections/PhotosPanel.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "collections/DocumentSnapshot.h"
 #include "collections/PictureFolder.h"
-#include "collections/PictureSaving.h"
-#include "collections/SidePanelLayout.h"
 #include "components/Dialogs.h"
 #include "components/Glyphs.h"
 #include "components/PictureReader.h"
+#include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
+#include "core/DocumentSource.h"
+#include "core/MainContext.h"
+#include "core/WorkingState.h"
 
 #include <QApplication>
 #include <QFile>
@@ -47,7 +47,7 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     connect(ImageEnMView1, &ThumbnailList::mouseReleased, this, &PhotosPanel::ImageEnMView1MouseUp);
     connect(BTDELETE, &QPushButton::clicked, this, &PhotosPanel::BTDELETEClick);
     connect(BTMAX1, &QToolButton::clicked, this, &PhotosPanel::BTMAX1Click);
-    m_main.bindHandler(QStringLiteral("Salvarcomo1"), [this] { Salvarcomo1Click(); });
+    m_main.bindHandler(CommandId::Salvarcomo1, [this] { Salvarcomo1Click(); });
 }
 
 void PhotosPanel::RefrescaFotos() {
@@ -59,18 +59,15 @@ void PhotosPanel::RefrescaFotos() {
 void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton) {
     if (row < 0 || row >= ImageEnMView1->count())
         return;
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
     if (row >= ImageEnMView1->count())
         return;
     const QString path = ImageEnMView1->entry(row).path;
     WorkingState& s = m_main.state();
     s.PhotoFileName = path;
-    m_main.setOpenDialogFileName(path);
     s.NextStyleNumber = 0;
-    s.OpeningFromFile = true;
-    m_main.CreateDocument();
+    m_main.CreateDocument(DocumentSource::FromFile(path));
     m_main.UpdateCommandState(true);
-    s.OpeningFromFile = false;
 }
 
 void PhotosPanel::BTDELETEClick() {
@@ -84,7 +81,7 @@ void PhotosPanel::BTDELETEClick() {
 }
 
 void PhotosPanel::BTMAX1Click() {
-    SidePanelLayout::ToggleMaximize(m_main, SidePage::Photos);
+    m_main.toggleSidePanelMaximized(SidePage::Photos);
 }
 
 void PhotosPanel::Salvarcomo1Click() {

@@ -1,13 +1,13 @@
 #include "colour/ColourPanel.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "colour/Palette.h"
-#include "colour/PhotoRotation.h"
-#include "colour/SelectionRegion.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/PhotoRotation.h"
+#include "imaging/SelectionRegion.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -94,7 +94,7 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
     column->addStretch(1);
     scroll->setWidget(content);
 
-    main.bindHandler(QStringLiteral("BT_SLIDERS"), [this] { BT_SLIDERSClick(); });
+    main.bindHandler(CommandId::BT_SLIDERS, [this] { BT_SLIDERSClick(); });
     if (documents)
         connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
 }
@@ -164,12 +164,11 @@ void ColourPanel::setColourPositionsQuietly(const TColourSettings& p) {
 }
 
 bool ColourPanel::colorsShown() const {
-    auto* tabs = m_main.mainWidget()->findChild<QTabWidget*>(QStringLiteral("JvPageControl1"));
-    return tabs && tabs->currentIndex() == int(SidePage::Colors);
+    return m_main.currentSidePage() == SidePage::Colors;
 }
 
 void ColourPanel::activeDocumentChanged() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc) {
         // The last document closed: its capture goes with it.
         WorkingState& s = m_main.state();
@@ -183,7 +182,7 @@ void ColourPanel::activeDocumentChanged() {
 }
 
 void ColourPanel::CaptureTarget() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WorkingState& s = m_main.state();
@@ -207,7 +206,7 @@ void ColourPanel::CaptureTarget() {
 }
 
 void ColourPanel::sRedScroll() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc || doc != m_capturedFrom)
         return;
     WorkingState& s = m_main.state();
@@ -216,7 +215,7 @@ void ColourPanel::sRedScroll() {
     writeBack(*doc);
 }
 
-void ColourPanel::writeBack(TF_FILHO& doc) {
+void ColourPanel::writeBack(Document& doc) {
     WorkingState& s = m_main.state();
     if (s.LassoMode) {
         WriteDibTo(s.WorkDib, s.ImageEnView1);
@@ -243,7 +242,7 @@ void ColourPanel::sRedExit() {
 }
 
 void ColourPanel::sRotateChange() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     const int degrees = sRotate->value();
@@ -259,7 +258,7 @@ void ColourPanel::sRotateChange() {
 }
 
 void ColourPanel::sRotateExit() {
-    m_main.click(QStringLiteral("BT_SLIDERS"));
+    m_main.click(CommandId::BT_SLIDERS);
 }
 
 void ColourPanel::BT_SLIDERSClick() {
@@ -275,12 +274,12 @@ void ColourPanel::BitBtn1Click() {
         slider->setToolTip(QStringLiteral("0"));
     sSaturation->setToolTip(QStringLiteral("255"));
     // The hairstyle from its snapshot, or the photo from its undo state, as Undo does.
-    m_main.click(QStringLiteral("Desfazer1"));
+    m_main.click(CommandId::Desfazer1);
     sRedScroll();
 }
 
 void ColourPanel::BitBtn2Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     doc->Image1->setSelectionOutlineShown(!doc->Image1->selectionOutlineShown());
@@ -288,4 +287,8 @@ void ColourPanel::BitBtn2Click() {
 
 void ColourPanel::RestoreSettings() {
     m_palette->RestoreSettings();
+}
+
+void ColourPanel::releaseColorLock() {
+    m_palette->BT_LOCK->setChecked(false);
 }

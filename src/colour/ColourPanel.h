@@ -1,6 +1,6 @@
 #pragma once
 
-#include "colour/ColourRender.h"
+#include "imaging/ColourRender.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,7 +11,7 @@ class QLabel;
 class QMdiArea;
 class QSlider;
 class QToolButton;
-class TF_FILHO;
+#include "core/Document.h"
 
 // The Colors tab: seven sliders that recolour one target picture without
 // piling up, a rotation slider for the photo, Undo, Hide Selection and Update
@@ -49,9 +49,11 @@ public:
 
     TColourSettings Settings() const;
     // The document whose picture is captured; null when none is, or it closed.
-    TF_FILHO* capturedDocument() const { return m_capturedFrom; }
+    Document* capturedDocument() const { return m_capturedFrom; }
 
     Palette* palette() const { return m_palette; }
+    // Releases the lock button (BT_LOCK) without running its handler.
+    void releaseColorLock();
     QToolButton* updateColorButton() const { return m_updateColor; }
 
 protected:
@@ -61,12 +63,12 @@ private:
     QSlider* addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
                        int largeChange);
     void setColourPositionsQuietly(const TColourSettings& positions);
-    void writeBack(TF_FILHO& doc);
+    void writeBack(Document& doc);
     void activeDocumentChanged();
     bool colorsShown() const;
 
     MainContext& m_main;
-    QPointer<TF_FILHO> m_capturedFrom;
+    QPointer<Document> m_capturedFrom;
     QWidget* m_sliders = nullptr;
 
 public:

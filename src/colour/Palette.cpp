@@ -1,19 +1,19 @@
 #include "colour/Palette.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
-#include "colour/ColourMixing.h"
 #include "colour/ColourPanel.h"
-#include "colour/SelectionRegion.h"
 #include "components/ColorPickerButton.h"
+#include "components/DesignerPanel.h"
 #include "components/FileChecks.h"
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/ColourMixing.h"
+#include "imaging/SelectionRegion.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -283,7 +283,7 @@ void Palette::OvalButton1DropChanged() {
 }
 
 void Palette::OvalButton1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WorkingState& s = m_main.state();
@@ -323,7 +323,7 @@ void Palette::OvalButton1Click() {
 }
 
 void Palette::BT_TINTClick() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;

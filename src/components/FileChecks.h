@@ -16,9 +16,9 @@ inline bool IsRegularFile(const QString& path) {
            !ec;
 }
 
-// The hourglass for the length of a scope.
+// The hourglass (or another busy shape) for the length of a scope.
 struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    explicit WaitCursor(Qt::CursorShape shape = Qt::WaitCursor) { QApplication::setOverrideCursor(shape); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;

@@ -90,7 +90,3 @@ qint64 SurfaceFill(QImage& image, QPoint start, QRgb fillColor) {
     }
     }
 }
-
-qint64 RoundHalfEven(double value) {
-    return qint64(std::nearbyint(value));
-}

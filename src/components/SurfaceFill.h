@@ -9,4 +9,3 @@
 qint64 SurfaceFill(QImage& image, QPoint start, QRgb fill);
 
 // Rounds halves to the even neighbour (1.5 -> 2, 2.5 -> 2, 50.5 -> 50).
-qint64 RoundHalfEven(double value);

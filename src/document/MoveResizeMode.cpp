@@ -1,30 +1,28 @@
 #include "document/MoveResizeMode.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "components/DesignerPanel.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 
 MoveResizeMode::MoveResizeMode(MainContext& main) : m_main(main) {
-    main.bindHandler(QStringLiteral("BT_SCROLL"), [this] { BT_SCROLLClick(); });
+    main.bindHandler(CommandId::BT_SCROLL, [this] { BT_SCROLLClick(); });
 }
 
 void MoveResizeMode::BT_SCROLLClick() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WorkingState& s = m_main.state();
     s.clearToolFlags();
     s.ColorLock = false;
-    if (auto* lock = m_main.mainWidget()->findChild<QAbstractButton*>(QStringLiteral("BT_LOCK")))
-        lock->setChecked(false);
-    if (QAction* scroll = m_main.command(QStringLiteral("BT_SCROLL")))
+    m_main.releaseColorLock();
+    if (QAction* scroll = m_main.command(CommandId::BT_SCROLL))
         scroll->setChecked(true);
 
     if (doc->Image1->hasSelection())
@@ -45,7 +43,7 @@ void MoveResizeMode::BT_SCROLLClick() {
         QApplication::restoreOverrideCursor();
 }
 
-void MoveResizeMode::RecordOverlay(TF_FILHO& doc, WorkingState& s) {
+void MoveResizeMode::RecordOverlay(Document& doc, WorkingState& s) {
     doc.lbLeft = doc.Image2->x();
     doc.lbTop = doc.Image2->y();
     if (doc.lbW <= 0 || doc.lbH <= 0) {

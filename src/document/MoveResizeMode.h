@@ -1,7 +1,7 @@
 #pragma once
 
 class MainContext;
-class TF_FILHO;
+class Document;
 struct WorkingState;
 
 // The Move, Resize Hairstyle mode and its reset, with which every tool choice
@@ -17,7 +17,7 @@ public:
     // Records the hairstyle's position in the document and its scale against its
     // natural size in the working state: width x 100 as an integer, then two
     // floating-point divisions. A hairstyle without a natural size records 1.0.
-    static void RecordOverlay(TF_FILHO& document, WorkingState& state);
+    static void RecordOverlay(Document& document, WorkingState& state);
 
 private:
     MainContext& m_main;

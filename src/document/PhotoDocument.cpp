@@ -1,32 +1,36 @@
 #include "document/PhotoDocument.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
-#include "catalogue/HairstyleLibrary.h"
 #include "components/CursorTable.h"
+#include "components/DesignerPanel.h"
 #include "components/Dialogs.h"
 #include "components/FileChecks.h"
 #include "components/PictureReader.h"
+#include "components/PictureSaving.h"
 #include "components/SurfaceFill.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoView.h"
-#include "tools/ImageOps.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleLibrary.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/RetouchTool.h"
+#include "core/WorkingState.h"
+#include "imaging/ImageOps.h"
+#include "imaging/Rounding.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QImageWriter>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 
-TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent)
-    : QWidget(parent), RT1(new DesignerPanel(this)), Image1(new PhotoView(RT1)),
-      Image2(new HairstyleOverlay(Image1)), m_main(main) {
+TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent) : Document(parent), m_main(main) {
+    RT1 = new DesignerPanel(this);
+    Image1 = new PhotoView(RT1);
+    Image2 = new HairstyleOverlay(Image1);
     setObjectName(QStringLiteral("F_FILHO"));
     RT1->setObjectName(QStringLiteral("RT1"));
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -50,7 +54,7 @@ void TF_FILHO::watchKeys(QWidget* widget) {
     widget->installEventFilter(this);
 }
 
-bool TF_FILHO::FormCreate() {
+bool TF_FILHO::FormCreate(const DocumentSource& source) {
     CursorTable::RegisterCustomCursors();
     WaitCursor wait;
     Drawing = false;
@@ -58,8 +62,18 @@ bool TF_FILHO::FormCreate() {
     WorkingState& s = m_main.state();
     const int typeIndex = qMax(0, m_main.currentTypeIndex());
 
+    if (source.kind == DocumentSource::Kind::NextHairstyle) {
+        // What the next document takes over from the one it follows.
+        s.PhotoFileName = source.photoPath;
+        s.NextStyleNumber = source.styleNumber;
+        s.NextStyleLeft = source.stylePosition.x();
+        s.NextStyleTop = source.stylePosition.y();
+        s.NextPhotoWidth = source.photoViewSize.width();
+        s.NextPhotoHeight = source.photoViewSize.height();
+    }
+
     if (s.OpeningFromFile) {
-        const QString path = m_main.openDialogFileName();
+        const QString& path = source.photoPath;
         if (!loadPhotoFromFile(path))
             return false;
         lblFilename = path;
@@ -88,7 +102,7 @@ bool TF_FILHO::FormCreate() {
         return false;
     }
 
-    lblTipo = QString::number(typeIndex);
+    lblTipo = typeIndex;
     Hair = s.StyleFolder;
     if (!LoadHairstyle(s.StyleFolder, typeIndex, StyleNumber, false)) {
         // No hairstyle to show: the document opens with an empty, hidden overlay.
@@ -99,9 +113,8 @@ bool TF_FILHO::FormCreate() {
         lbW = lbH = 0;
     }
     if (s.OpeningNextStyle && lbW > 0 && lbH > 0) {
-        Image2->setGeometry(s.NextStyleLeft, s.NextStyleTop,
-                            int(qMax<qint64>(1, RoundHalfEven(lbW * s.StyleScaleX))),
-                            int(qMax<qint64>(1, RoundHalfEven(lbH * s.StyleScaleY))));
+        Image2->setGeometry(s.NextStyleLeft, s.NextStyleTop, qMax(1, int(RoundHalfEven(lbW * s.StyleScaleX))),
+                            qMax(1, int(RoundHalfEven(lbH * s.StyleScaleY))));
     }
     UpdateCaption();
     lbTop = Image2->y();
@@ -210,23 +223,14 @@ bool TF_FILHO::loadPhotoFromClipboard() {
     const QString tempDir = m_main.ProgramDir() + QStringLiteral("Temp");
     const QString path =
         tempDir + QLatin1Char('/') + QString::number(s.PastedPhotoCount) + QStringLiteral(".JPG");
-    QString reason;
-    if (!QDir().mkpath(tempDir)) {
-        reason = tr("the folder cannot be created.");
-    } else {
-        QSaveFile file(path);
-        QImageWriter writer(&file, "jpeg");
-        writer.setQuality(80);
-        if (!file.open(QIODevice::WriteOnly))
-            reason = file.errorString();
-        else if (!writer.write(Image1->photo()))
-            reason = writer.errorString();
-        else if (!file.commit())
-            reason = file.errorString();
-    }
-    if (!reason.isEmpty()) {
-        Dialogs::ShowError(m_main.mainWidget(), tr("The pasted photo cannot be stored as \"%1\": %2")
-                                                    .arg(QDir::toNativeSeparators(path), reason));
+    QString error;
+    bool stored = false;
+    if (!QDir().mkpath(tempDir))
+        error = PictureSaving::SaveFailure(path, tr("the folder cannot be created."));
+    else
+        stored = PictureSaving::SavePicture(Image1->photo(), path, PictureSaving::DefaultJpegQuality, &error);
+    if (!stored) {
+        Dialogs::ShowError(m_main.mainWidget(), error);
         return false;
     }
     lblFilename = path;
@@ -251,7 +255,7 @@ bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number
 }
 
 void TF_FILHO::UpdateCaption() {
-    setWindowTitle(HairstyleLibrary::DocumentCaption(Hair, lblTipo.toInt(), StyleNumber));
+    setWindowTitle(HairstyleLibrary::DocumentCaption(Hair, lblTipo, StyleNumber));
 }
 
 void TF_FILHO::RT1SelectControl() {
@@ -278,7 +282,51 @@ void TF_FILHO::RestoreHairBackground() {
     Image2->pictureChanged();
 }
 
+void TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
+    RetouchTool* tool = m_main.activeRetouchTool();
+    if (!tool || (watched != Image1 && watched != Image2))
+        return;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const bool onPhoto = watched == Image1;
+    const RetouchTool::Target target = onPhoto ? RetouchTool::Target::Photo : RetouchTool::Target::Hairstyle;
+    // Points in the picture's own pixels: the photo through the view's zoom, the
+    // hairstyle through the stretch of its natural size to the control.
+    QPoint point;
+    if (onPhoto) {
+        point = Image1->viewToPhoto(mouse->position()).toPoint();
+    } else {
+        const QSize natural = Image2->naturalSize();
+        const QSizeF shown = Image2->size();
+        point =
+            QPoint(shown.width() > 0 ? int(mouse->position().x() * natural.width() / shown.width()) : 0,
+                   shown.height() > 0 ? int(mouse->position().y() * natural.height() / shown.height()) : 0);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        tool->press(*this, target, point, mouse->button(), mouse->modifiers());
+        break;
+    case QEvent::MouseMove:
+        tool->move(*this, target, point, mouse->buttons());
+        break;
+    case QEvent::MouseButtonRelease:
+        tool->release(*this, target, point, mouse->button());
+        break;
+    default:
+        break;
+    }
+}
+
 bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // Image1MouseDown .. Image2MouseUp: painting goes to the retouch tool that is on.
+        dispatchToTool(watched, event);
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Each key once: where it first arrives, the focused control, or the window itself.

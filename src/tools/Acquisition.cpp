@@ -1,11 +1,13 @@
 #include "tools/Acquisition.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 #include "components/PictureReader.h"
 #include "components/RegistryStore.h"
 #include "components/SaneScanner.h"
+#include "core/DocumentSource.h"
+#include "core/MainContext.h"
+#include "core/WorkingState.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,13 +30,6 @@ namespace {
 QString tr(const char* text) {
     return QCoreApplication::translate("Acquisition", text);
 }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The list of sources. Discovery can take seconds (network scanners), so the
 // dialog opens at once and fills its list when the worker is done.
@@ -151,7 +146,7 @@ Sane::ScanResult acquireWithProgress(const Sane::ScanRequest& request, QWidget* 
     QFutureWatcher<Sane::ScanResult> watcher;
     QEventLoop loop;
     QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-    const BusyCursor busy;
+    const WaitCursor busy(Qt::BusyCursor);
     watcher.setFuture(QtConcurrent::run([&scan] { return scan.run(); }));
     progress.show();
     loop.exec();
@@ -162,8 +157,8 @@ Sane::ScanResult acquireWithProgress(const Sane::ScanRequest& request, QWidget* 
 
 Acquisition::Acquisition(MainContext& main)
     : m_main(main), m_source(Registry::ReadValue(QLatin1String(SourceValueName))) {
-    main.bindHandler(QStringLiteral("SelecionarCapturaTWAIN1"), [this] { SelecionarCapturaTWAIN1Click(); });
-    main.bindHandler(QStringLiteral("CapturaTWAIN1"), [this] { CapturaTWAIN1Click(); });
+    main.bindHandler(CommandId::SelecionarCapturaTWAIN1, [this] { SelecionarCapturaTWAIN1Click(); });
+    main.bindHandler(CommandId::CapturaTWAIN1, [this] { CapturaTWAIN1Click(); });
 }
 
 void Acquisition::SelecionarCapturaTWAIN1Click() {
@@ -174,7 +169,7 @@ void Acquisition::SelecionarCapturaTWAIN1Click() {
     const QString chosen = dialog.chosen();
     {
         // SANE must be done before the next scanner operation may start.
-        const BusyCursor busy;
+        const WaitCursor busy(Qt::BusyCursor);
         future.waitForFinished();
     }
     if (!accepted || chosen.isEmpty())
@@ -184,7 +179,7 @@ void Acquisition::SelecionarCapturaTWAIN1Click() {
 }
 
 void Acquisition::CapturaTWAIN1Click() {
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
 
     Sane::ScanRequest request;
     request.deviceName = m_source;
@@ -214,8 +209,6 @@ void Acquisition::CapturaTWAIN1Click() {
     const QMimeData* data = clipboard->mimeData();
     if (!data || !data->hasImage())
         return;
-    s.OpeningFromClipboard = true;
     s.PastedPhotoCount += 1;
-    m_main.CreateDocument();
-    s.OpeningFromClipboard = false;
+    m_main.CreateDocument(DocumentSource::FromClipboard());
 }

@@ -1,25 +1,26 @@
 #include "tools/EditCommands.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "components/Dialogs.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
-#include "tools/ImageOps.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/ImageOps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
 EditCommands::EditCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(QStringLiteral("Desfazer1"), [this] { Desfazer1Click(); });
-    main.bindHandler(QStringLiteral("Copiar1"), [this] { Copiar1Click(); });
-    main.bindHandler(QStringLiteral("Colar1"), [this] { Colar1Click(); });
+    main.bindHandler(CommandId::Desfazer1, [this] { Desfazer1Click(); });
+    main.bindHandler(CommandId::Copiar1, [this] { Copiar1Click(); });
+    main.bindHandler(CommandId::Colar1, [this] { Colar1Click(); });
 }
 
 void EditCommands::Desfazer1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     if (doc->HairstyleShown()) {
@@ -32,7 +33,7 @@ void EditCommands::Desfazer1Click() {
 }
 
 void EditCommands::Copiar1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     const PhotoView* view = doc->Image1;
@@ -56,12 +57,10 @@ void EditCommands::Colar1Click() {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label2")));
         return;
     }
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
     WorkingState& s = m_main.state();
     s.PastedPhotoCount += 1;
-    s.OpeningFromClipboard = true;
-    if (TF_FILHO* active = m_main.activeDocument(); active && active->IsMaximized())
-        m_main.click(QStringLiteral("BT_DIMINUI"));
-    m_main.CreateDocument();
-    s.OpeningFromClipboard = false;
+    if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
+        m_main.click(CommandId::BT_DIMINUI);
+    m_main.CreateDocument(DocumentSource::FromClipboard());
 }

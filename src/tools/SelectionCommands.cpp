@@ -1,27 +1,27 @@
 #include "tools/SelectionCommands.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
+#include "components/DesignerPanel.h"
 #include "components/Dialogs.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
 
 #include <QAction>
 
 SelectionCommands::SelectionCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(QStringLiteral("BT_LACO"), [this] { BT_LACOClick(); });
-    main.bindHandler(QStringLiteral("BT_SQUARE"), [this] { BT_SQUAREClick(); });
-    main.bindHandler(QStringLiteral("BT_CROP"), [this] { BT_CROPClick(); });
+    main.bindHandler(CommandId::BT_LACO, [this] { BT_LACOClick(); });
+    main.bindHandler(CommandId::BT_SQUARE, [this] { BT_SQUAREClick(); });
+    main.bindHandler(CommandId::BT_CROP, [this] { BT_CROPClick(); });
 }
 
 void SelectionCommands::BT_LACOClick() {
-    m_main.click(QStringLiteral("BT_SCROLL"));
-    TF_FILHO* doc = m_main.activeDocument();
+    m_main.click(CommandId::BT_SCROLL);
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(QStringLiteral("BT_LACO"))->setChecked(true);
+    m_main.command(CommandId::BT_LACO)->setChecked(true);
     doc->RT1->setActive(false);
     if (doc->HairstyleShown()) {
         doc->Image2->setEnabled(false);
@@ -35,23 +35,23 @@ void SelectionCommands::BT_LACOClick() {
 }
 
 void SelectionCommands::BT_SQUAREClick() {
-    m_main.click(QStringLiteral("BT_SCROLL"));
-    TF_FILHO* doc = m_main.activeDocument();
+    m_main.click(CommandId::BT_SCROLL);
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(QStringLiteral("BT_SQUARE"))->setChecked(true);
+    m_main.command(CommandId::BT_SQUARE)->setChecked(true);
     doc->RT1->setActive(false);
     if (doc->HairstyleShown())
-        m_main.click(QStringLiteral("ApagarCabelo1"));
+        m_main.click(CommandId::ApagarCabelo1);
     doc->Image1->setInteraction(PhotoView::Interaction::RectangleSelect);
     doc->Image1->setCursor(Qt::CrossCursor);
 }
 
 void SelectionCommands::BT_CROPClick() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(QStringLiteral("BT_CROP"))->setChecked(true);
+    m_main.command(CommandId::BT_CROP)->setChecked(true);
     PhotoView* view = doc->Image1;
     if (!view->hasSelection() || m_main.state().LassoMode) {
         Dialogs::ShowError(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label11")));
@@ -69,5 +69,5 @@ void SelectionCommands::BT_CROPClick() {
         view->setAutoFit(true);
         doc->SavePhotoUndo(); // the cropped photo is what Undo restores
     }
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
 }

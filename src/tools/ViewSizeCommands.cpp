@@ -1,32 +1,31 @@
 #include "tools/ViewSizeCommands.h"
 
-#include "app/MainContext.h"
-#include "app/WorkingState.h"
 #include "components/Dialogs.h"
 #include "components/FileChecks.h"
 #include "components/PictureReader.h"
-#include "document/HairstyleOverlay.h"
-#include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
-#include "tools/ImageOps.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/ImageOps.h"
 
 #include <QApplication>
 #include <QFileInfo>
 
 ViewSizeCommands::ViewSizeCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(QStringLiteral("ZoomIn1"), [this] { ZoomIn1Click(); });
-    main.bindHandler(QStringLiteral("ZoomOut1"), [this] { ZoomOut1Click(); });
-    main.bindHandler(QStringLiteral("BT_DIMINUI"), [this] { BT_DIMINUIClick(); });
-    main.bindHandler(QStringLiteral("TamanhoNormal1"),
-                     [this] { m_main.click(QStringLiteral("BT_DIMINUI")); });
-    main.bindHandler(QStringLiteral("FotoOriginal1"), [this] { FotoOriginal1Click(); });
-    main.bindHandler(QStringLiteral("BT_ORIG"), [this] { m_main.click(QStringLiteral("FotoOriginal1")); });
-    main.bindHandler(QStringLiteral("Flip1"), [this] { Flip1Click(); });
-    main.bindHandler(QStringLiteral("Equalizar1"), [this] { Equalizar1Click(); });
+    main.bindHandler(CommandId::ZoomIn1, [this] { ZoomIn1Click(); });
+    main.bindHandler(CommandId::ZoomOut1, [this] { ZoomOut1Click(); });
+    main.bindHandler(CommandId::BT_DIMINUI, [this] { BT_DIMINUIClick(); });
+    main.bindHandler(CommandId::TamanhoNormal1, [this] { m_main.click(CommandId::BT_DIMINUI); });
+    main.bindHandler(CommandId::FotoOriginal1, [this] { FotoOriginal1Click(); });
+    main.bindHandler(CommandId::BT_ORIG, [this] { m_main.click(CommandId::FotoOriginal1); });
+    main.bindHandler(CommandId::Flip1, [this] { Flip1Click(); });
+    main.bindHandler(CommandId::Equalizar1, [this] { Equalizar1Click(); });
 }
 
 void ViewSizeCommands::zoomBy(double step) {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     PhotoView* view = doc->Image1;
@@ -43,13 +42,13 @@ void ViewSizeCommands::ZoomOut1Click() {
 }
 
 void ViewSizeCommands::BT_DIMINUIClick() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;
     doc->SetClientSize(QSize(243, 315));
     doc->AlignPhotoViewToClient();
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
     if (!QFileInfo::exists(doc->lblFilename)) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
@@ -57,15 +56,15 @@ void ViewSizeCommands::BT_DIMINUIClick() {
     doc->Image1->setScrollOffset(QPoint(0, 0));
     doc->Image1->fit();
     // The hairstyle in its file's colours, at natural size, top left.
-    doc->LoadHairstyle(doc->Hair, doc->lblTipo.toInt(), doc->StyleNumber, true);
+    doc->LoadHairstyle(doc->Hair, doc->lblTipo, doc->StyleNumber, true);
 }
 
 void ViewSizeCommands::FotoOriginal1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;
-    m_main.click(QStringLiteral("BT_SCROLL"));
+    m_main.click(CommandId::BT_SCROLL);
     if (!QFileInfo::exists(doc->lblFilename)) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
@@ -83,7 +82,7 @@ void ViewSizeCommands::FotoOriginal1Click() {
 }
 
 void ViewSizeCommands::FitWindowToPhoto() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc || doc->Image1->photo().isNull())
         return;
     PhotoView* view = doc->Image1;
@@ -99,7 +98,7 @@ void ViewSizeCommands::FitWindowToPhoto() {
 }
 
 void ViewSizeCommands::Flip1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc || !doc->HairstyleShown())
         return;
     WaitCursor wait;
@@ -108,7 +107,7 @@ void ViewSizeCommands::Flip1Click() {
 }
 
 void ViewSizeCommands::Equalizar1Click() {
-    TF_FILHO* doc = m_main.activeDocument();
+    Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;

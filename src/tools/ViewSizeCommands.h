@@ -1,7 +1,7 @@
 #pragma once
 
 class MainContext;
-class TF_FILHO;
+class Document;
 
 // Zoom, Normal Size, Original Photo Size, Flip and Equalize Photo, and the step
 // that brings a photo to one bitmap pixel per screen pixel.

@@ -32,6 +32,7 @@ private slots:
     void restoresStoredSelection();
     void firstReadCreatesTheKey();
     void everyCommandExistsWithItsShortcut();
+    void everyCommandHasExactlyOneHandler();
     void menusHaveTheirSeparators();
     void toolBarButtonsHaveHintsAndNames();
     void firstActivationLoadsListsAndShowsPhotos();
@@ -45,7 +46,7 @@ private slots:
     void exitDeletesTemporaryPngOnly();
 
 private:
-    TF_FILHO* openPhoto(const QString& name);
+    Document* openPhoto(const QString& name);
     bool managedEnabled() const;
 
     std::unique_ptr<TestWorkspace> ws;
@@ -64,10 +65,10 @@ void Shell::cleanup() {
     ws.reset();
 }
 
-TF_FILHO* Shell::openPhoto(const QString& name) {
+Document* Shell::openPhoto(const QString& name) {
     const QString path = ws->addPhoto(name, 60, 80, Qt::darkGreen);
     dialogs->nextOpenFile = path;
-    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    window->command(CommandId::AbrirFoto1)->trigger();
     return window->activeDocument();
 }
 
@@ -75,13 +76,13 @@ bool Shell::managedEnabled() const {
     bool all = true, none = true;
     for (const auto& item : CommandTable::MenuItems())
         if (item.managed) {
-            const bool on = window->command(QLatin1String(item.objectName))->isEnabled();
+            const bool on = window->command(item.id)->isEnabled();
             all = all && on;
             none = none && !on;
         }
     for (const auto& button : CommandTable::ToolButtons())
         if (button.managed) {
-            const bool on = window->command(QLatin1String(button.objectName))->isEnabled();
+            const bool on = window->command(button.id)->isEnabled();
             all = all && on;
             none = none && !on;
         }
@@ -157,23 +158,51 @@ void Shell::firstReadCreatesTheKey() {
 
 void Shell::everyCommandExistsWithItsShortcut() {
     window = std::make_unique<TF_HAIR>(ws->programDir());
-    QCOMPARE(window->command(QStringLiteral("AbrirFoto1"))->shortcut(),
-             QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(window->command(QStringLiteral("Inserir1"))->shortcut(), QKeySequence(Qt::Key_Insert));
-    QCOMPARE(window->command(QStringLiteral("ApagarCabelo1"))->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(window->command(QStringLiteral("SelecionarCapturaTWAIN1"))->shortcut(),
+    QCOMPARE(window->command(CommandId::AbrirFoto1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(window->command(CommandId::Inserir1)->shortcut(), QKeySequence(Qt::Key_Insert));
+    QCOMPARE(window->command(CommandId::ApagarCabelo1)->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(window->command(CommandId::SelecionarCapturaTWAIN1)->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+Alt+T")));
-    QCOMPARE(window->command(QStringLiteral("Portugus1"))->text(), QStringLiteral("&Portugu\u00eas"));
+    QCOMPARE(window->command(CommandId::Portugus1)->text(), QStringLiteral("&Portugu\u00eas"));
     // Every command has a handler slot and an object name that the language files address.
     for (const auto& item : CommandTable::MenuItems())
-        QVERIFY2(window->command(QLatin1String(item.objectName)), item.objectName);
+        QVERIFY2(window->command(item.id), ObjectName(item.id));
     // Exactly one mode button is down, Move/Resize at start.
     int down = 0;
     for (const auto& button : CommandTable::ToolButtons())
-        if (window->command(QLatin1String(button.objectName))->isChecked())
+        if (window->command(button.id)->isChecked())
             ++down;
     QCOMPARE(down, 1);
-    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
+}
+
+void Shell::everyCommandHasExactlyOneHandler() {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    // Each command id has one row in the table, under its own object name.
+    QHash<CommandId, int> rows;
+    QHash<CommandId, CommandId> sharedWith;
+    for (const auto& item : CommandTable::MenuItems())
+        ++rows[item.id];
+    for (const auto& button : CommandTable::ToolButtons()) {
+        ++rows[button.id];
+        if (button.menuItem)
+            sharedWith.insert(button.id, *button.menuItem);
+    }
+    for (int i = 0; i < CommandCount; ++i) {
+        const auto id = CommandId(i);
+        const char* name = ObjectName(id);
+        QCOMPARE(CommandByName(QLatin1String(name)), std::optional<CommandId>(id));
+        QVERIFY2(rows.value(id) == 1, name);
+        QVERIFY2(window->command(id) && window->command(id)->objectName() == QLatin1String(name), name);
+        // Bound once; a tool button that shares its menu item's handler is bound through it.
+        const int own = window->handlerBindings(id);
+        if (sharedWith.contains(id) && own == 0)
+            QVERIFY2(window->handlerBindings(sharedWith.value(id)) == 1, name);
+        else
+            QVERIFY2(own == 1,
+                     qPrintable(QStringLiteral("%1 has %2 handlers").arg(QLatin1String(name)).arg(own)));
+    }
+    QVERIFY(!CommandByName(QStringLiteral("BT_SCROL")));
 }
 
 void Shell::menusHaveTheirSeparators() {
@@ -213,8 +242,7 @@ void Shell::toolBarButtonsHaveHintsAndNames() {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(a->objectName()));
         QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
     }
-    QCOMPARE(window->command(QStringLiteral("BT_SCROLL"))->toolTip(),
-             QStringLiteral("Move, Resize Hairstyle"));
+    QCOMPARE(window->command(CommandId::BT_SCROLL)->toolTip(), QStringLiteral("Move, Resize Hairstyle"));
 }
 
 void Shell::firstActivationLoadsListsAndShowsPhotos() {
@@ -237,18 +265,20 @@ void Shell::commandStateFollowsDocuments() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->UpdateCommandState(true);
     QVERIFY(!managedEnabled());
-    for (const char* always : {"Colar1", "CapturaTWAIN1", "ZoomIn1", "ZoomOut1", "ConfigurarImpressora1",
-                               "Opcoes1", "English1", "Portugus1", "AbrirFoto1", "BT_Captura"})
-        QVERIFY2(window->command(QLatin1String(always))->isEnabled(), always);
+    for (CommandId always :
+         {CommandId::Colar1, CommandId::CapturaTWAIN1, CommandId::ZoomIn1, CommandId::ZoomOut1,
+          CommandId::ConfigurarImpressora1, CommandId::Opcoes1, CommandId::English1, CommandId::Portugus1,
+          CommandId::AbrirFoto1, CommandId::BT_Captura})
+        QVERIFY2(window->command(always)->isEnabled(), ObjectName(always));
 
     QVERIFY(openPhoto(QStringLiteral("one.png")));
     QVERIFY(managedEnabled());
     QVERIFY(openPhoto(QStringLiteral("two.png")));
     QVERIFY(managedEnabled());
-    window->command(QStringLiteral("Fechar1"))->trigger();
+    window->command(CommandId::Fechar1)->trigger();
     QTRY_COMPARE(window->documents().size(), 1);
     QVERIFY(managedEnabled()); // two open, one closed: still enabled
-    window->command(QStringLiteral("Fechar1"))->trigger();
+    window->command(CommandId::Fechar1)->trigger();
     QVERIFY(!managedEnabled()); // the last one: disabled at once, though not yet destroyed
     QTRY_COMPARE(window->documents().size(), 0);
 }
@@ -260,7 +290,7 @@ void Shell::closeAllClosesEveryDocument() {
     for (const char* name : {"1.png", "2.png", "3.png"})
         QVERIFY(openPhoto(QLatin1String(name)));
     QCOMPARE(window->documents().size(), 3);
-    window->command(QStringLiteral("FecharTudo1"))->trigger();
+    window->command(CommandId::FecharTudo1)->trigger();
     QVERIFY(!managedEnabled());
     QVERIFY(!window->state().ClosingAll);
     QTRY_COMPARE(window->documents().size(), 0);
@@ -270,7 +300,7 @@ void Shell::openPhoto() {
     window = std::make_unique<TF_HAIR>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    TF_FILHO* doc = openPhoto(QStringLiteral("portrait.png"));
+    Document* doc = openPhoto(QStringLiteral("portrait.png"));
     QVERIFY(doc);
     QCOMPARE(dialogs->lastOpenFolder, ws->path(QStringLiteral("Photos/")));
     QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Photos/portrait.png")));
@@ -280,7 +310,7 @@ void Shell::openPhoto() {
 void Shell::openPhotoNotFound() {
     window = std::make_unique<TF_HAIR>(ws->programDir());
     dialogs->nextOpenFile = ws->path(QStringLiteral("Photos/typed-name.jpg"));
-    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    window->command(CommandId::AbrirFoto1)->trigger();
     QCOMPARE(dialogs->errors, QStringList{QStringLiteral("File not found.")});
     QVERIFY(window->documents().isEmpty());
     QVERIFY(!window->state().OpeningFromFile);
@@ -289,7 +319,7 @@ void Shell::openPhotoNotFound() {
 void Shell::openPhotoCancelled() {
     window = std::make_unique<TF_HAIR>(ws->programDir());
     dialogs->nextOpenFile.clear();
-    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    window->command(CommandId::AbrirFoto1)->trigger();
     QCOMPARE(dialogs->openDialogs, 1);
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(window->documents().isEmpty());
@@ -300,7 +330,7 @@ void Shell::pageChangeReloadsOnlyWhenClicked() {
     window->FormActivate();
     QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
     ws->addPhoto(QStringLiteral("new.png"), 10, 10, Qt::blue);
-    window->command(QStringLiteral("BT_FOTOS"))->trigger(); // made active in code: no reload
+    window->command(CommandId::BT_FOTOS)->trigger(); // made active in code: no reload
     QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
     window->SidePanel()->setCurrentIndex(1);
     window->SidePanel()->setCurrentIndex(0); // as a tab click: reload
@@ -313,10 +343,10 @@ void Shell::hideShowTabs() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
     const int areaWidth = window->MdiArea()->width();
-    window->command(QStringLiteral("BT_TABS"))->trigger();
+    window->command(CommandId::BT_TABS)->trigger();
     QVERIFY(dock->isHidden());
     QTRY_VERIFY(window->MdiArea()->width() > areaWidth);
-    window->command(QStringLiteral("BT_CABELOS"))->trigger();
+    window->command(CommandId::BT_CABELOS)->trigger();
     QVERIFY(!dock->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), 1);
 }
@@ -329,7 +359,7 @@ void Shell::exitDeletesTemporaryPngOnly() {
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(openPhoto(QStringLiteral("x.png")));
-    window->command(QStringLiteral("Sair1"))->trigger();
+    window->command(CommandId::Sair1)->trigger();
     QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/a.PNG"))));
     QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/b.png"))));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/1.JPG"))));

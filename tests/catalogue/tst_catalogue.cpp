@@ -1,10 +1,10 @@
 // The hairstyle library on disk and the Styles tab.
 #include "app/MainWindow.h"
-#include "catalogue/HairstyleLibrary.h"
 #include "catalogue/StylesPanel.h"
 #include "components/RegistryStore.h"
 #include "components/RolloutPanel.h"
 #include "components/ThumbnailList.h"
+#include "core/HairstyleLibrary.h"
 #include "support/TestWorkspace.h"
 
 #include <QDir>

@@ -7,9 +7,9 @@
 #include "collections/PhotosPanel.h"
 #include "components/RegistryStore.h"
 #include "components/ThumbnailList.h"
-#include "document/HairstyleOverlay.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 #include "support/TestWorkspace.h"
@@ -102,7 +102,7 @@ private slots:
 
 private:
     void start();
-    TF_FILHO* openPhotoWithHairstyle();
+    Document* openPhotoWithHairstyle();
     QToolButton* button(const char* name) const;
     QTabWidget* sidePanel() const { return window->SidePanel(); }
     void select(ThumbnailList* list, const QString& caption);
@@ -134,10 +134,10 @@ void Collections::start() {
     QTRY_VERIFY(!window->state().FirstActivation);
 }
 
-TF_FILHO* Collections::openPhotoWithHairstyle() {
+Document* Collections::openPhotoWithHairstyle() {
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("portrait.png"), 243, 315, kPhoto);
-    window->command(QStringLiteral("AbrirFoto1"))->trigger();
-    TF_FILHO* doc = window->activeDocument();
+    window->command(CommandId::AbrirFoto1)->trigger();
+    Document* doc = window->activeDocument();
     if (!doc)
         return nullptr;
     window->placement()->PlaceHairstyle(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
@@ -263,17 +263,17 @@ void Collections::releaseOfAnyButtonOpensPhoto() {
     QCOMPARE(window->state().PhotoFileName, path);
     QCOMPARE(window->state().NextStyleNumber, 0);
     QVERIFY(!window->state().OpeningFromFile);
-    QVERIFY(window->command(QStringLiteral("Salvarcomo1"))->isEnabled());
+    QVERIFY(window->command(CommandId::Salvarcomo1)->isEnabled());
 }
 
 void Collections::saveAsStoresWhatTheWindowShows() {
     start();
-    TF_FILHO* doc = openPhotoWithHairstyle();
+    Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
     QCOMPARE(window->photos()->ImageEnMView1->count(), 0); // listed before the photo was written
     const QString target = ws->path(QStringLiteral("Photos/result.png"));
     dialogs->nextSaveFile = target;
-    window->command(QStringLiteral("Salvarcomo1"))->trigger();
+    window->command(CommandId::Salvarcomo1)->trigger();
 
     QCOMPARE(dialogs->saveDialogs, 1);
     const Dialogs::SaveRequest& request = dialogs->lastSaveRequest;
@@ -309,7 +309,7 @@ void Collections::saveAsJpegQuality() {
     QVERIFY(openPhotoWithHairstyle());
     dialogs->nextSaveFile = ws->path(QStringLiteral("out.jpg")); // outside Photos: still reloads, no harm
     dialogs->nextSaveQuality = quality;
-    window->command(QStringLiteral("BT_SALVAR"))->trigger();
+    window->command(CommandId::BT_SALVAR)->trigger();
     const QByteArray jpeg = readAll(dialogs->nextSaveFile);
     QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
     QCOMPARE(firstQuantizationStep(jpeg), step);
@@ -322,7 +322,7 @@ void Collections::saveAsCancelled() {
     const int listed = window->photos()->ImageEnMView1->count();
     ws->addPhoto(QStringLiteral("behind the list.png"), 10, 10, Qt::red);
     dialogs->nextSaveFile.clear();
-    window->command(QStringLiteral("Salvarcomo1"))->trigger();
+    window->command(CommandId::Salvarcomo1)->trigger();
     QCOMPARE(dialogs->saveDialogs, 1);
     QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))).size(), before.size() + 1);
     QCOMPARE(window->photos()->ImageEnMView1->count(), listed); // not reloaded
@@ -341,7 +341,7 @@ void Collections::saveAsFailureKeepsEarlierFile() {
     dialogs->nextSaveFile = earlier;
     {
         FileSizeLimit limit(4096); // a 24-bit BMP of the window is far larger
-        window->command(QStringLiteral("Salvarcomo1"))->trigger();
+        window->command(CommandId::Salvarcomo1)->trigger();
     }
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY2(dialogs->errors.constFirst().contains(QDir::toNativeSeparators(earlier)),
@@ -353,8 +353,7 @@ void Collections::saveAsFailureKeepsEarlierFile() {
 void Collections::saveAsFromKeyboardAndToolBar() {
     start();
     QVERIFY(openPhotoWithHairstyle());
-    QCOMPARE(window->command(QStringLiteral("Salvarcomo1"))->shortcut(),
-             QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(window->command(CommandId::Salvarcomo1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/from toolbar.png"));
     auto* toolButton = window->findChild<QToolButton*>(QStringLiteral("BT_SALVAR"));
     QVERIFY(toolButton);
@@ -367,10 +366,10 @@ void Collections::addToGallery() {
     for (const char* name : {"1.jpg", "2.jpg", "3.jpg"})
         QVERIFY(savePicture(ws->path(QStringLiteral("Gallery/")) + QLatin1String(name), "jpeg"));
     start();
-    TF_FILHO* doc = openPhotoWithHairstyle();
+    Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, false);
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
 
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
     QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))),
@@ -399,17 +398,17 @@ void Collections::addToGalleryAfterDeletionNeverOverwrites() {
     select(window->gallery()->ImageEnMView3, QStringLiteral("1"));
     window->gallery()->BT_DELGALLERY->click();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg"}));
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg"}));
     QCOMPARE(readAll(gallery + QStringLiteral("3.jpg")), third);
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
 }
 
 void Collections::addToGalleryWithoutDocument() {
     start();
     window->showSidePage(SidePage::Photos, false);
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
     QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
     QVERIFY(fileNames(ws->path(QStringLiteral("Gallery"))).isEmpty());
     QVERIFY(dialogs->errors.isEmpty());
@@ -419,7 +418,7 @@ void Collections::addToGalleryWithoutFolder() {
     QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
     start();
     QVERIFY(openPhotoWithHairstyle());
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY2(dialogs->errors.constFirst().contains(
                  QDir::toNativeSeparators(ws->path(QStringLiteral("Gallery/1.jpg")))),
@@ -432,9 +431,9 @@ void Collections::addToGalleryShowsHiddenPanel() {
     start();
     QVERIFY(openPhotoWithHairstyle());
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
-    window->command(QStringLiteral("BT_TABS"))->trigger();
+    window->command(CommandId::BT_TABS)->trigger();
     QVERIFY(dock->isHidden());
-    window->command(QStringLiteral("BT_GALLERY"))->trigger();
+    window->command(CommandId::BT_GALLERY)->trigger();
     QVERIFY(!dock->isHidden());
     QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))), QStringList{"1.jpg"});
 }

@@ -1,8 +1,8 @@
 // Writing pictures: the format follows the extension, a failed save leaves the
 // folder as it was, and a numbered gallery picture never replaces a file.
 #include "collections/GalleryStore.h"
-#include "collections/PictureSaving.h"
 #include "components/PictureReader.h"
+#include "components/PictureSaving.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 

@@ -1,7 +1,7 @@
 // The colour panel's render, the colour mix, the tint and the turn of the photo.
-#include "colour/ColourMixing.h"
-#include "colour/ColourRender.h"
-#include "colour/PhotoRotation.h"
+#include "imaging/ColourMixing.h"
+#include "imaging/ColourRender.h"
+#include "imaging/PhotoRotation.h"
 
 #include <QGuiApplication>
 #include <QRandomGenerator>

@@ -1,17 +1,17 @@
 // The Colors tab on documents: capture, sliders, rotation, Undo, virtual
 // colours, palette, colour mix, tint and the lock.
 #include "app/MainWindow.h"
-#include "colour/ColourMixing.h"
 #include "colour/ColourPanel.h"
 #include "colour/Palette.h"
-#include "colour/PhotoRotation.h"
 #include "components/ColorPickerButton.h"
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
-#include "document/HairstyleOverlay.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
+#include "imaging/ColourMixing.h"
+#include "imaging/PhotoRotation.h"
 #include "support/TestWorkspace.h"
 
 #include <QAction>
@@ -79,9 +79,9 @@ private slots:
     void tintKeepsBrightness();
 
 private:
-    TF_FILHO* openPhoto(const QImage& photo);
-    TF_FILHO* openPhotoWithHairstyle(const QImage& hair);
-    void trigger(const char* command) { window->command(QLatin1String(command))->trigger(); }
+    Document* openPhoto(const QImage& photo);
+    Document* openPhotoWithHairstyle(const QImage& hair);
+    void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
     void showColors() { window->showSidePage(SidePage::Colors, true); }
     ColourPanel* panel() const { return window->findChild<ColourPanel*>(); }
     Palette* palette() const { return panel()->palette(); }
@@ -108,7 +108,7 @@ void ColourPanelTest::cleanup() {
     ws.reset();
 }
 
-TF_FILHO* ColourPanelTest::openPhoto(const QImage& photo) {
+Document* ColourPanelTest::openPhoto(const QImage& photo) {
     const QString path = ws->path(QStringLiteral("Photos/photo%1.png").arg(window->documents().size()));
     photo.save(path);
     dialogs->nextOpenFile = path;
@@ -116,8 +116,8 @@ TF_FILHO* ColourPanelTest::openPhoto(const QImage& photo) {
     return window->activeDocument();
 }
 
-TF_FILHO* ColourPanelTest::openPhotoWithHairstyle(const QImage& hair) {
-    TF_FILHO* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
+Document* ColourPanelTest::openPhotoWithHairstyle(const QImage& hair) {
+    Document* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
     if (!doc)
         return nullptr;
     doc->ImageAux2 = hair;
@@ -128,7 +128,7 @@ TF_FILHO* ColourPanelTest::openPhotoWithHairstyle(const QImage& hair) {
 
 void ColourPanelTest::slidersColourThePhotoWhenNoHairstyleIsShown() {
     const QImage original = PatternPhoto(QSize(120, 100), 40);
-    TF_FILHO* doc = openPhoto(original);
+    Document* doc = openPhoto(original);
     QVERIFY(doc);
     QVERIFY(!doc->HairstyleShown());
     const QImage hair = doc->Image2->picture();
@@ -150,7 +150,7 @@ void ColourPanelTest::redThereAndBackReturnsTheCapture_data() {
 
 void ColourPanelTest::redThereAndBackReturnsTheCapture() {
     QFETCH(bool, hairstyle);
-    TF_FILHO* doc = hairstyle ? openPhotoWithHairstyle(Hairstyle(QColor(90, 60, 30)))
+    Document* doc = hairstyle ? openPhotoWithHairstyle(Hairstyle(QColor(90, 60, 30)))
                               : openPhoto(PatternPhoto(QSize(120, 100), 40));
     QVERIFY(doc);
     showColors();
@@ -172,7 +172,7 @@ void ColourPanelTest::redThereAndBackReturnsTheCapture() {
 }
 
 void ColourPanelTest::showHairstyleCapturesItAndResetsSliders() {
-    TF_FILHO* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
+    Document* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
     QVERIFY(doc);
     showColors();
     panel()->sBlue->setValue(-30);
@@ -190,7 +190,7 @@ void ColourPanelTest::showHairstyleCapturesItAndResetsSliders() {
 
 void ColourPanelTest::lassoColouringChangesOnlyInsideThePolygon() {
     const QImage original = PatternPhoto(QSize(120, 100), 40);
-    TF_FILHO* doc = openPhoto(original);
+    Document* doc = openPhoto(original);
     QVERIFY(doc);
     trigger("BT_LACO");
     const QPolygon triangle({QPoint(20, 10), QPoint(100, 30), QPoint(40, 90)});
@@ -225,7 +225,7 @@ void ColourPanelTest::lassoColouringChangesOnlyInsideThePolygon() {
 
 void ColourPanelTest::lassoOfFewerThanThreePointsChangesNothing() {
     const QImage original = PatternPhoto(QSize(120, 100), 40);
-    TF_FILHO* doc = openPhoto(original);
+    Document* doc = openPhoto(original);
     QVERIFY(doc);
     trigger("BT_LACO");
     doc->Image1->setSelection(
@@ -239,7 +239,7 @@ void ColourPanelTest::lassoOfFewerThanThreePointsChangesNothing() {
 
 void ColourPanelTest::rotationStartsAgainFromTheUnrotatedPhoto() {
     const QImage original = PatternPhoto(QSize(90, 70), 40);
-    TF_FILHO* doc = openPhoto(original);
+    Document* doc = openPhoto(original);
     QVERIFY(doc);
     showColors();
     panel()->sRotate->setValue(5);
@@ -253,7 +253,7 @@ void ColourPanelTest::rotationStartsAgainFromTheUnrotatedPhoto() {
 
 void ColourPanelTest::undoAfterRotatingAndColouring() {
     const QImage original = PatternPhoto(QSize(90, 70), 40);
-    TF_FILHO* doc = openPhoto(original);
+    Document* doc = openPhoto(original);
     QVERIFY(doc);
     showColors();
     ColourPanel* p = panel();
@@ -273,9 +273,9 @@ void ColourPanelTest::undoAfterRotatingAndColouring() {
 void ColourPanelTest::anotherDocumentActivatedIsCapturedAgain() {
     const QImage first = PatternPhoto(QSize(120, 100), 10);
     const QImage second = PatternPhoto(QSize(80, 60), 200);
-    TF_FILHO* a = openPhoto(first);
+    Document* a = openPhoto(first);
     showColors();
-    TF_FILHO* b = openPhoto(second); // opened while the tab is shown
+    Document* b = openPhoto(second); // opened while the tab is shown
     QVERIFY(a && b && a != b);
     QCOMPARE(panel()->capturedDocument(), b);
     window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(a->parentWidget()));
@@ -298,8 +298,8 @@ void ColourPanelTest::anotherDocumentActivatedIsCapturedAgain() {
 
 void ColourPanelTest::closingTheCapturedDocument() {
     const QImage second = PatternPhoto(QSize(80, 60), 200);
-    TF_FILHO* b = openPhoto(second);
-    TF_FILHO* a = openPhoto(PatternPhoto(QSize(150, 110), 10));
+    Document* b = openPhoto(second);
+    Document* a = openPhoto(PatternPhoto(QSize(150, 110), 10));
     QVERIFY(a && b);
     showColors();
     QCOMPARE(panel()->capturedDocument(), a);
@@ -349,7 +349,7 @@ void ColourPanelTest::withoutDocumentNothingChanges() {
 }
 
 void ColourPanelTest::hideSelectionTogglesTheOutline() {
-    TF_FILHO* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
+    Document* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
     QVERIFY(doc);
     trigger("BT_LACO");
     doc->Image1->setSelection(
@@ -383,18 +383,18 @@ void ColourPanelTest::virtualColours() {
     QFETCH(QString, command);
     QFETCH(QColor, pixel);
     QFETCH(QColor, expected);
-    TF_FILHO* doc = openPhoto(PatternPhoto(QSize(60, 50), 40));
+    Document* doc = openPhoto(PatternPhoto(QSize(60, 50), 40));
     QVERIFY(doc);
     QImage snapshot(3, 2, QImage::Format_BGR888);
     snapshot.fill(pixel);
     doc->ImageAux2 = snapshot;
-    window->command(command)->trigger();
+    window->command(*CommandByName(command))->trigger();
     QCOMPARE(doc->Image2->picture().pixelColor(2, 1), expected);
     QCOMPARE(doc->ImageAux2, snapshot); // the snapshot itself stays
 }
 
 void ColourPanelTest::virtualColoursReplaceEachOther() {
-    TF_FILHO* doc = openPhoto(PatternPhoto(QSize(60, 50), 40));
+    Document* doc = openPhoto(PatternPhoto(QSize(60, 50), 40));
     QVERIFY(doc);
     QImage snapshot(2, 2, QImage::Format_BGR888);
     snapshot.fill(QColor(100, 100, 100));
@@ -447,7 +447,7 @@ void ColourPanelTest::paletteMixStartsFromTheCapture_data() {
 void ColourPanelTest::paletteMixStartsFromTheCapture() {
     QFETCH(int, button);
     const QColor hair(100, 50, 20);
-    TF_FILHO* doc = openPhotoWithHairstyle(Hairstyle(hair));
+    Document* doc = openPhotoWithHairstyle(Hairstyle(hair));
     QVERIFY(doc);
     Palette* pal = palette();
     pal->janTracker1->setValue(50);
@@ -475,7 +475,7 @@ void ColourPanelTest::lock_data() {
 void ColourPanelTest::lock() {
     QFETCH(bool, pencil);
     const QImage hair = Hairstyle(QColor(100, 50, 20));
-    TF_FILHO* doc = openPhotoWithHairstyle(hair);
+    Document* doc = openPhotoWithHairstyle(hair);
     QVERIFY(doc);
     Palette* pal = palette();
     QColor airbrush;
@@ -507,7 +507,7 @@ void ColourPanelTest::tintKeepsBrightness() {
     hair.setPixelColor(0, 0, QColor(128, 60, 0));
     hair.setPixelColor(1, 0, QColor(255, 255, 255));
     hair.setPixelColor(2, 0, QColor(0, 0, 0));
-    TF_FILHO* doc = openPhotoWithHairstyle(hair);
+    Document* doc = openPhotoWithHairstyle(hair);
     QVERIFY(doc);
     trigger("Amarelo1"); // a tint starts from the snapshot, not from this
     palette()->HSVBox1->setColor(QColor(200, 100, 50));

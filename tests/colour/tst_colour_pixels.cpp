@@ -1,7 +1,7 @@
 // The picture buffer and the tone, colour and sharpening routines on it.
-#include "colour/FastDib.h"
-#include "colour/PixelKernels.h"
-#include "colour/PixelRoutines.h"
+#include "imaging/FastDib.h"
+#include "imaging/PixelKernels.h"
+#include "imaging/PixelRoutines.h"
 
 #include <QGuiApplication>
 #include <QPainter>

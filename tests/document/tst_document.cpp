@@ -2,9 +2,10 @@
 // and what a document does with bad input.
 #include "app/MainWindow.h"
 #include "components/PictureReader.h"
-#include "document/HairstyleOverlay.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
 #include "support/TestWorkspace.h"
 
 #include <QBuffer>
@@ -48,7 +49,7 @@ quint32 crc32(const QByteArray& data) {
 }
 } // namespace
 
-class Document : public QObject {
+class DocumentTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -71,14 +72,14 @@ private slots:
     void zoomKeysStepByOne();
 
 private:
-    TF_FILHO* openFile(const QString& path);
+    Document* openFile(const QString& path);
 
     std::unique_ptr<TestWorkspace> ws;
     std::unique_ptr<DialogRecorder> dialogs;
     std::unique_ptr<TF_HAIR> window;
 };
 
-void Document::init() {
+void DocumentTest::init() {
     ws = std::make_unique<TestWorkspace>();
     dialogs = std::make_unique<DialogRecorder>();
     for (int n = 1; n <= 3; ++n)
@@ -89,29 +90,26 @@ void Document::init() {
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 }
 
-void Document::cleanup() {
+void DocumentTest::cleanup() {
     window.reset();
     dialogs.reset();
     ws.reset();
 }
 
-TF_FILHO* Document::openFile(const QString& path) {
-    window->setOpenDialogFileName(path);
-    window->state().OpeningFromFile = true;
-    TF_FILHO* doc = window->CreateDocument();
-    window->state().OpeningFromFile = false;
+Document* DocumentTest::openFile(const QString& path) {
+    Document* doc = window->CreateDocument(DocumentSource::FromFile(path));
     return doc;
 }
 
-void Document::fromFile() {
+void DocumentTest::fromFile() {
     const QString photo = ws->addPhoto(QStringLiteral("portrait.png"), 600, 800, Qt::darkCyan);
-    TF_FILHO* doc = openFile(photo);
+    Document* doc = openFile(photo);
     QVERIFY(doc);
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light"));
     QCOMPARE(doc->lblFilename, photo);
     QCOMPARE(doc->StyleNumber, 1);
     QCOMPARE(doc->Hair, kFolder);
-    QCOMPARE(doc->lblTipo, QStringLiteral("0"));
+    QCOMPARE(doc->lblTipo, 0);
     QVERIFY(doc->Image2->isHidden());
     QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 101, 81));
     QCOMPARE(doc->lbW, 101);
@@ -123,13 +121,12 @@ void Document::fromFile() {
     QCOMPARE(window->documents().size(), 1);
 }
 
-void Document::fromClipboard() {
+void DocumentTest::fromClipboard() {
     QImage picture(40, 30, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QGuiApplication::clipboard()->setImage(picture);
     window->state().PastedPhotoCount = 2;
-    window->state().OpeningFromClipboard = true;
-    TF_FILHO* doc = window->CreateDocument();
+    Document* doc = window->CreateDocument(DocumentSource::FromClipboard());
     QVERIFY(doc);
     QVERIFY(!window->state().OpeningFromClipboard);
     const QString expected = ws->path(QStringLiteral("Temp/2.JPG"));
@@ -141,17 +138,16 @@ void Document::fromClipboard() {
     QVERIFY(doc->StartsNormalSize());
 }
 
-void Document::fromClipboardWithoutPicture() {
+void DocumentTest::fromClipboardWithoutPicture() {
     QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
-    window->state().OpeningFromClipboard = true;
-    QVERIFY(!window->CreateDocument());
-    window->state().OpeningFromClipboard = false;
+    QVERIFY(!window->CreateDocument(DocumentSource::FromClipboard()));
+    QVERIFY(!window->state().OpeningFromClipboard);
     QCOMPARE(dialogs->informations, QStringList{QStringLiteral("There is no bitmap in the clipboard.")});
     QVERIFY(window->documents().isEmpty());
     QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
 }
 
-void Document::nextHairstyle_data() {
+void DocumentTest::nextHairstyle_data() {
     QTest::addColumn<int>("shown");
     QTest::addColumn<double>("scale");
     QTest::addColumn<int>("expectedNumber");
@@ -163,29 +159,23 @@ void Document::nextHairstyle_data() {
     QTest::newRow("0.5 x 101 rounds to even 50") << 3 << 0.5 << 1 << 50;
 }
 
-void Document::nextHairstyle() {
+void DocumentTest::nextHairstyle() {
     QFETCH(int, shown);
     QFETCH(double, scale);
     QFETCH(int, expectedNumber);
     QFETCH(int, expectedWidth);
     const QString photo = ws->addPhoto(QStringLiteral("p.png"), 300, 400, Qt::gray);
-    TF_FILHO* first = openFile(photo);
+    Document* first = openFile(photo);
     QVERIFY(first);
     first->StyleNumber = shown;
     first->Image2->move(24, 40);
 
     WorkingState& s = window->state();
     s.StyleScaleX = s.StyleScaleY = scale;
-    s.OpeningNextStyle = true;
-    s.PhotoFileName = first->lblFilename;
-    s.NextStyleLeft = first->Image2->x();
-    s.NextStyleTop = first->Image2->y();
-    s.NextPhotoWidth = first->Image1->width();
-    s.NextPhotoHeight = first->Image1->height();
-    s.NextStyleNumber = first->StyleNumber;
-    TF_FILHO* next = window->CreateDocument();
-    s.OpeningNextStyle = false;
+    Document* next = window->CreateDocument(DocumentSource::NextHairstyle(
+        first->lblFilename, first->StyleNumber, first->Image2->pos(), first->Image1->size()));
     QVERIFY(next);
+    QVERIFY(!s.OpeningNextStyle);
     QCOMPARE(next->StyleNumber, expectedNumber);
     QCOMPARE(next->windowTitle(), QStringLiteral("%1 - S4: Short and Light").arg(expectedNumber));
     QCOMPARE(next->Image2->pos(), QPoint(24, 40));
@@ -196,23 +186,18 @@ void Document::nextHairstyle() {
     QCOMPARE(next->lbTop, 40);
 }
 
-void Document::nextHairstyleWhenPhotoDeleted() {
+void DocumentTest::nextHairstyleWhenPhotoDeleted() {
     const QString photo = ws->addPhoto(QStringLiteral("gone.png"), 30, 40, Qt::gray);
-    TF_FILHO* first = openFile(photo);
+    Document* first = openFile(photo);
     QVERIFY(first);
     QFile::remove(photo);
-    WorkingState& s = window->state();
-    s.OpeningNextStyle = true;
-    s.PhotoFileName = photo;
-    s.NextStyleNumber = 1;
-    QVERIFY(!window->CreateDocument());
-    s.OpeningNextStyle = false;
+    QVERIFY(!window->CreateDocument(DocumentSource::NextHairstyle(photo, 1, QPoint(), QSize())));
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("gone.png")));
     QCOMPARE(window->documents().size(), 1);
 }
 
-void Document::badPhotos_data() {
+void DocumentTest::badPhotos_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
@@ -230,7 +215,7 @@ void Document::badPhotos_data() {
     QTest::newRow("damaged PNG") << "cut.png" << png.left(png.size() / 2) << "damaged";
 }
 
-void Document::badPhotos() {
+void DocumentTest::badPhotos() {
     QFETCH(QString, name);
     QFETCH(QByteArray, content);
     QFETCH(QString, reason);
@@ -246,7 +231,7 @@ void Document::badPhotos() {
     QVERIFY(window->documents().isEmpty());
 }
 
-void Document::truncatedJpegIsReported() {
+void DocumentTest::truncatedJpegIsReported() {
     // Noise, so that the scan data and not the headers make up most of the file.
     QImage image(256, 256, QImage::Format_RGB32);
     quint32 seed = 1;
@@ -270,7 +255,7 @@ void Document::truncatedJpegIsReported() {
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("damaged or incomplete")));
 }
 
-void Document::tooLargePhotoIsRefused() {
+void DocumentTest::tooLargePhotoIsRefused() {
     // A tiny file whose header claims 20000 x 20000 pixels.
     QImage image(20000, 1, QImage::Format_Mono);
     QByteArray bytes;
@@ -299,7 +284,7 @@ void Document::tooLargePhotoIsRefused() {
     QVERIFY2(dialogs->errors.at(0).contains(QStringLiteral("too large")), qPrintable(dialogs->errors.at(0)));
 }
 
-void Document::phonePhotoIsUpright() {
+void DocumentTest::phonePhotoIsUpright() {
     QImage landscape(80, 40, QImage::Format_RGB32);
     landscape.fill(Qt::white);
     const QString path = ws->path(QStringLiteral("Photos/phone.jpg"));
@@ -307,18 +292,18 @@ void Document::phonePhotoIsUpright() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(jpegWithOrientation6(landscape));
     file.close();
-    TF_FILHO* doc = openFile(path);
+    Document* doc = openFile(path);
     QVERIFY(doc);
     QCOMPARE(doc->Image1->photo().size(), QSize(40, 80));
 }
 
-void Document::otherColourSpaceBecomesSrgb() {
+void DocumentTest::otherColourSpaceBecomesSrgb() {
     QImage wide(8, 8, QImage::Format_RGB32);
     wide.fill(QColor(100, 150, 200));
     wide.setColorSpace(QColorSpace::AdobeRgb);
     const QString path = ws->path(QStringLiteral("Photos/adobe.png"));
     QVERIFY(wide.save(path));
-    TF_FILHO* doc = openFile(path);
+    Document* doc = openFile(path);
     QVERIFY(doc);
     const QColor shown = doc->Image1->photo().pixelColor(4, 4);
     const QColor expected = wide.convertedToColorSpace(QColorSpace::SRgb).pixelColor(4, 4);
@@ -328,9 +313,9 @@ void Document::otherColourSpaceBecomesSrgb() {
              qPrintable(shown.name()));
 }
 
-void Document::missingFirstHairstyle() {
+void DocumentTest::missingFirstHairstyle() {
     QFile::remove(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
-    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("p.png"), 30, 40, Qt::gray));
+    Document* doc = openFile(ws->addPhoto(QStringLiteral("p.png"), 30, 40, Qt::gray));
     QVERIFY(doc);
     QVERIFY(dialogs->errors.isEmpty());
     QCOMPARE(doc->lbW, 0);
@@ -339,8 +324,8 @@ void Document::missingFirstHairstyle() {
     QVERIFY(doc->ImageAux2.isNull());
 }
 
-void Document::snapshotShowsStretchedTransparentOverlay() {
-    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("blue.png"), 243, 315, QColor(0, 0, 255)));
+void DocumentTest::snapshotShowsStretchedTransparentOverlay() {
+    Document* doc = openFile(ws->addPhoto(QStringLiteral("blue.png"), 243, 315, QColor(0, 0, 255)));
     QVERIFY(doc);
     // A hairstyle of solid red on white, stretched to twice its size.
     QImage hair(20, 10, QImage::Format_RGB32);
@@ -365,8 +350,8 @@ void Document::snapshotShowsStretchedTransparentOverlay() {
     QCOMPARE(at(55, 24), QColor(0, 0, 255)); // but not beyond its bounds
 }
 
-void Document::zoomKeysStepByOne() {
-    TF_FILHO* doc = openFile(ws->addPhoto(QStringLiteral("z.png"), 241, 313, Qt::gray));
+void DocumentTest::zoomKeysStepByOne() {
+    Document* doc = openFile(ws->addPhoto(QStringLiteral("z.png"), 241, 313, Qt::gray));
     QVERIFY(doc);
     QCOMPARE(doc->Image1->zoom(), 100.0);
     QTest::keyClick(doc, Qt::Key_F9, Qt::ControlModifier);
@@ -379,5 +364,5 @@ void Document::zoomKeysStepByOne() {
     QCOMPARE(doc->Image1->zoom(), 1.0);
 }
 
-QTEST_MAIN(Document)
+QTEST_MAIN(DocumentTest)
 #include "tst_document.moc"

@@ -3,12 +3,12 @@
 #include "app/MainWindow.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
+#include "components/DesignerPanel.h"
 #include "components/ThumbnailList.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
 #include "support/TestWorkspace.h"
 
 #include <QAction>
@@ -44,7 +44,7 @@ private slots:
     void snapshotHasNoGrabHandles();
 
 private:
-    TF_FILHO* openPhoto();
+    Document* openPhoto();
     void clickThumbnail(int row, Qt::MouseButton button);
 
     std::unique_ptr<TestWorkspace> ws;
@@ -70,9 +70,9 @@ void MoveResize::cleanup() {
     ws.reset();
 }
 
-TF_FILHO* MoveResize::openPhoto() {
+Document* MoveResize::openPhoto() {
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("p.png"), 243, 315, Qt::darkCyan);
-    window->command(QStringLiteral("AbrirFoto1"))->trigger();
+    window->command(CommandId::AbrirFoto1)->trigger();
     return window->activeDocument();
 }
 
@@ -156,7 +156,7 @@ void MoveResize::keys() {
         DesignerPanel::KeyedBounds(start, key, Qt::KeyboardModifiers::fromInt(modifiers), QSize(241, 313)),
         expected);
     // And through the panel itself.
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image2->show();
     doc->Image2->setGeometry(start);
@@ -167,7 +167,7 @@ void MoveResize::keys() {
 }
 
 void MoveResize::dragShowsOutlineUntilRelease() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image2->show();
     doc->Image2->setGeometry(16, 16, 100, 80);
@@ -186,7 +186,7 @@ void MoveResize::dragShowsOutlineUntilRelease() {
 }
 
 void MoveResize::hiddenHairstyleSelectsPhotoView() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     QVERIFY(doc->Image2->isHidden());
     QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10));
@@ -195,7 +195,7 @@ void MoveResize::hiddenHairstyleSelectsPhotoView() {
 }
 
 void MoveResize::escapeDropsSelection() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image2->show();
     const QRect bounds(8, 8, 60, 50);
@@ -219,10 +219,10 @@ void MoveResize::modeResetRecordsScale() {
     QFETCH(QSize, stretched);
     QFETCH(double, scaleX);
     QFETCH(double, scaleY);
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image2->setGeometry(QRect(QPoint(16, 24), stretched));
-    window->command(QStringLiteral("BT_SCROLL"))->trigger();
+    window->command(CommandId::BT_SCROLL)->trigger();
     QCOMPARE(window->state().StyleScaleX, scaleX);
     QCOMPARE(window->state().StyleScaleY, scaleY);
     QCOMPARE(doc->lbLeft, 16);
@@ -233,10 +233,10 @@ void MoveResize::modeResetRecordsScale() {
 
 void MoveResize::zeroNaturalSizeNeverDivides() {
     QFile::remove(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     QCOMPARE(doc->lbW, 0);
-    window->command(QStringLiteral("BT_SCROLL"))->trigger();
+    window->command(CommandId::BT_SCROLL)->trigger();
     QCOMPARE(window->state().StyleScaleX, 1.0);
     QCOMPARE(window->state().StyleScaleY, 1.0);
 }
@@ -271,7 +271,7 @@ void MoveResize::placeHairstyle() {
     QFETCH(QString, typeIndex);
     for (int n = 1; n <= number; ++n)
         ws->addHairstyle(folder, type, QStringLiteral("%1.GIF").arg(n), QSize(40 + n, 30 + n));
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     window->findChild<QToolButton*>(folderButton)->click();
     window->findChild<QToolButton*>(typeButton)->click();
@@ -279,7 +279,7 @@ void MoveResize::placeHairstyle() {
     clickThumbnail(number - 1, Qt::LeftButton);
     QCOMPARE(doc->windowTitle(), caption);
     QCOMPARE(doc->StyleNumber, number);
-    QCOMPARE(doc->lblTipo, typeIndex);
+    QCOMPARE(QString::number(doc->lblTipo), typeIndex);
     QCOMPARE(doc->Hair, folder);
     QVERIFY(!doc->Image2->isHidden());
     QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 40 + number, 30 + number));
@@ -289,7 +289,7 @@ void MoveResize::placeHairstyle() {
 }
 
 void MoveResize::leftClickRecordsFreshHairstyle() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
     window->styles()->ImageEnMView2->waitUntilLoaded();
@@ -317,7 +317,7 @@ void MoveResize::noPhotoMessageOncePerClick() {
 }
 
 void MoveResize::removedHairstyleKeepsCurrent() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
     window->styles()->ImageEnMView2->waitUntilLoaded();
@@ -334,14 +334,14 @@ void MoveResize::removedHairstyleKeepsCurrent() {
 }
 
 void MoveResize::nextHairstyleUsesScaleOfLastReset() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
     window->styles()->ImageEnMView2->waitUntilLoaded();
     clickThumbnail(0, Qt::LeftButton);
     doc->Image2->setGeometry(32, 24, 150, 120); // resized after the last reset
-    window->command(QStringLiteral("Replay1"))->trigger();
-    TF_FILHO* next = window->activeDocument();
+    window->command(CommandId::Replay1)->trigger();
+    Document* next = window->activeDocument();
     QVERIFY(next != doc);
     QCOMPARE(next->StyleNumber, 2);
     QCOMPARE(next->Image2->geometry(), QRect(32, 24, 100, 80)); // position live, scale 1.0 of the reset
@@ -351,9 +351,9 @@ void MoveResize::nextHairstyleUsesScaleOfLastReset() {
 }
 
 void MoveResize::showHideAndUpdateColor() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
-    window->command(QStringLiteral("Inserir1"))->trigger();
+    window->command(CommandId::Inserir1)->trigger();
     QVERIFY(!doc->Image2->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
     QCOMPARE(window->state().ImageEnView1.size(), QSize(100, 80));
@@ -361,7 +361,7 @@ void MoveResize::showHideAndUpdateColor() {
     doc->Image2->pictureForEditing().fill(Qt::red);
     window->findChild<QToolButton*>(QStringLiteral("BT_UPDTHAIR"))->click();
     QCOMPARE(doc->ImageAux2.pixelColor(5, 5), QColor(Qt::red));
-    window->command(QStringLiteral("ApagarCabelo1"))->trigger();
+    window->command(CommandId::ApagarCabelo1)->trigger();
     QVERIFY(doc->Image2->isHidden());
     QVERIFY(!doc->Image2->isEnabled());
     // Hidden: Update Color changes nothing.
@@ -371,7 +371,7 @@ void MoveResize::showHideAndUpdateColor() {
 }
 
 void MoveResize::snapshotHasNoGrabHandles() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image2->show();
     doc->Image2->setGeometry(40, 40, 100, 80);

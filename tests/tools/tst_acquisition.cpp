@@ -2,11 +2,11 @@
 // from scans, the numbering of their temporary files, failures and cancelling,
 // the source dialog, and the reading of every frame format the backend sends.
 #include "app/MainWindow.h"
-#include "app/WorkingState.h"
 #include "components/RegistryStore.h"
 #include "components/SaneScanner.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
 #include "support/TestWorkspace.h"
 #include "tools/Acquisition.h"
 
@@ -189,7 +189,7 @@ QString AcquisitionTest::progressLabelDuringAcquire() {
     appendConfig(kSlowish);
     ModalDriver driver([this] { return visibleProgress(); },
                        [&text](QWidget* w) { text = w->findChild<QLabel*>()->text(); });
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
     return text;
 }
 
@@ -197,10 +197,10 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     const QImage direct = scan({}, QStringLiteral("Color"));
     QCOMPARE(direct.size(), kScanSize);
 
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
-    TF_FILHO* first = window->activeDocument();
+    Document* first = window->activeDocument();
     QCOMPARE(first->Image1->photo().size(), kScanSize);
     QCOMPARE(first->Image1->photo().convertToFormat(QImage::Format_RGB888), direct);
     QCOMPARE(first->lblFilename, ws->path(QStringLiteral("Temp/1.JPG")));
@@ -210,7 +210,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QVERIFY(!window->state().OpeningFromClipboard);
 
     // The Ctrl+T command and the tool button run the same handler.
-    window->command(QStringLiteral("BT_Captura"))->trigger();
+    window->command(CommandId::BT_Captura)->trigger();
     QCOMPARE(window->documents().size(), 2);
     QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/2.JPG")));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/2.JPG"))));
@@ -219,7 +219,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QImage pasted(30, 20, QImage::Format_RGB32);
     pasted.fill(Qt::magenta);
     QGuiApplication::clipboard()->setImage(pasted);
-    window->click(QStringLiteral("Colar1"));
+    window->click(CommandId::Colar1);
     QCOMPARE(window->documents().size(), 3);
     QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/3.JPG")));
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/3.JPG"))).size(), QSize(30, 20));
@@ -245,7 +245,7 @@ void AcquisitionTest::failureLeavesClipboard() {
     configure(extra, withDevice);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
 
     QCOMPARE(dialogs->errors, QStringList{kFailed});
     QVERIFY(window->documents().isEmpty());
@@ -277,7 +277,7 @@ void AcquisitionTest::cancelRightAfterStart() {
                            else
                                w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
                        });
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
 
     QVERIFY(driver.acted());
     QCOMPARE(dialogs->errors, QStringList{kFailed});
@@ -289,14 +289,14 @@ void AcquisitionTest::cancelRightAfterStart() {
 }
 
 void AcquisitionTest::acquireClicksMoveResize() {
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
     QCOMPARE(window->documents().size(), 1);
     // With a document open, Move/Resize is enabled; another tool is chosen.
-    QAction* scroll = window->command(QStringLiteral("BT_SCROLL"));
+    QAction* scroll = window->command(CommandId::BT_SCROLL);
     QVERIFY(scroll->isEnabled());
     int clicks = 0;
     connect(scroll, &QAction::triggered, this, [&clicks] { ++clicks; });
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
     QCOMPARE(clicks, 1);
     QCOMPARE(window->documents().size(), 2);
 }
@@ -334,7 +334,7 @@ void AcquisitionTest::sourceDialog() {
             for (int key : keys)
                 QTest::keyClick(list, Qt::Key(key));
         });
-    window->click(QStringLiteral("SelecionarCapturaTWAIN1"));
+    window->click(CommandId::SelecionarCapturaTWAIN1);
     QVERIFY(driver.acted());
     QCOMPARE(data, (QStringList{QStringLiteral("test:0"), QStringLiteral("test:1")}));
     QCOMPARE(names.value(0), QStringLiteral("Noname frontend-tester (virtual device) \u2014 test:0"));
@@ -362,7 +362,7 @@ void AcquisitionTest::chosenSourceSurvivesRestart() {
 
     // A remembered source that has gone away fails like any other acquisition.
     configure({});
-    window->click(QStringLiteral("CapturaTWAIN1"));
+    window->click(CommandId::CapturaTWAIN1);
     QCOMPARE(dialogs->errors, QStringList{kFailed});
     QCOMPARE(window->documents().size(), 1);
 }

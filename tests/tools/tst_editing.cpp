@@ -1,9 +1,9 @@
 // Selections, crop, view sizes, undo, copy and paste on a document.
 #include "app/MainWindow.h"
-#include "document/DesignerPanel.h"
-#include "document/HairstyleOverlay.h"
+#include "components/DesignerPanel.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "document/PhotoView.h"
 #include "support/TestWorkspace.h"
 #include "tools/ViewSizeCommands.h"
 
@@ -49,8 +49,8 @@ private slots:
     void pasteWhenTempCannotBeWritten();
 
 private:
-    TF_FILHO* openPhoto(QSize size = QSize(241, 313));
-    void trigger(const char* command) { window->command(QLatin1String(command))->trigger(); }
+    Document* openPhoto(QSize size = QSize(241, 313));
+    void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
 
     std::unique_ptr<TestWorkspace> ws;
     std::unique_ptr<DialogRecorder> dialogs;
@@ -74,7 +74,7 @@ void Editing::cleanup() {
     ws.reset();
 }
 
-TF_FILHO* Editing::openPhoto(QSize size) {
+Document* Editing::openPhoto(QSize size) {
     // Left half dark, right half light, so crops and copies show where they came from.
     QImage photo(size, QImage::Format_RGB32);
     photo.fill(QColor(30, 60, 90));
@@ -102,17 +102,17 @@ void Editing::zoomSteps() {
     QFETCH(double, from);
     QFETCH(QString, command);
     QFETCH(double, to);
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     doc->Image1->setAutoFit(false);
     doc->Image1->setZoom(from);
     doc->Image1->setAutoFit(true, false);
-    window->command(command)->trigger();
+    window->command(*CommandByName(command))->trigger();
     QCOMPARE(doc->Image1->zoom(), to);
 }
 
 void Editing::zoomKeepsCentreAndHairstyle() {
-    TF_FILHO* doc = openPhoto(QSize(400, 520));
+    Document* doc = openPhoto(QSize(400, 520));
     QVERIFY(doc);
     trigger("Inserir1");
     const QRect hair = doc->Image2->geometry();
@@ -130,7 +130,7 @@ void Editing::zoomKeepsCentreAndHairstyle() {
 }
 
 void Editing::refreshFitsAgainAfterZoom() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     const double fitted = doc->Image1->zoom();
     trigger("ZoomIn1");
@@ -148,7 +148,7 @@ void Editing::cropRefusals_data() {
 
 void Editing::cropRefusals() {
     QFETCH(bool, lasso);
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     const QImage before = doc->Image1->photo();
     if (lasso) {
@@ -159,17 +159,17 @@ void Editing::cropRefusals() {
     trigger("BT_CROP");
     QCOMPARE(dialogs->errors, QStringList{QStringLiteral("You must select a rectangle before you crop it.")});
     QCOMPARE(doc->Image1->photo(), before);
-    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
     QVERIFY(!window->state().LassoMode);
     QVERIFY(!doc->Image1->hasSelection());
 }
 
 void Editing::cropShrinksWindowAndUndoKeepsCrop() {
-    TF_FILHO* doc = openPhoto(QSize(241, 313));
+    Document* doc = openPhoto(QSize(241, 313));
     QVERIFY(doc);
     QCOMPARE(doc->Image1->zoom(), 100.0);
     trigger("BT_SQUARE");
-    QVERIFY(window->command(QStringLiteral("BT_SQUARE"))->isChecked());
+    QVERIFY(window->command(CommandId::BT_SQUARE)->isChecked());
     // Drag a rectangle with the mouse over the right (light) half.
     const QPointF origin = doc->Image1->displayRect().topLeft();
     QTest::mousePress(doc->Image1, Qt::LeftButton, {}, (origin + QPointF(130, 20)).toPoint());
@@ -184,14 +184,14 @@ void Editing::cropShrinksWindowAndUndoKeepsCrop() {
     QCOMPARE(doc->Image1->photo().size(), QSize(71, 101));
     QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(220, 190, 160));
     QCOMPARE(doc->size(), QSize(71, 101)); // the displayed extent at the unchanged zoom
-    QVERIFY(window->command(QStringLiteral("BT_SCROLL"))->isChecked());
+    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
     QVERIFY(!doc->Image1->hasSelection());
     trigger("Desfazer1");
     QCOMPARE(doc->Image1->photo().size(), QSize(71, 101)); // a crop cannot be undone
 }
 
 void Editing::undoTable() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     const QImage original = doc->Image1->photo().copy();
     trigger("Equalizar1"); // saves first
@@ -212,7 +212,7 @@ void Editing::undoTable() {
 }
 
 void Editing::undoHairstyleOrPhoto() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
     const QImage snapshot = doc->ImageAux2.copy();
@@ -232,7 +232,7 @@ void Editing::undoHairstyleOrPhoto() {
 }
 
 void Editing::lassoModeTurnsAutoUndoOff() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
     QVERIFY(window->state().LassoMode);
@@ -249,7 +249,7 @@ void Editing::lassoModeTurnsAutoUndoOff() {
 }
 
 void Editing::escapeInLassoWhitens() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
     doc->Image1->setFocus();
@@ -260,7 +260,7 @@ void Editing::escapeInLassoWhitens() {
 }
 
 void Editing::selectionChangeInLassoShowsColors() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
     window->showSidePage(SidePage::Photos, false);
@@ -285,7 +285,7 @@ void Editing::selectionChangeInLassoShowsColors() {
 }
 
 void Editing::rectangleSelectHidesHairstyle() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
     QVERIFY(doc->HairstyleShown());
@@ -296,7 +296,7 @@ void Editing::rectangleSelectHidesHairstyle() {
 }
 
 void Editing::flip() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Flip1"); // hidden: nothing
     QCOMPARE(doc->Image2->picture(), doc->ImageAux2);
@@ -312,7 +312,7 @@ void Editing::flip() {
 }
 
 void Editing::normalSizeReloadsHairstyle() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
     doc->Image2->pictureForEditing().fill(Qt::blue); // recoloured
@@ -325,7 +325,7 @@ void Editing::normalSizeReloadsHairstyle() {
 }
 
 void Editing::normalSizeWhenPhotoDeleted() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     QFile::remove(doc->lblFilename);
     doc->SetClientSize(QSize(400, 300));
@@ -338,7 +338,7 @@ void Editing::normalSizeWhenPhotoDeleted() {
 }
 
 void Editing::fitWindowToPhotoResamples() {
-    TF_FILHO* doc = openPhoto(QSize(482, 626)); // shown at 50 %
+    Document* doc = openPhoto(QSize(482, 626)); // shown at 50 %
     QVERIFY(doc);
     QCOMPARE(doc->Image1->zoom(), 50.0);
     window->viewSizes()->FitWindowToPhoto();
@@ -350,7 +350,7 @@ void Editing::fitWindowToPhotoResamples() {
 }
 
 void Editing::originalPhotoSize() {
-    TF_FILHO* doc = openPhoto(QSize(120, 90));
+    Document* doc = openPhoto(QSize(120, 90));
     QVERIFY(doc);
     doc->Image1->photoForEditing().fill(Qt::green);
     doc->Image2->move(50, 50);
@@ -361,7 +361,7 @@ void Editing::originalPhotoSize() {
 }
 
 void Editing::copyLassoIsBlackOutside() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
     doc->Image1->setSelection(PhotoSelection::Lasso(
@@ -374,7 +374,7 @@ void Editing::copyLassoIsBlackOutside() {
 }
 
 void Editing::copyWithoutSelectionIsWindowWithHairstyle() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
     doc->Image2->setGeometry(10, 10, 60, 40);
@@ -391,7 +391,7 @@ void Editing::pasteNumbersTempFiles() {
     for (int n = 1; n <= 2; ++n) {
         QGuiApplication::clipboard()->setImage(picture);
         trigger("Colar1");
-        TF_FILHO* doc = window->activeDocument();
+        Document* doc = window->activeDocument();
         QVERIFY(doc);
         QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Temp/%1.JPG").arg(n)));
         QVERIFY(QFile::exists(doc->lblFilename));
@@ -411,7 +411,7 @@ void Editing::pasteWithoutPicture() {
 }
 
 void Editing::pasteWithMaximizedDocument() {
-    TF_FILHO* doc = openPhoto();
+    Document* doc = openPhoto();
     QVERIFY(doc);
     qobject_cast<QMdiSubWindow*>(doc->parentWidget())->showMaximized();
     QVERIFY(doc->IsMaximized());
@@ -421,7 +421,7 @@ void Editing::pasteWithMaximizedDocument() {
     trigger("Colar1");
     QVERIFY(!doc->IsMaximized());
     QCOMPARE(doc->size(), QSize(243, 315));
-    TF_FILHO* pasted = window->activeDocument();
+    Document* pasted = window->activeDocument();
     QVERIFY(pasted && pasted != doc);
     QVERIFY(!pasted->IsMaximized());
 }

@@ -1,7 +1,7 @@
 // The pure picture operations: resampling, equalisation, flip, whitening,
 // cut-outs and the selection shapes.
-#include "document/PhotoSelection.h"
-#include "tools/ImageOps.h"
+#include "imaging/ImageOps.h"
+#include "imaging/PhotoSelection.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,4 +1,4 @@
-#include "colour/SelectionRegion.h"
+#include "imaging/SelectionRegion.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "tools/ImageOps.h"
+#include "imaging/ImageOps.h"
+#include "imaging/RowBands.h"
 
-#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -79,17 +79,11 @@ uchar clampByte(float v) {
     return uchar(std::clamp(int(std::lround(v)), 0, 255));
 }
 
-// Runs body(y) for every row, in bands on all cores. Bodies must reach pixels
-// through pointers taken before the call: a non-const QImage::scanLine() in a
-// worker would detach a shared picture from several threads at once.
-template <typename Body> void forRows(int rows, Body body) {
-    std::vector<int> bands;
-    const int bandHeight = 64;
-    for (int y = 0; y < rows; y += bandHeight)
-        bands.push_back(y);
-    QtConcurrent::blockingMap(bands, [&](int y0) {
-        const int y1 = std::min(rows, y0 + bandHeight);
-        for (int y = y0; y < y1; ++y)
+// Runs body(y) for every row, in bands on both cores (see RunRowBands for
+// how bodies must reach pixels); bytes is the size of the picture worked on.
+template <typename Body> void forRows(int rows, std::int64_t bytes, Body body) {
+    RunRowBands(rows, bytes, [&](int first, int last) {
+        for (int y = first; y < last; ++y)
             body(y);
     });
 }
@@ -115,7 +109,7 @@ QImage Lanczos3Resample(const QImage& sourceIn, QSize size) {
     std::vector<float> middle(size_t(dw) * sh * 3);
     const uchar* sourceBits = source.constBits();
     const qsizetype sourceStride = source.bytesPerLine();
-    forRows(sh, [&](int y) {
+    forRows(sh, std::int64_t(middle.size()) * 4, [&](int y) {
         const uchar* in = sourceBits + y * sourceStride;
         float* out = middle.data() + size_t(y) * dw * 3;
         for (int x = 0; x < dw; ++x) {
@@ -135,7 +129,7 @@ QImage Lanczos3Resample(const QImage& sourceIn, QSize size) {
     QImage result(size, QImage::Format_BGR888);
     uchar* resultBits = result.bits();
     const qsizetype resultStride = result.bytesPerLine();
-    forRows(dh, [&](int y) {
+    forRows(dh, result.sizeInBytes(), [&](int y) {
         uchar* out = resultBits + y * resultStride;
         const float* w = cy.weights.data() + size_t(y) * cy.stride;
         std::vector<float> acc(size_t(dw) * 3, 0.0f);
@@ -186,7 +180,7 @@ void EqualizeBrightness(QImage& picture, const QImage& mask) {
     }
     uchar* bits = picture.bits(); // detaches here, on one thread
     const qsizetype stride = picture.bytesPerLine();
-    forRows(h, [&](int y) {
+    forRows(h, picture.sizeInBytes(), [&](int y) {
         uchar* row = bits + y * stride;
         for (int x = 0; x < w; ++x) {
             if (!selected(mask, x, y))

@@ -1,4 +1,4 @@
-#include "colour/ColourRender.h"
+#include "imaging/ColourRender.h"
 
 #include <QPainter>
 #include <cstring>

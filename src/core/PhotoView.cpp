@@ -1,4 +1,4 @@
-#include "document/PhotoView.h"
+#include "core/PhotoView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "collections/PictureSaving.h"
+#include "components/PictureSaving.h"
 
 #include "components/GifWriter.h"
 

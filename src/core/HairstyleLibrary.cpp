@@ -1,4 +1,4 @@
-#include "catalogue/HairstyleLibrary.h"
+#include "core/HairstyleLibrary.h"
 #include "components/FileChecks.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "document/PhotoSelection.h"
+#include "imaging/PhotoSelection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "document/PhotoSelection.h"
+#include "imaging/PhotoSelection.h"
 
 #include <QImage>
 

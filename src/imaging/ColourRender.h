@@ -4,8 +4,8 @@
 // re-rendering the adjusted picture from the untouched copy, and writing the
 // result back into a picture of the toolkit.
 
-#include "colour/FastDib.h"
-#include "colour/PixelRoutines.h"
+#include "imaging/FastDib.h"
+#include "imaging/PixelRoutines.h"
 
 #include <QImage>
 

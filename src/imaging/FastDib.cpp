@@ -1,4 +1,4 @@
-#include "colour/FastDib.h"
+#include "imaging/FastDib.h"
 
 #include <QGuiApplication>
 #include <QPainter>

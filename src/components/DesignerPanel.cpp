@@ -1,4 +1,4 @@
-#include "document/DesignerPanel.h"
+#include "components/DesignerPanel.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -5,7 +5,7 @@
 // the plain one; tests hold them against each other. Not for use outside the
 // pixel routines and their tests.
 
-#include "colour/PixelRoutines.h"
+#include "imaging/PixelRoutines.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,10 +37,5 @@ int CanonicalSaturationAmount(const TGrays& grays, const TAlpha& alpha);
 // used.
 void SharpenRow(Isa isa, std::uint8_t* cur, const std::uint8_t* prev, const std::uint8_t* next, int width,
                 int pixelBytes, int distance);
-
-// Calls work(first, last) over bands of [0, rows) on the processor's cores
-// when the picture (bytes in all) is large enough to gain from it; otherwise
-// once on the calling thread. Returns when every band is done.
-void ForRowBands(int rows, std::int64_t bytes, const std::function<void(int, int)>& work);
 
 } // namespace PixelKernels

@@ -1,13 +1,13 @@
-#include "colour/PixelRoutines.h"
+#include "imaging/PixelRoutines.h"
 
-#include "colour/PixelKernels.h"
+#include "imaging/PixelKernels.h"
+#include "imaging/RowBands.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 using PixelKernels::BestIsa;
-using PixelKernels::ForRowBands;
 
 namespace {
 
@@ -73,7 +73,7 @@ inline void Write16(std::uint8_t* p, std::uint32_t v) {
 void MapPixels16(TFastDIB& dib, const std::vector<std::uint16_t>& table) {
     std::uint8_t* const* rows = dib.RowStarts();
     const int width = dib.Width();
-    ForRowBands(dib.Rows(), dib.DataSize(), [&](int first, int last) {
+    RunRowBands(dib.Rows(), dib.DataSize(), [&](int first, int last) {
         for (int y = first; y < last; ++y) {
             std::uint8_t* p = rows[y];
             for (int x = 0; x < width; ++x, p += 2)
@@ -115,7 +115,7 @@ void ApplySaturationBytes(TFastDIB& dib, int pixelBytes, const TGrays& grays, co
     const int amount = PixelKernels::CanonicalSaturationAmount(grays, alpha);
     std::uint8_t* const* rows = dib.RowStarts();
     const int width = dib.Width();
-    ForRowBands(dib.Rows(), dib.DataSize(), [&](int first, int last) {
+    RunRowBands(dib.Rows(), dib.DataSize(), [&](int first, int last) {
         PixelKernels::SaturationRows(BestIsa(), rows, first, last, width, pixelBytes, grays, alpha, amount);
     });
 }
@@ -294,7 +294,7 @@ static void ApplyLutsBytes(TFastDIB& Dib, int pixelBytes, const TLut& RedLut, co
                            const TLut& BlueLut) {
     std::uint8_t* const* rows = Dib.RowStarts();
     const int width = Dib.Width();
-    ForRowBands(Dib.Rows(), Dib.DataSize(), [&](int first, int last) {
+    RunRowBands(Dib.Rows(), Dib.DataSize(), [&](int first, int last) {
         PixelKernels::LutRows(BestIsa(), rows, first, last, width, pixelBytes, BlueLut, GreenLut, RedLut);
     });
 }

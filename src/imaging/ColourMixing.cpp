@@ -1,4 +1,5 @@
-#include "colour/ColourMixing.h"
+#include "imaging/ColourMixing.h"
+#include "imaging/Rounding.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -9,19 +10,8 @@
 
 namespace {
 
-// Round half to even, whatever rounding mode the caller left set.
-long double RoundEven(long double v) {
-    const int mode = std::fegetround();
-    if (mode != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const long double r = std::nearbyintl(v);
-    if (mode != FE_TONEAREST)
-        std::fesetround(mode);
-    return r;
-}
-
 std::uint8_t ToByte(long double v) {
-    const long double r = RoundEven(v);
+    const long double r = RoundHalfEven(v);
     return std::uint8_t(r < 0 ? 0 : r > 255 ? 255 : int(r));
 }
 

@@ -1,4 +1,4 @@
-#include "document/HairstyleOverlay.h"
+#include "core/HairstyleOverlay.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "colour/PhotoRotation.h"
+#include "imaging/PhotoRotation.h"
 
 #include <QTransform>
 #include <algorithm>

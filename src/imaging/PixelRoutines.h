@@ -29,7 +29,7 @@
 // sequential loop. DiagonalFilter runs in place in order and so stays on one
 // thread.
 
-#include "colour/FastDib.h"
+#include "imaging/FastDib.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+class DesignerPanel;
+class PhotoView;
+class HairstyleOverlay;
+
+// A photo document as the subsystems see it: one photo with one hairstyle
+// picture laid over it, the values that remember where the photo came from and
+// which hairstyle it shows, and the operations commands call on it. The
+// document window of the program implements it.
+class Document : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The client area as the user sees it: photo with the stretched hairstyle,
+    // transparency applied, without grab handles; 24-bit.
+    virtual QImage WindowSnapshot() const = 0;
+
+    // A control was selected on the designer panel: the keyboard goes to the panel.
+    virtual void RT1SelectControl() = 0;
+
+    // Makes the hairstyle's background white (and so transparent) again after recolouring.
+    virtual void RestoreHairBackground() = 0;
+
+    // Loads hairstyle `number` of folder and type into the reference copy and the
+    // overlay, at 0, 0 at its natural size. False, after a message naming the
+    // file, when it cannot be read; the document then keeps what it showed.
+    virtual bool LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) = 0;
+    virtual void UpdateCaption() = 0;
+
+    // The photo undo store: one full copy of the photo, restored without being consumed.
+    virtual void SavePhotoUndo() = 0;
+    virtual void RestorePhotoUndo() = 0;
+    // Saves the photo first when the view's automatic undo is on (before a processing operation).
+    virtual void AutoSavePhotoUndo() = 0;
+    // The hairstyle snapshot: a copy of the hairstyle picture in ImageAux2.
+    virtual void TakeHairstyleSnapshot() = 0;
+    virtual bool HairstyleShown() const = 0;
+
+    // Window sizes: the normal state with the given client size, and the photo
+    // view taking the client area inside the panel's 1-pixel border.
+    virtual void SetClientSize(QSize size) = 0;
+    virtual void AlignPhotoViewToClient() = 0;
+    virtual bool IsMaximized() const = 0;
+
+    // Pasted photos start in the normal (not maximised) window state.
+    virtual bool StartsNormalSize() const = 0;
+
+    // Controls.
+    DesignerPanel* RT1 = nullptr;
+    PhotoView* Image1 = nullptr;
+    HairstyleOverlay* Image2 = nullptr;
+    QImage ImageAux2; // reference copy of the hairstyle picture
+
+    // Document values.
+    QString lblFilename; // the photo's source file
+    QString Hair;        // folder of the hairstyle shown
+    int lblTipo = 0;     // type index of the hairstyle shown
+    qint32 StyleNumber = 0;
+    qint32 lbW = 0, lbH = 0;      // natural size of the hairstyle picture
+    qint32 lbLeft = 0, lbTop = 0; // hairstyle position last recorded
+    quint8 SmudgeDirection = 1;
+    qint32 StrokeStartX = 0, StrokeStartY = 0;
+    qint32 CloneSourceX = 0, CloneSourceY = 0;
+    bool Drawing = false;
+
+    QImage UndoPhoto; // the photo undo store: one full copy
+};

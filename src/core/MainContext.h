@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/CommandId.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QWidget;
+class Document;
+class RetouchTool;
+struct DocumentSource;
+struct WorkingState;
+
+// The side panel's pages, in tab order.
+enum class SidePage { Photos = 0, Styles = 1, Colors = 2, Gallery = 3 };
+
+// The narrow way from a subsystem to the main window: the shared working state,
+// the documents, the commands (to click them in code), the side panel and the
+// message texts.
+class MainContext {
+public:
+    virtual ~MainContext() = default;
+
+    virtual QWidget* mainWidget() = 0;
+    // The program folder, ending in '/'.
+    virtual const QString& ProgramDir() const = 0;
+    virtual WorkingState& state() = 0;
+
+    virtual Document* activeDocument() const = 0;
+    virtual QList<Document*> documents() const = 0;
+    // Creates a document from the source: the creation flags of the working
+    // state are set for the creation and cleared after it. Returns nullptr,
+    // after telling the user why, when the photo cannot be loaded.
+    virtual Document* CreateDocument(const DocumentSource& source) = 0;
+
+    // The hidden type list: its selected index is the current hairstyle type.
+    virtual int currentTypeIndex() const = 0;
+    virtual void selectTypeIndex(int index) = 0;
+
+    // Binds the handler of a menu item or tool button; a tool button that shares
+    // a menu item's handler runs it too.
+    virtual void bindHandler(CommandId id, std::function<void()> handler) = 0;
+    virtual QAction* command(CommandId id) const = 0;
+    // Clicks a command in code, so that its handler runs in full (when it is enabled).
+    void click(CommandId id);
+
+    // The text of one of the main window's hidden message labels ("Label4").
+    virtual QString MessageText(const QString& label) const = 0;
+
+    virtual void UpdateCommandState(bool countAll) = 0;
+
+    // The side panel: makes a page active (with runChangeHandling, runs the
+    // page change handling as a tab click would), tells which page is shown,
+    // reloads a page's list, and the Maximize toggle its tabs share.
+    virtual void showSidePage(SidePage page, bool runChangeHandling) = 0;
+    virtual SidePage currentSidePage() const = 0;
+    // Shows a hidden side panel and lays the window out at once.
+    virtual void revealSidePanel() = 0;
+    virtual void reloadPage(SidePage page) = 0;
+    virtual bool sidePanelMaximized() const = 0;
+    virtual void toggleSidePanelMaximized(SidePage pressedTab) = 0;
+
+    // The colour panel's lock button (BT_LOCK), released by the mode reset.
+    virtual void releaseColorLock() = 0;
+
+    // The retouch tool that is on, or nullptr.
+    virtual RetouchTool* activeRetouchTool() const = 0;
+};
