@@ -2,7 +2,7 @@
 # Installs what building, running and testing Velmora needs on Debian 12.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format clang-tidy
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgif-dev libsane-dev sane-utils
   xvfb xauth imagemagick

@@ -47,7 +47,7 @@ qint64 FirstCandidate(const QString& folder, qsizetype listedCount) {
 QString StoreNumbered(const QByteArray& bytes, const QString& folder, qint64 firstNumber, QString* error) {
     qint64 n = qMax<qint64>(1, firstNumber);
     for (int attempt = 0; attempt < kAttempts; ++attempt, ++n) {
-        const QString path = PathFor(folder, n);
+        QString path = PathFor(folder, n);
         switch (PictureSaving::WriteNew(bytes, path, error)) {
         case PictureSaving::CreateResult::Created:
             return path;

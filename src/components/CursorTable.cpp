@@ -17,7 +17,6 @@ QHash<int, QCursor>& cursorSlots() {
 QPoint tipOf(int slot) {
     switch (slot) {
     case Pen:
-        return {0, 15};
     case Flood:
         return {0, 15};
     case Smooth:

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace PictureSaving {
@@ -66,7 +67,7 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason) {
 }
 
 QString errnoText(int code) {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return QString::fromStdString(std::generic_category().message(code));
 }
 
 bool writeAllFd(int fd, const QByteArray& bytes, QString* reason) {

@@ -85,7 +85,6 @@ QVariant ThumbnailModel::data(const QModelIndex& index, int role) const {
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
-        return m_entries.at(row).caption;
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole:
         return m_entries.at(row).caption;
@@ -205,7 +204,7 @@ void ThumbnailList::setMultiSelection(bool multi) {
                                    : QAbstractItemView::SingleSelection);
 }
 
-void ThumbnailList::setEntries(QList<ThumbnailModel::Entry> entries) {
+void ThumbnailList::setEntries(const QList<ThumbnailModel::Entry>& entries) {
     const quint64 generation = ++*m_generation;
     m_pool->clear();
     m_model->reset(entries);

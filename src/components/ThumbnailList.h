@@ -65,7 +65,7 @@ public:
     void setMultiSelection(bool multi);
 
     // Replaces the entries; thumbnails arrive as they are decoded.
-    void setEntries(QList<ThumbnailModel::Entry> entries);
+    void setEntries(const QList<ThumbnailModel::Entry>& entries);
     void clear() { setEntries({}); }
     int count() const { return m_model->rowCount(); }
     const ThumbnailModel::Entry& entry(int row) const { return m_model->entry(row); }

@@ -41,7 +41,7 @@ namespace {
 
 // The entry of dir whose name equals name ignoring case; exact spelling wins.
 QString findIgnoringCase(const QString& dir, const QString& name, bool wantDirectory) {
-    const QString exact = dir + QLatin1Char('/') + name;
+    QString exact = dir + QLatin1Char('/') + name;
     const QFileInfo exactInfo(exact);
     if (wantDirectory ? exactInfo.isDir() : IsRegularFile(exact))
         return exact;

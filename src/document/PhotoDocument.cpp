@@ -282,10 +282,10 @@ void TF_FILHO::RestoreHairBackground() {
     Image2->pictureChanged();
 }
 
-void TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
+bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     RetouchTool* tool = m_main.activeRetouchTool();
     if (!tool || (watched != Image1 && watched != Image2))
-        return;
+        return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool onPhoto = watched == Image1;
     const RetouchTool::Target target = onPhoto ? RetouchTool::Target::Photo : RetouchTool::Target::Hairstyle;
@@ -314,6 +314,8 @@ void TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     default:
         break;
     }
+    // A stroke on the hairstyle paints the hairstyle only: the photo under it never sees it.
+    return !onPhoto;
 }
 
 bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
@@ -322,7 +324,8 @@ bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         // Image1MouseDown .. Image2MouseUp: painting goes to the retouch tool that is on.
-        dispatchToTool(watched, event);
+        if (dispatchToTool(watched, event))
+            return true;
         break;
     default:
         break;

@@ -49,7 +49,8 @@ private:
     bool loadPhotoFromClipboard();
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Hands a mouse event on the photo or the hairstyle to the retouch tool that is on.
-    void dispatchToTool(QObject* watched, QEvent* event);
+    // True when the event is the tool's alone.
+    bool dispatchToTool(QObject* watched, QEvent* event);
     void watchKeys(QWidget* widget);
 
     MainContext& m_main;

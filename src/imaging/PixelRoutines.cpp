@@ -233,7 +233,7 @@ void MakeSaturationTables(int Amount, TGrays& Grays, TAlpha& Alpha) {
         Alpha[std::size_t(k)] = std::uint16_t(((k + 1) * amount) >> 8);
     for (int k = 0; k < 256; ++k) {
         const std::int32_t grey = (k + 1) - Alpha[std::size_t(k)];
-        Grays[std::size_t(3 * k)] = Grays[std::size_t(3 * k + 1)] = Grays[std::size_t(3 * k + 2)] = grey;
+        Grays[3 * std::size_t(k)] = Grays[3 * std::size_t(k) + 1] = Grays[3 * std::size_t(k) + 2] = grey;
     }
 }
 

@@ -8,7 +8,7 @@
 #include "components/RolloutPanel.h"
 #include "components/ThumbnailList.h"
 #include "document/PhotoDocument.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -22,7 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-class Shell : public QObject {
+class Shell : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -48,21 +48,14 @@ private slots:
 private:
     Document* openPhoto(const QString& name);
     bool managedEnabled() const;
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void Shell::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
 }
 
 void Shell::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 Document* Shell::openPhoto(const QString& name) {

@@ -11,8 +11,8 @@
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
 #include "support/FileSizeLimit.h"
+#include "support/ProgramFixture.h"
 #include "support/TestFiles.h"
-#include "support/TestWorkspace.h"
 
 #include <QAction>
 #include <QDir>
@@ -68,7 +68,7 @@ bool near(QRgb pixel, const QColor& colour, int tolerance) {
 
 } // namespace
 
-class Collections : public QObject {
+class Collections : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -107,30 +107,20 @@ private:
     QTabWidget* sidePanel() const { return window->SidePanel(); }
     void select(ThumbnailList* list, const QString& caption);
     QList<int> tags() const;
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void Collections::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
     ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                      QSize(100, 80), kHair);
 }
 
 void Collections::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 void Collections::start() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1000, 760);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(startWindow(QSize(1000, 760)));
     QTRY_VERIFY(!window->state().FirstActivation);
 }
 

@@ -12,7 +12,7 @@
 #include "document/PhotoDocument.h"
 #include "imaging/ColourMixing.h"
 #include "imaging/PhotoRotation.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -49,7 +49,7 @@ int Clamp(int v) {
 
 } // namespace
 
-class ColourPanelTest : public QObject {
+class ColourPanelTest : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -85,27 +85,17 @@ private:
     void showColors() { window->showSidePage(SidePage::Colors, true); }
     ColourPanel* panel() const { return window->findChild<ColourPanel*>(); }
     Palette* palette() const { return panel()->palette(); }
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void ColourPanelTest::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
     ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                      QSize(40, 30), QColor(200, 0, 0));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1200, 900);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(startWindow(QSize(1200, 900)));
 }
 
 void ColourPanelTest::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 Document* ColourPanelTest::openPhoto(const QImage& photo) {

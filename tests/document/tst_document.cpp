@@ -6,7 +6,7 @@
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -49,7 +49,7 @@ quint32 crc32(const QByteArray& data) {
 }
 } // namespace
 
-class DocumentTest : public QObject {
+class DocumentTest : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -73,27 +73,17 @@ private slots:
 
 private:
     Document* openFile(const QString& path);
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void DocumentTest::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
     for (int n = 1; n <= 3; ++n)
         ws->addHairstyle(kFolder, kType, QStringLiteral("%1.GIF").arg(n), QSize(100 + n, 80 + n));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1000, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(startWindow(QSize(1000, 800)));
 }
 
 void DocumentTest::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 Document* DocumentTest::openFile(const QString& path) {

@@ -9,7 +9,7 @@
 #include "core/PhotoView.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,7 +18,7 @@
 
 using Edges = DesignerPanel::Edges;
 
-class MoveResize : public QObject {
+class MoveResize : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -46,28 +46,18 @@ private slots:
 private:
     Document* openPhoto();
     void clickThumbnail(int row, Qt::MouseButton button);
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void MoveResize::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
     for (int n = 1; n <= 3; ++n)
         ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"),
                          QStringLiteral("%1.GIF").arg(n), QSize(100, 80));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1000, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(startWindow(QSize(1000, 800)));
 }
 
 void MoveResize::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 Document* MoveResize::openPhoto() {

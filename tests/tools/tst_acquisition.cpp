@@ -7,7 +7,7 @@
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
 #include "document/PhotoDocument.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 #include "tools/Acquisition.h"
 
 #include <QAction>
@@ -76,7 +76,7 @@ private:
 
 } // namespace
 
-class AcquisitionTest : public QObject {
+class AcquisitionTest : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -115,9 +115,6 @@ private:
     QTemporaryDir m_config;
     QByteArray m_baseDll;
     QByteArray m_baseTest;
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void AcquisitionTest::initTestCase() {
@@ -152,18 +149,12 @@ void AcquisitionTest::appendConfig(const QStringList& extra) {
 
 void AcquisitionTest::init() {
     configure({});
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1000, 800);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    setUp();
+    QVERIFY(startWindow(QSize(1000, 800)));
 }
 
 void AcquisitionTest::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 QImage AcquisitionTest::scan(const QStringList& extra, const QString& mode, qint64 maxPixels,

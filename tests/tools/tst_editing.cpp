@@ -4,7 +4,7 @@
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
-#include "support/TestWorkspace.h"
+#include "support/ProgramFixture.h"
 #include "tools/ViewSizeCommands.h"
 
 #include <QAction>
@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-class Editing : public QObject {
+class Editing : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -51,27 +51,17 @@ private slots:
 private:
     Document* openPhoto(QSize size = QSize(241, 313));
     void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
-
-    std::unique_ptr<TestWorkspace> ws;
-    std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
 };
 
 void Editing::init() {
-    ws = std::make_unique<TestWorkspace>();
-    dialogs = std::make_unique<DialogRecorder>();
+    setUp();
     ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                      QSize(60, 40), QColor(200, 0, 0));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    window->resize(1200, 900);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(startWindow(QSize(1200, 900)));
 }
 
 void Editing::cleanup() {
-    window.reset();
-    dialogs.reset();
-    ws.reset();
+    tearDown();
 }
 
 Document* Editing::openPhoto(QSize size) {

@@ -1,0 +1,22 @@
+#include "support/ProgramFixture.h"
+
+#include <QTest>
+
+void ProgramFixture::setUp() {
+    ws = std::make_unique<TestWorkspace>();
+    dialogs = std::make_unique<DialogRecorder>();
+}
+
+bool ProgramFixture::startWindow(QSize size) {
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(size);
+    window->show();
+    return QTest::qWaitForWindowExposed(window.get());
+}
+
+void ProgramFixture::tearDown() {
+    // The window first: it may still show dialogs or write into the workspace.
+    window.reset();
+    dialogs.reset();
+    ws.reset();
+}
