@@ -142,7 +142,7 @@ void StylesPanel::RefrescaCabelos() {
     for (const auto& e : HairstyleLibrary::ListHairstyles(m_main.ProgramDir(), m_main.state().StyleFolder,
                                                           m_main.currentTypeIndex()))
         entries.append({e.path, QString::number(e.number)});
-    ImageEnMView2->setEntries(std::move(entries));
+    ImageEnMView2->setEntries(entries);
     QApplication::restoreOverrideCursor();
 }
 

@@ -196,7 +196,7 @@ void ThumbnailList::setThumbnailSize(int edge) {
     QList<ThumbnailModel::Entry> entries;
     for (int row = 0; row < count(); ++row)
         entries.append(entry(row));
-    setEntries(std::move(entries)); // decode again at the new size
+    setEntries(entries); // decode again at the new size
 }
 
 void ThumbnailList::setMultiSelection(bool multi) {
