@@ -34,8 +34,16 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
     const int typeIndex = m_main.currentTypeIndex();
     // A file removed since the list was loaded: the message names it and the
     // document keeps the hairstyle it shows.
-    if (number <= 0 || !doc->LoadHairstyle(s.StyleFolder, typeIndex, number, true))
+    // A left click runs this twice: a hairstyle that failed on the first run
+    // is not tried (and reported) again on the second.
+    if (s.StyleSelectCount < 2)
+        m_failedPath.clear();
+    else if (path == m_failedPath)
         return;
+    if (number <= 0 || !doc->LoadHairstyle(s.StyleFolder, typeIndex, number, true)) {
+        m_failedPath = path;
+        return;
+    }
     doc->Image2->setEnabled(true);
     doc->Image2->show();
     doc->Hair = s.StyleFolder;
@@ -49,11 +57,11 @@ void HairstylePlacement::Replay1Click() {
     if (!doc)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int type = doc->lblTipo;
-    if (type >= 0 && type < HairstyleLibrary::TypeCaptions().size())
-        m_main.selectTypeIndex(type);
-    m_main.CreateDocument(DocumentSource::NextHairstyle(doc->lblFilename, doc->StyleNumber,
-                                                        doc->Image2->pos(), doc->Image1->size()));
+    // The new document carries the folder and type of the one it follows; the
+    // catalogue keeps showing what its buttons say.
+    m_main.CreateDocument(DocumentSource::NextHairstyle(doc->lblFilename, doc->Hair, doc->lblTipo,
+                                                        doc->StyleNumber, doc->Image2->pos(),
+                                                        doc->Image1->size()));
     QApplication::restoreOverrideCursor();
 }
 

@@ -18,4 +18,5 @@ public:
 
 private:
     MainContext& m_main;
+    QString m_failedPath; // the hairstyle the first run of this click could not place
 };

@@ -12,15 +12,20 @@ struct DocumentSource {
     // File and NextHairstyle: the photo file.
     QString photoPath;
 
-    // NextHairstyle: the document it follows: its hairstyle number, the
-    // hairstyle's position and the photo view's size.
+    // NextHairstyle: the document it follows: the folder, type and number of
+    // its hairstyle, the hairstyle's position and the photo view's size. The
+    // new document shows the next hairstyle of that folder and type, whatever
+    // the catalogue shows meanwhile.
+    QString styleFolder;
+    int typeIndex = 0;
     qint32 styleNumber = 0;
     QPoint stylePosition;
     QSize photoViewSize;
 
-    static DocumentSource FromFile(const QString& path) { return {Kind::File, path, 0, {}, {}}; }
-    static DocumentSource FromClipboard() { return {Kind::Clipboard, {}, 0, {}, {}}; }
-    static DocumentSource NextHairstyle(const QString& path, qint32 number, QPoint position, QSize viewSize) {
-        return {Kind::NextHairstyle, path, number, position, viewSize};
+    static DocumentSource FromFile(const QString& path) { return {Kind::File, path, {}, 0, 0, {}, {}}; }
+    static DocumentSource FromClipboard() { return {Kind::Clipboard, {}, {}, 0, 0, {}, {}}; }
+    static DocumentSource NextHairstyle(const QString& path, const QString& folder, int type, qint32 number,
+                                        QPoint position, QSize viewSize) {
+        return {Kind::NextHairstyle, path, folder, type, number, position, viewSize};
     }
 };

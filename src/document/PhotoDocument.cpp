@@ -60,7 +60,11 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     Drawing = false;
     SmudgeDirection = 1;
     WorkingState& s = m_main.state();
-    const int typeIndex = qMax(0, m_main.currentTypeIndex());
+    // A next hairstyle keeps the folder and type of the document it follows;
+    // every other document starts with the catalogue's.
+    const bool next = source.kind == DocumentSource::Kind::NextHairstyle;
+    const QString folder = next ? source.styleFolder : s.StyleFolder;
+    const int typeIndex = qMax(0, next ? source.typeIndex : m_main.currentTypeIndex());
 
     if (source.kind == DocumentSource::Kind::NextHairstyle) {
         // What the next document takes over from the one it follows.
@@ -96,15 +100,15 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         lblFilename = s.PhotoFileName;
         s.NextStyleNumber += 1;
         StyleNumber = s.NextStyleNumber;
-        if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), s.StyleFolder, typeIndex, StyleNumber))
+        if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), folder, typeIndex, StyleNumber))
             StyleNumber = 1;
     } else {
         return false;
     }
 
     lblTipo = typeIndex;
-    Hair = s.StyleFolder;
-    if (!LoadHairstyle(s.StyleFolder, typeIndex, StyleNumber, false)) {
+    Hair = folder;
+    if (!LoadHairstyle(folder, typeIndex, StyleNumber, false)) {
         // No hairstyle to show: the document opens with an empty, hidden overlay.
         ImageAux2 = QImage();
         Image2->setPicture(QImage());

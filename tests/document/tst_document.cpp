@@ -162,9 +162,9 @@ void DocumentTest::nextHairstyle() {
 
     WorkingState& s = window->state();
     s.StyleScaleX = s.StyleScaleY = scale;
-    Document* next = window->CreateDocument(DocumentSource::NextHairstyle(
-        first->lblFilename, first->StyleNumber, first->Image2->pos(), first->Image1->size()));
-    QVERIFY(next);
+    window->command(CommandId::Replay1)->trigger();
+    Document* next = window->activeDocument();
+    QVERIFY(next && next != first);
     QVERIFY(!s.OpeningNextStyle);
     QCOMPARE(next->StyleNumber, expectedNumber);
     QCOMPARE(next->windowTitle(), QStringLiteral("%1 - S4: Short and Light").arg(expectedNumber));
@@ -181,7 +181,7 @@ void DocumentTest::nextHairstyleWhenPhotoDeleted() {
     Document* first = openFile(photo);
     QVERIFY(first);
     QFile::remove(photo);
-    QVERIFY(!window->CreateDocument(DocumentSource::NextHairstyle(photo, 1, QPoint(), QSize())));
+    window->command(CommandId::Replay1)->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("gone.png")));
     QCOMPARE(window->documents().size(), 1);

@@ -40,6 +40,7 @@ private slots:
     void noPhotoMessageOncePerClick();
     void removedHairstyleKeepsCurrent();
     void nextHairstyleUsesScaleOfLastReset();
+    void nextHairstyleLeavesTheCatalogueOnItsType();
     void showHideAndUpdateColor();
     void snapshotHasNoGrabHandles();
 
@@ -315,12 +316,40 @@ void MoveResize::removedHairstyleKeepsCurrent() {
     doc->Image2->setGeometry(8, 8, 120, 90);
     QFile::remove(ws->path(QStringLiteral("Styles4/Short and Light/3.GIF")));
     clickThumbnail(2, Qt::LeftButton);
-    QCOMPARE(dialogs->errors.size(), 2); // once per run of the double select
+    QCOMPARE(dialogs->errors.size(), 1); // one click, one message, though it selects twice
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("3.GIF")));
     QCOMPARE(doc->StyleNumber, 1);
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light"));
     QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 120, 90));
     QVERIFY(!doc->ImageAux2.isNull());
+}
+
+void MoveResize::nextHairstyleLeavesTheCatalogueOnItsType() {
+    for (int n = 1; n <= 3; ++n)
+        ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Long and Dark"),
+                         QStringLiteral("%1.GIF").arg(n), QSize(70, 50 + n));
+    Document* doc = openPhoto(); // opens with the start type, Short and Light
+    QVERIFY(doc);
+    window->showSidePage(SidePage::Styles, true);
+    QTest::mouseClick(window->styles()->TypeButtons.at(5), Qt::LeftButton); // Long and Dark
+    window->command(CommandId::Replay1)->trigger();
+    Document* next = window->activeDocument();
+    QVERIFY(next != doc);
+    // The new document shows the next hairstyle of its own type; the catalogue stays on the one it shows.
+    QCOMPARE(next->windowTitle(), QStringLiteral("2 - S4: Short and Light"));
+    QCOMPARE(window->currentTypeIndex(), 5);
+    window->styles()->ImageEnMView2->waitUntilLoaded();
+    clickThumbnail(2, Qt::LeftButton);
+    QCOMPARE(next->windowTitle(), QStringLiteral("3 - S4: Long and Dark"));
+    QCOMPARE(next->Image2->picture().size(), QSize(70, 53));
+    // Switching tabs and opening another photo keep the type the buttons show.
+    window->showSidePage(SidePage::Photos, true);
+    window->showSidePage(SidePage::Styles, true);
+    QCOMPARE(window->currentTypeIndex(), 5);
+    QVERIFY(window->styles()->TypeButtons.at(5)->isChecked());
+    Document* third = openPhoto();
+    QVERIFY(third);
+    QCOMPARE(third->lblTipo, 5);
 }
 
 void MoveResize::nextHairstyleUsesScaleOfLastReset() {
