@@ -2,6 +2,7 @@
 // the untouched buffer and all five steps with every slider off neutral,
 // with the three table steps fused into one pass and, beside it, as three
 // passes; then the write-back into the photo and a turn of the photo.
+#include "colour/ColourPanel.h"
 #include "imaging/ColourRender.h"
 #include "imaging/PhotoRotation.h"
 
@@ -80,8 +81,29 @@ void BM_Rotate5Degrees(benchmark::State& state) {
     SetBytes(state, dib);
 }
 
+// Dragging the rotation slider: each step turns the photo at the size of the
+// view (here a maximised view, 1000 pixels on its longer side); the shrinking
+// happens once when the drag starts.
+void BM_RotationPreviewStep(benchmark::State& state) {
+    const QImage photo = Photo(int(state.range(0))).ToImage();
+    const QImage small = ColourPanel::ScaledForPreview(photo, 1000);
+    int degrees = 1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RotateAntialiased(small, degrees));
+        degrees = degrees % 10 + 1;
+    }
+}
+
+void BM_RotationPreviewStart(benchmark::State& state) {
+    const QImage photo = Photo(int(state.range(0))).ToImage();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ColourPanel::ScaledForPreview(photo, 1000));
+}
+
 } // namespace
 
+BENCHMARK(BM_RotationPreviewStep)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RotationPreviewStart)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderFused)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderSeparate)->Arg(12)->Arg(24)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RenderTablesOnly)

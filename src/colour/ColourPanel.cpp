@@ -9,6 +9,7 @@
 #include "imaging/PhotoRotation.h"
 #include "imaging/SelectionRegion.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -75,6 +78,18 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
     for (QSlider* slider : std::as_const(m_colourSliders))
         connect(slider, &QSlider::valueChanged, this, [this] { sRedScroll(); });
     connect(sRotate, &QSlider::valueChanged, this, [this] { sRotateChange(); });
+    connect(sRotate, &QSlider::sliderReleased, this, [this] { sRotateChange(); });
+    // Undo of the photo (menu, keys or the panel's own button) takes the turn back with it.
+    connect(m_main.command(CommandId::Desfazer1), &QAction::triggered, this, [this] {
+        Document* doc = m_main.activeDocument();
+        if (!doc || doc->HairstyleShown())
+            return;
+        const bool captureTurned = m_captureTurned && m_capturedFrom == doc;
+        resetRotationQuietly();
+        // Buffers taken from the turned photo would bring the turn back at the next slider event.
+        if (captureTurned)
+            CaptureTarget();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(3);
@@ -187,6 +202,7 @@ void ColourPanel::CaptureTarget() {
         return;
     WorkingState& s = m_main.state();
     QImage source;
+    m_captureTurned = false;
     if (s.LassoMode) {
         const PhotoSelection& selection = doc->Image1->selection();
         if (SelectionRegion::IsUsable(selection)) {
@@ -198,7 +214,11 @@ void ColourPanel::CaptureTarget() {
         source = doc->Image2->picture();
     } else {
         source = doc->Image1->photo();
-        doc->SavePhotoUndo(); // so Undo returns to the photo as it was before the colour work
+        // So Undo returns to the photo as it was before the colour work; a turned
+        // photo keeps the unturned one there, or the turn could never be undone.
+        if (m_rotated != doc)
+            doc->SavePhotoUndo();
+        m_captureTurned = m_rotated == doc;
     }
     CaptureColourBuffers(source, s.WorkDib, s.BaseDib);
     m_capturedFrom = doc;
@@ -247,14 +267,53 @@ void ColourPanel::sRotateChange() {
         return;
     const int degrees = sRotate->value();
     sRotate->setToolTip(QString::number(degrees));
+    // The photo on screen is now a turn of its undo state, which must stay the unturned photo.
+    m_rotated = degrees != 0 ? doc : nullptr;
+    if (degrees != 0 && sRotate->isSliderDown()) {
+        // While the slider is dragged, a turn at screen size; the full turn when it is let go.
+        showRotationPreview(*doc, degrees);
+        return;
+    }
     // Every position starts again from the unrotated photo: turns never add up.
     doc->RestorePhotoUndo();
+    doc->Image1->clearPreview();
     if (degrees == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     doc->AutoSavePhotoUndo();
     doc->Image1->setPhoto(RotateAntialiased(doc->Image1->photo(), degrees));
     QApplication::restoreOverrideCursor();
+}
+
+void ColourPanel::showRotationPreview(Document& doc, int degrees) {
+    const QImage& base = doc.UndoPhoto.isNull() ? doc.Image1->photo() : doc.UndoPhoto;
+    if (base.isNull())
+        return;
+    // The unturned photo at about the size of the view, made once per drag.
+    const int edge = std::max({doc.Image1->width(), doc.Image1->height(), 1});
+    if (m_previewKey != base.cacheKey() || m_previewEdge != edge) {
+        m_previewBase = ScaledForPreview(base, edge);
+        m_previewKey = base.cacheKey();
+        m_previewEdge = edge;
+    }
+    doc.Image1->setPreview(RotateAntialiased(m_previewBase, degrees), RotatedSize(base.size(), degrees));
+}
+
+QImage ColourPanel::ScaledForPreview(const QImage& photo, int edge) {
+    const int longest = std::max(photo.width(), photo.height());
+    if (longest <= edge)
+        return photo;
+    const double scale = double(edge) / longest;
+    const QSize size(std::max(1, int(std::lround(photo.width() * scale))),
+                     std::max(1, int(std::lround(photo.height() * scale))));
+    return photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+void ColourPanel::resetRotationQuietly() {
+    const QSignalBlocker block(sRotate);
+    sRotate->setValue(0);
+    sRotate->setToolTip(QStringLiteral("0"));
+    m_rotated = nullptr;
 }
 
 void ColourPanel::sRotateExit() {

@@ -40,8 +40,12 @@ public:
     void sRedExit();      // focus left one of the seven: their hints follow
     void sRotateChange(); // the rotation slider's position changed
     void sRotateExit();   // focus left it: capture again
-    void BitBtn1Click();  // Undo
-    void BitBtn2Click();  // Hide Selection
+
+    // The unturned photo shrunk so its longer side is at most edge pixels, for the
+    // rotation preview (the photo itself when it is no larger).
+    static QImage ScaledForPreview(const QImage& photo, int edge);
+    void BitBtn1Click(); // Undo
+    void BitBtn2Click(); // Hide Selection
     void BT_SLIDERSClick();
 
     // The start-up values of the palette and the trackers.
@@ -60,6 +64,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void showRotationPreview(Document& doc, int degrees);
+    void resetRotationQuietly();
     QSlider* addSlider(const char* name, const QString& caption, int minimum, int maximum, int start,
                        int largeChange);
     void setColourPositionsQuietly(const TColourSettings& positions);
@@ -69,6 +75,11 @@ private:
 
     MainContext& m_main;
     QPointer<Document> m_capturedFrom;
+    QPointer<Document> m_rotated; // its photo is a turn of its undo state
+    bool m_captureTurned = false; // the buffers hold a turned photo
+    QImage m_previewBase;         // the unturned photo at view size, for dragging the rotation slider
+    qint64 m_previewKey = 0;
+    int m_previewEdge = 0;
     QWidget* m_sliders = nullptr;
 
 public:

@@ -20,7 +20,23 @@ PhotoView::PhotoView(QWidget* parent) : QWidget(parent), m_ants(new QTimer(this)
     });
 }
 
+void PhotoView::setPreview(QImage picture, QSize fullSize) {
+    m_preview = std::move(picture);
+    m_previewSize = fullSize;
+    if (m_autoFit)
+        m_zoom = fittedZoom();
+    update();
+}
+
+void PhotoView::clearPreview() {
+    if (m_preview.isNull())
+        return;
+    m_preview = QImage();
+    photoChanged();
+}
+
 void PhotoView::setPhoto(QImage photo) {
+    m_preview = QImage();
     m_photo = photo.format() == QImage::Format_BGR888 ? std::move(photo)
                                                       : photo.convertToFormat(QImage::Format_BGR888);
     if (!m_photo.rect().contains(m_selection.bounds()))
@@ -36,10 +52,11 @@ void PhotoView::photoChanged() {
 }
 
 double PhotoView::fittedZoom() const {
-    if (m_photo.isNull() || width() <= 0 || height() <= 0)
+    const QSize shown = shownSize();
+    if (shown.isEmpty() || width() <= 0 || height() <= 0)
         return 100.0;
     return std::max(1.0,
-                    100.0 * std::min(double(width()) / m_photo.width(), double(height()) / m_photo.height()));
+                    100.0 * std::min(double(width()) / shown.width(), double(height()) / shown.height()));
 }
 
 void PhotoView::fit() {
@@ -85,10 +102,11 @@ void PhotoView::setScrollOffset(QPoint offset) {
 }
 
 QRectF PhotoView::displayRect() const {
-    if (m_photo.isNull())
+    const QSize shown = shownSize();
+    if (shown.isEmpty())
         return {};
     const double z = m_zoom / 100.0;
-    const QSizeF size(m_photo.width() * z, m_photo.height() * z);
+    const QSizeF size(shown.width() * z, shown.height() * z);
     // Centred when smaller than the view, scrolled otherwise.
     const double x = size.width() < width() ? (width() - size.width()) / 2.0 : -m_scroll.x();
     const double y = size.height() < height() ? (height() - size.height()) / 2.0 : -m_scroll.y();
@@ -309,7 +327,10 @@ void PhotoView::paintEvent(QPaintEvent*) {
     const QSize pixels = target.size().toSize();
     if (pixels.isEmpty())
         return;
-    if (pixels == m_photo.size()) {
+    if (!m_preview.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(target, m_preview);
+    } else if (pixels == m_photo.size()) {
         painter.drawImage(target.topLeft(), m_photo);
     } else if (qint64(pixels.width()) * pixels.height() >
                4 * qint64(std::max(1, width())) * std::max(1, height())) {
@@ -329,5 +350,6 @@ void PhotoView::paintEvent(QPaintEvent*) {
         }
         painter.drawImage(target.topLeft(), m_scaledCache);
     }
-    drawSelection(painter);
+    if (m_preview.isNull())
+        drawSelection(painter);
 }

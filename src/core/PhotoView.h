@@ -20,7 +20,14 @@ public:
 
     explicit PhotoView(QWidget* parent = nullptr);
 
-    void setPhoto(QImage photo); // made 24-bit; refits when auto-fit is on
+    void setPhoto(QImage photo); // made 24-bit; refits when auto-fit is on; ends a preview
+
+    // A quick stand-in while a slow change is dragged (the rotation slider): a
+    // small picture drawn stretched over the place a photo of fullSize would
+    // take, fitted as that photo would be. The photo itself is untouched.
+    void setPreview(QImage picture, QSize fullSize);
+    void clearPreview();
+    bool previewShown() const { return !m_preview.isNull(); }
     const QImage& photo() const { return m_photo; }
     QImage& photoForEditing() { return m_photo; }
     // Tells the view that the photo's pixels changed in place (a refresh: refits).
@@ -77,6 +84,8 @@ protected:
 
 private:
     double fittedZoom() const;
+    // The size the view lays out: the photo's, or during a preview the full size it stands for.
+    QSize shownSize() const { return m_preview.isNull() ? m_photo.size() : m_previewSize; }
     void invalidateCache();
     QPoint clampScroll(QPoint offset) const;
     QPolygonF photoToViewPolygon(const QPolygon& polygon) const;
@@ -84,6 +93,8 @@ private:
     void drawSelection(QPainter& painter) const;
 
     QImage m_photo;
+    QImage m_preview;
+    QSize m_previewSize;
     double m_zoom = 100.0;
     bool m_autoFit = true;
     QPoint m_scroll;

@@ -89,6 +89,28 @@ QImage ShearY(const QImage& src, double factor, int outHeight, Bg bg) {
 
 } // namespace
 
+namespace {
+
+// The size of a picture turned by less than a quarter turn.
+QSize shearedSize(QSize size, double rest) {
+    const double t = rest * std::numbers::pi / 180.0;
+    const double c = std::cos(t), s = std::sin(t);
+    return {int(std::ceil(size.width() * std::abs(c) + size.height() * std::abs(s) - 1e-9)),
+            int(std::ceil(size.width() * std::abs(s) + size.height() * std::abs(c) - 1e-9))};
+}
+
+} // namespace
+
+QSize RotatedSize(QSize size, double degrees) {
+    if (degrees == 0.0 || !std::isfinite(degrees))
+        return size;
+    const long turns = std::lround(degrees / 90.0);
+    const double rest = degrees - 90.0 * double(turns);
+    if (turns % 2 != 0)
+        size.transpose();
+    return rest == 0.0 ? size : shearedSize(size, rest);
+}
+
 QImage RotateAntialiased(const QImage& picture, double degrees, QRgb background) {
     if (picture.isNull())
         return QImage();
@@ -112,10 +134,9 @@ QImage RotateAntialiased(const QImage& picture, double degrees, QRgb background)
     // (y downwards), is shear x by tan(t/2), shear y by -sin t, shear x by tan(t/2).
     const double t = rest * std::numbers::pi / 180.0;
     const double a = std::tan(t / 2.0), b = -std::sin(t);
-    const double c = std::cos(t), s = std::sin(t);
     const int w = src.width(), h = src.height();
-    const int outW = int(std::ceil(w * std::abs(c) + h * std::abs(s) - 1e-9));
-    const int outH = int(std::ceil(w * std::abs(s) + h * std::abs(c) - 1e-9));
+    const QSize out = shearedSize(src.size(), rest);
+    const int outW = out.width(), outH = out.height();
     // The first shear's picture holds all of the sheared source, plus a pixel
     // either side for the blended edge; the later steps read background beyond it.
     const int midW = int(std::ceil(w + std::abs(a) * h)) + 2;

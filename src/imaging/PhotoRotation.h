@@ -10,3 +10,6 @@
 // grows to hold the whole turned picture; the corners it uncovers take
 // background. An angle of 0 gives the picture unchanged. The result is 24-bit.
 QImage RotateAntialiased(const QImage& picture, double degrees, QRgb background = qRgb(255, 255, 255));
+
+// The size RotateAntialiased gives a picture of the given size.
+QSize RotatedSize(QSize size, double degrees);

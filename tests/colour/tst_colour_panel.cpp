@@ -17,7 +17,10 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -62,6 +65,9 @@ private slots:
     void lassoColouringChangesOnlyInsideThePolygon();
     void lassoOfFewerThanThreePointsChangesNothing();
     void rotationStartsAgainFromTheUnrotatedPhoto();
+    void undoAfterLeavingTheRotationSlider_data();
+    void undoAfterLeavingTheRotationSlider();
+    void draggingTheRotationShowsAPreviewUntilReleased();
     void undoAfterRotatingAndColouring();
     void anotherDocumentActivatedIsCapturedAgain();
     void closingTheCapturedDocument();
@@ -239,6 +245,70 @@ void ColourPanelTest::rotationStartsAgainFromTheUnrotatedPhoto() {
     QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::white));
     panel()->sRotate->setValue(0);
     QCOMPARE(doc->Image1->photo(), original);
+}
+
+void ColourPanelTest::undoAfterLeavingTheRotationSlider_data() {
+    QTest::addColumn<bool>("panelUndo");
+    QTest::newRow("Edit > Undo") << false;
+    QTest::newRow("the panel's Undo") << true;
+}
+
+void ColourPanelTest::undoAfterLeavingTheRotationSlider() {
+    QFETCH(bool, panelUndo);
+    const QImage original = PatternPhoto(QSize(90, 70), 40);
+    Document* doc = openPhoto(original);
+    QVERIFY(doc);
+    showColors();
+    ColourPanel* p = panel();
+    // As a user does: click the slider, turn it with the keys, then click elsewhere.
+    QTest::mouseClick(p->sRotate, Qt::LeftButton, {}, p->sRotate->rect().center());
+    QTRY_VERIFY(p->sRotate->hasFocus());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(p->sRotate, Qt::Key_Right);
+    QCOMPARE(p->sRotate->value(), 3);
+    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, 3));
+    p->sRed->setFocus(Qt::TabFocusReason); // leaving the slider captures again
+    QTRY_VERIFY(p->sRed->hasFocus());
+    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, 3));
+
+    if (panelUndo)
+        QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
+    else
+        QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(p->sRotate->value(), 0);
+    QCOMPARE(p->sRotate->toolTip(), QStringLiteral("0"));
+}
+
+void ColourPanelTest::draggingTheRotationShowsAPreviewUntilReleased() {
+    const QImage original = PatternPhoto(QSize(900, 700), 40);
+    Document* doc = openPhoto(original);
+    QVERIFY(doc);
+    showColors();
+    QSlider* slider = panel()->sRotate;
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = option.sliderValue = slider->value();
+    const QRect handle =
+        slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+    QTest::mousePress(slider, Qt::LeftButton, {}, handle.center());
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle.center() + QPoint(slider->width() / 4, 0)),
+                     slider->mapToGlobal(QPointF(handle.center() + QPoint(slider->width() / 4, 0))),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(slider, &move);
+    const int degrees = slider->value();
+    QVERIFY(degrees > 0);
+    // While dragging: the photo is untouched and a preview stands in for it.
+    QVERIFY(doc->Image1->previewShown());
+    QCOMPARE(doc->Image1->photo(), original);
+    QTest::mouseRelease(slider, Qt::LeftButton, {}, handle.center() + QPoint(slider->width() / 4, 0));
+    // Let go: the full turn from the same unturned photo, exactly as a key step gives it.
+    QVERIFY(!doc->Image1->previewShown());
+    QCOMPARE(slider->value(), degrees);
+    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, degrees));
 }
 
 void ColourPanelTest::undoAfterRotatingAndColouring() {
