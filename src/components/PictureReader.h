@@ -25,11 +25,27 @@ QString FormatDisplayName(Format format);
 // True when the JPEG data reaches its end-of-image marker after its first scan.
 bool JpegDataIsComplete(const QByteArray& data);
 
+// True when the GIF data holds its first picture whole: its data blocks reach
+// their terminator.
+bool GifDataIsComplete(const QByteArray& data);
+
+// What the headers of BMP data say about it before any decoding: whole, shorter
+// than its headers say, or with colour bit-field masks that are all zero (which
+// would decode as black).
+enum class BmpCheck { Whole, EndsEarly, ZeroMasks };
+BmpCheck CheckBmpData(const QByteArray& data);
+
 struct LoadResult {
     QImage image;  // 24-bit (QImage::Format_BGR888) on success
     QString error; // set on failure: names the file and the reason
     bool ok() const { return error.isEmpty(); }
 };
+
+// Picture data in the given format, whole and upright, as a 24-bit picture: the
+// content must be that format, within maxPixels, and not cut off. name is the
+// file named in a failure. With a valid box, decodes at a size that fits in it.
+LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& name, QSize box = QSize(),
+                         qint64 maxPixels = MaxPixels);
 
 // A photo, whole and upright, as a 24-bit picture.
 LoadResult LoadPhoto(const QString& path);
