@@ -1,6 +1,7 @@
 #include "app/DisplayCheck.h"
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
+#include "components/FileSizeSignal.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     // The installer's share: store the values the program expects to find.
     if (argc == 2 && std::strcmp(argv[1], "--register-install") == 0) {
         QCoreApplication app(argc, argv);
