@@ -54,7 +54,7 @@ LoadResult LoadHairstyle(const QString& path);
 // A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled).
 LoadResult LoadThumbnail(const QString& path, QSize box);
 
-// The file-type filters of the open and save dialogs, "All graphics" first. The
+// The file-type filters of the open dialog, "All graphics" first. The
 // list names some formats this program cannot read or write (PCX, WMF, EMF, AVI);
 // choosing one gives a plain message, not a silent failure.
 QStringList DialogFilters();
