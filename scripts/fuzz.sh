@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
-build_dir="${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}"
+build_dir="$(realpath -m "${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}")"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(picture_read gif_read gif_roundtrip color_text hairstyle_name stored_settings)
@@ -27,22 +27,28 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CX
 cmake --build "$build_dir" -j2 --target "${targets[@]/#/fuzz_}"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1}"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=64}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 status=0
 for target in "${targets[@]}"; do
   work="$build_dir/fuzz/work/$target"
   mkdir -p "$work"
   echo "== $target for ${seconds}s"
-  faults=(tests/data/faults/"$target"-*)
-  seeds=("fuzz/corpus/$target")
-  [ -e "${faults[0]}" ] && seeds+=("${faults[@]}")
-  # The seeds and reproducers first, as a check, then fuzzing into the work corpus.
-  if ! "$build_dir/fuzz/fuzz_$target" -runs=0 "${seeds[@]}" >"$work/replay.log" 2>&1; then
+  # The seeds and the fault reproducers first, as a check (picture_read also
+  # replays our GIF reader's), then fuzzing into the work corpus.
+  rm -rf "$work/faults" && mkdir -p "$work/faults"
+  prefixes=("$target")
+  if [ "$target" = picture_read ]; then prefixes+=(gif_read); fi
+  for prefix in "${prefixes[@]}"; do
+    for fault in tests/data/faults/"$prefix"-*; do
+      if [ -e "$fault" ]; then cp "$fault" "$work/faults/"; fi
+    done
+  done
+  if ! "$build_dir/fuzz/fuzz_$target" -runs=0 "fuzz/corpus/$target" "$work/faults" >"$work/replay.log" 2>&1; then
     echo "$target fails on its seeds or reproducers, see $work/replay.log"; status=1; continue
   fi
   cp -n fuzz/corpus/"$target"/* "$work"/ 2>/dev/null || true
-  if ! (cd "$work" && "$OLDPWD/$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 \
+  if ! (cd "$work" && "$build_dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=20 \
         -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 . >"fuzz.log" 2>&1); then
     echo "$target found a fault: see $work/fuzz.log"; status=1
   fi
