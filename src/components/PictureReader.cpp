@@ -185,14 +185,15 @@ BmpCheck CheckBmpData(const QByteArray& data) {
         if (u32(54) == 0 && u32(58) == 0 && u32(62) == 0)
             return BmpCheck::ZeroMasks;
     }
-    qint64 pixelBytes = imageSize;
+    const qint64 available = n - pixelsAt; // may be negative
     if (compression == Rgb || compression == BitFields || compression == AlphaBitFields) {
-        if (width <= 0 || bitsPerPixel <= 0)
+        if (width <= 0 || bitsPerPixel <= 0 || height == 0)
             return BmpCheck::Whole; // the decoder refuses these itself
+        // rows x row size against what is there, without a product that could overflow
         const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
-        pixelBytes = rowBytes * qAbs(height);
+        return available < 0 || qAbs(height) > available / rowBytes ? BmpCheck::EndsEarly : BmpCheck::Whole;
     }
-    return n < pixelsAt + pixelBytes ? BmpCheck::EndsEarly : BmpCheck::Whole;
+    return available < imageSize ? BmpCheck::EndsEarly : BmpCheck::Whole;
 }
 
 namespace {
