@@ -7,7 +7,7 @@
 
 namespace {
 // Smaller than the program's limit, so that one input costs little memory.
-constexpr qint64 kMaxPixels = 4'000'000;
+constexpr qint64 kMaxPixels = 1'000'000;
 
 void decode(const QByteArray& bytes, Pictures::Format format, QSize box) {
     const Pictures::LoadResult result =
