@@ -111,11 +111,14 @@ bool JpegDataIsComplete(const QByteArray& data) {
     return false;
 }
 
-bool GifDataIsComplete(const QByteArray& data) {
+GifCheck CheckGifData(const QByteArray& data) {
     const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
     const qsizetype n = data.size();
     if (n < 13)
-        return false;
+        return GifCheck::EndsEarly;
+    auto u16 = [p](qsizetype at) {
+        return int(p[at]) | int(p[at + 1]) << 8;
+    };
     auto colourTableSize = [](unsigned char flags) {
         return (flags & 0x80) ? qsizetype(3) << ((flags & 0x07) + 1) : 0;
     };
@@ -135,17 +138,20 @@ bool GifDataIsComplete(const QByteArray& data) {
         if (p[i] == 0x21) { // extension: label, then sub-blocks
             i += 2;
             if (!skipSubBlocks(i))
-                return false;
+                return GifCheck::EndsEarly;
         } else if (p[i] == 0x2C) { // image descriptor, local colour table, code size, data
             if (i + 10 > n)
-                return false;
+                return GifCheck::EndsEarly;
+            // A reader would grow the picture to hold a frame beyond the screen.
+            if (u16(i + 1) + u16(i + 5) > u16(6) || u16(i + 3) + u16(i + 7) > u16(8))
+                return GifCheck::FrameOffScreen;
             i += 10 + colourTableSize(p[i + 9]) + 1;
-            return skipSubBlocks(i);
+            return skipSubBlocks(i) ? GifCheck::Whole : GifCheck::EndsEarly;
         } else {
-            return false; // the trailer or something else before any picture
+            return GifCheck::EndsEarly; // the trailer or something else before any picture
         }
     }
-    return false;
+    return GifCheck::EndsEarly;
 }
 
 BmpCheck CheckBmpData(const QByteArray& data) {
@@ -262,9 +268,18 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         return result;
     }
     // Cut-off GIF and BMP data would decode without a word, the missing part blank.
-    if (format == Format::Gif && !GifDataIsComplete(bytes)) {
-        result.error = endsEarly(name, format);
-        return result;
+    if (format == Format::Gif) {
+        switch (CheckGifData(bytes)) {
+        case GifCheck::Whole:
+            break;
+        case GifCheck::EndsEarly:
+            result.error = endsEarly(name, format);
+            return result;
+        case GifCheck::FrameOffScreen:
+            result.error =
+                failure(name, tr("its picture does not lie within the GIF screen; the file is damaged."));
+            return result;
+        }
     }
     if (format == Format::Bmp) {
         switch (CheckBmpData(bytes)) {
@@ -285,7 +300,11 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     reader.setAllocationLimit(int((maxPixels * 4) / (1024 * 1024)) + 64);
-    const QSize size = reader.size();
+    QSize size = reader.size();
+    // Qt may announce the first frame's extent, and then decode the whole screen.
+    if (format == Format::Gif && bytes.size() >= 10)
+        size = size.expandedTo(
+            QSize(uchar(bytes[6]) | uchar(bytes[7]) << 8, uchar(bytes[8]) | uchar(bytes[9]) << 8));
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels) {
         result.error =
             failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
@@ -306,7 +325,16 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         }
     }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) {
+    const bool read = reader.read(&image);
+    if (qint64(image.width()) * image.height() > maxPixels) { // larger than announced
+        result.error =
+            failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                              .arg(image.width())
+                              .arg(image.height())
+                              .arg(double(maxPixels) / 1'000'000));
+        return result;
+    }
+    if (!read || image.isNull()) {
         result.error = failure(name, tr("the picture data is damaged (%1).").arg(reader.errorString()));
         return result;
     }

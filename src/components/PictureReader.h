@@ -25,9 +25,12 @@ QString FormatDisplayName(Format format);
 // True when the JPEG data reaches its end-of-image marker after its first scan.
 bool JpegDataIsComplete(const QByteArray& data);
 
-// True when the GIF data holds its first picture whole: its data blocks reach
-// their terminator.
-bool GifDataIsComplete(const QByteArray& data);
+// What the blocks of GIF data say about its first picture before any decoding:
+// whole (its data blocks reach their terminator), cut off, or a frame that
+// does not lie within the logical screen (which a decoder would grow the
+// picture for: a few bytes could ask for gigapixels).
+enum class GifCheck { Whole, EndsEarly, FrameOffScreen };
+GifCheck CheckGifData(const QByteArray& data);
 
 // What the headers of BMP data say about it before any decoding: whole, shorter
 // than its headers say, or with colour bit-field masks that are all zero (which

@@ -171,6 +171,7 @@ private slots:
     void gifCutShortIsRefused();
     void damagedPicturesAreReported_data();
     void damagedPicturesAreReported();
+    void pixelLimitHoldsWhateverTheDecoderAnnounces();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void captionTextsDecipher();
@@ -316,6 +317,10 @@ void Components::damagedPicturesAreReported_data() {
         << "a.gif" << gif.left(gif.size() * 2 / 3) << "ends early";
     QTest::newRow("GIF cut before its last data block ends") << "a.gif" << gif.chopped(3) << "ends early";
     QTest::newRow("GIF without its trailer, picture whole") << "a.gif" << gif.chopped(1) << "";
+    QTest::newRow("GIF frame past the right edge of its screen")
+        << "a.gif" << gifWithFrame(QSize(20, 10), QRect(13, 0, 8, 10), false) << "within the GIF screen";
+    QTest::newRow("GIF frame inside its screen")
+        << "a.gif" << gifWithFrame(QSize(20, 10), QRect(3, 2, 8, 5), true) << "";
     QTest::newRow("BMP whole") << "a.bmp" << bmp << "";
     QTest::newRow("BMP cut inside its pixels") << "a.bmp" << bmp.left(bmp.size() * 2 / 3) << "ends early";
     QTest::newRow("BMP one byte short") << "a.bmp" << bmp.chopped(1) << "ends early";
@@ -344,6 +349,19 @@ void Components::damagedPicturesAreReported() {
     QVERIFY2(result.error.contains(reason), qPrintable(result.error));
     QVERIFY2(result.error.contains(QStringLiteral("damaged")), qPrintable(result.error));
     QVERIFY2(result.error.contains(name), qPrintable(result.error));
+}
+
+void Components::pixelLimitHoldsWhateverTheDecoderAnnounces() {
+    // A screen of 524 x 12554 whose decoder announced 524 x 557, the first frame's extent.
+    const QByteArray gif = fault("picture_read-gif-size-under-announced.gif");
+    QVERIFY(!gif.isEmpty());
+    const Pictures::LoadResult result =
+        Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 1'000'000);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.contains(QStringLiteral("too large (524 x 12554 pixels")),
+             qPrintable(result.error));
+    QVERIFY(Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 7'000'000)
+                .ok());
 }
 
 void Components::registryReadWriteDelete() {
