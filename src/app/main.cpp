@@ -1,6 +1,7 @@
 #include "app/DisplayCheck.h"
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
+#include "components/FileSizeSignal.h"
 #include "core/DocumentSource.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 int main(int argc, char* argv[]) {
+    IgnoreFileSizeSignal();
     // The installer's share: store the values the program expects to find.
     if (argc == 2 && std::strcmp(argv[1], "--register-install") == 0) {
         QCoreApplication app(argc, argv);

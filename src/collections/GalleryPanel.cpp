@@ -2,6 +2,7 @@
 
 #include "collections/DocumentSnapshot.h"
 #include "collections/GalleryStore.h"
+#include "collections/PictureDeletion.h"
 #include "collections/PictureFolder.h"
 #include "components/Dialogs.h"
 #include "components/Glyphs.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
@@ -64,12 +64,8 @@ void GalleryPanel::RefrescaGaleria() {
 }
 
 void GalleryPanel::BT_DELGALLERYClick() {
-    if (Dialogs::AskYesNo(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label10")))) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (int row : ImageEnMView3->selectedRows())
-            QFile::remove(ImageEnMView3->entry(row).path); // a failure shows in the reloaded list
-        QApplication::restoreOverrideCursor();
-    }
+    DeleteSelectedPictures(m_main, *ImageEnMView3, m_main.ProgramDir() + QStringLiteral("Gallery"),
+                           QStringLiteral("Label10"));
     RefrescaGaleria();
 }
 
@@ -83,14 +79,9 @@ void GalleryPanel::BT_GALLERYClick() {
     if (SnapshotActiveDocument(m_main)) {
         const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        const qint64 first = GalleryStore::FirstCandidate(folder, ImageEnMView3->count());
         QString error;
-        const QByteArray bytes =
-            PictureSaving::Encode(m_main.state().ImageEnView1, GalleryStore::PathFor(folder, first),
-                                  PictureSaving::DefaultJpegQuality, &error);
-        QString stored;
-        if (!bytes.isEmpty())
-            stored = GalleryStore::StoreNumbered(bytes, folder, first, &error);
+        const QString stored =
+            GalleryStore::StorePicture(m_main.state().ImageEnView1, folder, ImageEnMView3->count(), &error);
         QApplication::restoreOverrideCursor();
         if (stored.isEmpty())
             Dialogs::ShowError(m_main.mainWidget(), error);

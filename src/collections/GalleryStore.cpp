@@ -44,11 +44,12 @@ qint64 FirstCandidate(const QString& folder, qsizetype listedCount) {
     return qMax<qint64>(listedCount, HighestNumber(folder)) + 1;
 }
 
-QString StoreNumbered(const QByteArray& bytes, const QString& folder, qint64 firstNumber, QString* error) {
+QString StoreNumbered(const QByteArray& bytes, const QString& folder, qint64 firstNumber, QString* error,
+                      const QImage& picture) {
     qint64 n = qMax<qint64>(1, firstNumber);
     for (int attempt = 0; attempt < kAttempts; ++attempt, ++n) {
         QString path = PathFor(folder, n);
-        switch (PictureSaving::WriteNew(bytes, path, error)) {
+        switch (PictureSaving::WriteNew(bytes, path, error, picture)) {
         case PictureSaving::CreateResult::Created:
             return path;
         case PictureSaving::CreateResult::Failed:
@@ -61,6 +62,15 @@ QString StoreNumbered(const QByteArray& bytes, const QString& folder, qint64 fir
         PathFor(folder, n),
         QCoreApplication::translate("GalleryStore", "%1 names in a row are taken.").arg(kAttempts));
     return {};
+}
+
+QString StorePicture(const QImage& picture, const QString& folder, qsizetype listedCount, QString* error) {
+    const qint64 first = FirstCandidate(folder, listedCount);
+    const QByteArray bytes =
+        PictureSaving::Encode(picture, PathFor(folder, first), PictureSaving::DefaultJpegQuality, error);
+    if (bytes.isEmpty())
+        return {};
+    return StoreNumbered(bytes, folder, first, error, picture);
 }
 
 } // namespace GalleryStore

@@ -1,6 +1,7 @@
 #include "collections/PhotosPanel.h"
 
 #include "collections/DocumentSnapshot.h"
+#include "collections/PictureDeletion.h"
 #include "collections/PictureFolder.h"
 #include "components/Dialogs.h"
 #include "components/Glyphs.h"
@@ -12,7 +13,6 @@
 #include "core/WorkingState.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QToolButton>
@@ -71,12 +71,8 @@ void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton) {
 }
 
 void PhotosPanel::BTDELETEClick() {
-    if (Dialogs::AskYesNo(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label6")))) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        for (int row : ImageEnMView1->selectedRows())
-            QFile::remove(ImageEnMView1->entry(row).path); // a failure shows in the reloaded list
-        QApplication::restoreOverrideCursor();
-    }
+    DeleteSelectedPictures(m_main, *ImageEnMView1, m_main.ProgramDir() + QStringLiteral("Photos"),
+                           QStringLiteral("Label6"));
     RefrescaFotos();
 }
 
@@ -90,9 +86,9 @@ void PhotosPanel::Salvarcomo1Click() {
     Dialogs::SaveRequest request;
     request.file.title = tr("Save As");
     request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
-    request.file.defaultSuffix = QStringLiteral("BMP");
-    request.file.filters = Pictures::DialogFilters();
-    request.filterIndex = SaveFilterIndex;
+    // Only the formats that hold the picture as it is are offered.
+    request.file.filters = PictureSaving::SaveDialogFilters(m_main.state().ImageEnView1.size());
+    request.filterIndex = PictureSaving::InitialSaveFilter;
     request.jpegQuality = PictureSaving::DefaultJpegQuality;
     const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(m_main.mainWidget(), request);
     if (answer.path.isEmpty())

@@ -21,9 +21,6 @@ public:
     void BTMAX1Click();
     void Salvarcomo1Click(); // also BT_SALVAR
 
-    // The save dialog shows the picture filters with the third (GIF) chosen at start.
-    static constexpr int SaveFilterIndex = 2;
-
     ThumbnailList* ImageEnMView1;
     QPushButton* BTDELETE;
     QToolButton* BTMAX1;

@@ -7,10 +7,13 @@
 // Colour values are 0x00BBGGRR (red in the low byte), as stored in the settings.
 using ColorValue = quint32;
 
-// Reads a stored colour text: one of the named colours ("clMaroon"), "$" with
-// hexadecimal digits, or a plain decimal number. System colour names
-// ("clBtnFace") resolve to their classic desktop values. Anything else, and
-// values beyond 32 bits, give nothing, so the caller keeps its design colour.
+// Reads a stored colour text, exactly one of: a colour name ("clMaroon", letter
+// case ignored), "$" with one to eight hexadecimal digits, or a plain decimal
+// number of at most 32 bits; blanks around it are allowed. System colour names
+// ("clBtnFace") and $FF0000nn, the system colour with index nn, resolve to their
+// classic desktop values. Anything else (a sign, "0x", blanks inside, a NUL
+// character, an unknown system colour) gives nothing, so the caller keeps its
+// design colour.
 std::optional<ColorValue> ParseColorText(const QString& text);
 
 // Writes a colour value: its name when it has one of the twenty names,

@@ -8,6 +8,8 @@
 #include <QMessageBox>
 #include <QSpinBox>
 
+#include <memory>
+
 namespace Dialogs {
 namespace {
 MessageResponder& messageResponder() {
@@ -77,47 +79,89 @@ QString GetOpenFileName(QWidget* parent, const FileRequest& request) {
     return dialog.selectedFiles().constFirst();
 }
 
-SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request) {
-    if (saveFileResponder())
-        return saveFileResponder()(request);
-    QFileDialog dialog(parent, request.file.title, request.file.initialFolder);
-    dialog.setObjectName(QStringLiteral("SD_SALVAR"));
-    // Our own dialog, so that the picture options can sit in it.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(request.file.filters);
-    if (request.filterIndex >= 0 && request.filterIndex < request.file.filters.size())
-        dialog.selectNameFilter(request.file.filters.at(request.filterIndex));
-    dialog.setDefaultSuffix(request.file.defaultSuffix);
-
-    auto* qualityLabel = new QLabel(QApplication::translate("Dialogs", "&JPEG quality:"), &dialog);
-    auto* quality = new QSpinBox(&dialog);
-    quality->setObjectName(QStringLiteral("JpegQuality"));
-    quality->setRange(1, 100);
-    quality->setValue(request.jpegQuality);
-    quality->setAccessibleName(QApplication::translate("Dialogs", "JPEG quality"));
-    quality->setToolTip(QApplication::translate("Dialogs", "Used when the picture is saved as JPEG"));
-    qualityLabel->setBuddy(quality);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
-        const int row = grid->rowCount();
-        grid->addWidget(qualityLabel, row, 0);
-        grid->addWidget(quality, row, 1, Qt::AlignLeft);
+QString CompleteSaveName(const QString& typed, const QString& filter) {
+    const QFileInfo info(typed);
+    if (!info.suffix().isEmpty() || info.fileName().isEmpty())
+        return typed;
+    // The patterns are the last parenthesised group: "PNG files (*.png)".
+    const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open)
+        return typed;
+    for (const QString& pattern :
+         filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (pattern.startsWith(QLatin1String("*.")) && pattern.size() > 2) {
+            QString name = typed;
+            if (name.endsWith(QLatin1Char('.')))
+                name.chop(1);
+            return name + pattern.mid(1);
+        }
     }
+    return typed;
+}
 
-    for (;;) {
+namespace {
+struct SaveDialog {
+    QFileDialog dialog;
+    QSpinBox* quality = nullptr;
+    SaveDialog(QWidget* parent, const SaveRequest& request)
+        : dialog(parent, request.file.title, request.file.initialFolder) {
+        dialog.setObjectName(QStringLiteral("SD_SALVAR"));
+        // Our own dialog, so that the picture options can sit in it; replacing is asked below.
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(request.file.filters);
+        if (request.filterIndex >= 0 && request.filterIndex < request.file.filters.size())
+            dialog.selectNameFilter(request.file.filters.at(request.filterIndex));
+
+        auto* qualityLabel = new QLabel(QApplication::translate("Dialogs", "&JPEG quality:"), &dialog);
+        quality = new QSpinBox(&dialog);
+        quality->setObjectName(QStringLiteral("JpegQuality"));
+        quality->setRange(1, 100);
+        quality->setValue(request.jpegQuality);
+        quality->setAccessibleName(QApplication::translate("Dialogs", "JPEG quality"));
+        quality->setToolTip(QApplication::translate("Dialogs", "Used when the picture is saved as JPEG"));
+        qualityLabel->setBuddy(quality);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            const int row = grid->rowCount();
+            grid->addWidget(qualityLabel, row, 0);
+            grid->addWidget(quality, row, 1, Qt::AlignLeft);
+        }
+    }
+    SaveAnswer run(const SaveRequest& request) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        const QString path = dialog.selectedFiles().constFirst();
-        if (!QFileInfo::exists(path)) {
-            const QString text =
-                QApplication::translate("Dialogs", "%1 does not exist.\nDo you want to create it?")
-                    .arg(QFileInfo(path).fileName());
-            if (QMessageBox::question(&dialog, request.file.title, text,
-                                      QMessageBox::Yes | QMessageBox::No) != QMessageBox::Yes)
-                continue;
+        return {dialog.selectedFiles().constFirst(), quality->value(),
+                int(request.file.filters.indexOf(dialog.selectedNameFilter()))};
+    }
+};
+} // namespace
+
+SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request) {
+    std::unique_ptr<SaveDialog> dialog;
+    for (;;) {
+        SaveAnswer answer;
+        if (saveFileResponder()) {
+            answer = saveFileResponder()(request);
+        } else {
+            if (!dialog)
+                dialog = std::make_unique<SaveDialog>(parent, request);
+            answer = dialog->run(request);
         }
-        return {path, quality->value()};
+        if (answer.path.isEmpty())
+            return {};
+        if (answer.filterIndex < 0 || answer.filterIndex >= request.file.filters.size())
+            answer.filterIndex = request.filterIndex;
+        answer.path = CompleteSaveName(answer.path, request.file.filters.value(answer.filterIndex));
+        if (!QFileInfo::exists(answer.path))
+            return answer;
+        const QString text =
+            QApplication::translate("Dialogs", "%1 already exists.\nDo you want to replace it?")
+                .arg(QFileInfo(answer.path).fileName());
+        if (show(dialog ? &dialog->dialog : parent, Kind::Question, text))
+            return answer;
     }
 }
 

@@ -29,13 +29,15 @@ void SetOpenFileResponder(FileResponder responder);
 // The save dialog: the file request, the filter chosen at start and the picture
 // options the dialog offers (the JPEG quality applies when the name ends in .jpg).
 struct SaveRequest {
-    FileRequest file;
+    FileRequest file;    // file.defaultSuffix is not used: the chosen filter gives the extension
     int filterIndex = 0; // into file.filters
     int jpegQuality = 80;
 };
+// What the user gave: the name as typed and the filter chosen at that moment.
 struct SaveAnswer {
     QString path; // empty for Cancel
     int jpegQuality = 80;
+    int filterIndex = -1; // into the request's filters; -1: the one offered at start
 };
 using SaveFileResponder = std::function<SaveAnswer(const SaveRequest&)>;
 void SetSaveFileResponder(SaveFileResponder responder);
@@ -44,7 +46,13 @@ void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
 QString GetOpenFileName(QWidget* parent, const FileRequest& request);
-// Asks before replacing an existing file and before creating a new one.
+// A name typed without an extension takes the first extension of the chosen
+// filter ("anna" with "PNG files (*.png)" gives anna.png; "All graphics" its
+// first format's). Asks only before replacing an existing file; No returns to
+// the dialog. The answer's path is the completed name.
 SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request);
+
+// The name with the first extension of filter's patterns when it has none.
+QString CompleteSaveName(const QString& typed, const QString& filter);
 
 } // namespace Dialogs

@@ -1,5 +1,6 @@
 #include "components/GifWriter.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -298,59 +300,115 @@ bool WriteGifFile(const QImage& image, const QString& path, QString* error) {
     return true;
 }
 
-QImage ReadGifFile(const QString& path, QString* error) {
+QImage DecodeGif(const QByteArray& bytes, QString* error, qint64 maxPixels) {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), why);
+            *error = why;
         return QImage();
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
     int code = 0;
-    GifFileType* opened = DGifOpen(&file, ReadFromDevice, &code);
+    GifFileType* opened = DGifOpen(&device, ReadFromDevice, &code);
     if (!opened)
         return fail(GifErrorText(code));
     std::unique_ptr<GifFileType, void (*)(GifFileType*)> gif(
         opened, [](GifFileType* g) { DGifCloseFile(g, nullptr); });
     const int w = gif->SWidth;
     const int h = gif->SHeight;
-    if (w <= 0 || h <= 0 || w > kMaxReadSide || h > kMaxReadSide)
+    if (w <= 0 || h <= 0 || w > kMaxReadSide || h > kMaxReadSide || qint64(w) * h > maxPixels)
         return fail(QStringLiteral("unsupported picture size %1 x %2").arg(w).arg(h));
-    if (DGifSlurp(gif.get()) == GIF_ERROR)
-        return fail(GifErrorText(gif->Error));
-    if (gif->ImageCount < 1)
-        return fail(QStringLiteral("the file holds no picture"));
 
-    const SavedImage& frame = gif->SavedImages[0];
-    const ColorMapObject* map = frame.ImageDesc.ColorMap ? frame.ImageDesc.ColorMap : gif->SColorMap;
+    // Records up to the first picture; extensions are skipped.
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR)
+            return fail(GifErrorText(gif->Error));
+        if (record == IMAGE_DESC_RECORD_TYPE)
+            break;
+        if (record == TERMINATE_RECORD_TYPE)
+            return fail(QStringLiteral("the file holds no picture"));
+        if (record != EXTENSION_RECORD_TYPE)
+            return fail(GifErrorText(D_GIF_ERR_WRONG_RECORD));
+        int extensionCode = 0;
+        GifByteType* block = nullptr;
+        if (DGifGetExtension(gif.get(), &extensionCode, &block) == GIF_ERROR)
+            return fail(GifErrorText(gif->Error));
+        while (block) {
+            if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                return fail(GifErrorText(gif->Error));
+        }
+    }
+    if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+        return fail(GifErrorText(gif->Error));
+    // The frame must lie on the logical screen, checked before any memory is
+    // taken for it: a few bytes can claim a frame of gigapixels.
+    const GifImageDesc d = gif->Image;
+    if (d.Width <= 0 || d.Height <= 0 || d.Left < 0 || d.Top < 0 || d.Left > w - d.Width ||
+        d.Top > h - d.Height)
+        return fail(
+            QStringLiteral("the picture (%1 x %2 at %3, %4) does not lie within the screen of %5 x %6")
+                .arg(d.Width)
+                .arg(d.Height)
+                .arg(d.Left)
+                .arg(d.Top)
+                .arg(w)
+                .arg(h));
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
     if (!map || map->ColorCount < 1)
         return fail(QStringLiteral("the file has no colour map"));
-
-    QImage out(w, h, QImage::Format_Indexed8);
-    if (out.isNull())
-        return fail(QStringLiteral("out of memory"));
     const int count = std::min(map->ColorCount, 256);
     QList<QRgb> table;
     for (int i = 0; i < count; ++i)
         table.append(qRgb(map->Colors[i].Red, map->Colors[i].Green, map->Colors[i].Blue));
-    out.setColorTable(table);
-
-    // A damaged file may use indices beyond its map; they read as entry 0.
     const int background = gif->SBackGroundColor < count ? gif->SBackGroundColor : 0;
-    out.fill(uint(background));
-    const GifImageDesc& d = frame.ImageDesc;
+
+    // Rows arrive in file order (interlaced pictures in four passes); memory
+    // grows with the rows that really are in the file.
+    std::vector<GifByteType> rows;
     for (int y = 0; y < d.Height; ++y) {
-        const int ty = d.Top + y;
-        if (ty < 0 || ty >= h)
-            continue;
-        uchar* dst = out.scanLine(ty);
-        const GifByteType* src = frame.RasterBits + size_t(y) * size_t(d.Width);
-        for (int x = 0; x < d.Width; ++x) {
-            const int tx = d.Left + x;
-            if (tx >= 0 && tx < w)
-                dst[tx] = src[x] < count ? src[x] : uchar(0);
-        }
+        rows.resize(size_t(y + 1) * size_t(d.Width));
+        if (DGifGetLine(gif.get(), rows.data() + size_t(y) * size_t(d.Width), d.Width) == GIF_ERROR)
+            return fail(GifErrorText(gif->Error));
+    }
+    std::vector<int> target(size_t(d.Height));
+    if (d.Interlace) {
+        int next = 0;
+        for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+            for (int y = start; y < d.Height; y += step)
+                target[size_t(next++)] = y;
+    } else {
+        for (int y = 0; y < d.Height; ++y)
+            target[size_t(y)] = y;
+    }
+
+    QImage out(w, h, QImage::Format_Indexed8);
+    if (out.isNull())
+        return fail(QStringLiteral("out of memory"));
+    out.setColorTable(table);
+    out.fill(uint(background));
+    for (int row = 0; row < d.Height; ++row) {
+        uchar* dst = out.scanLine(d.Top + target[size_t(row)]) + d.Left;
+        const GifByteType* src = rows.data() + size_t(row) * size_t(d.Width);
+        // A damaged file may use indices beyond its map; they read as entry 0.
+        for (int x = 0; x < d.Width; ++x)
+            dst[x] = src[x] < count ? src[x] : uchar(0);
     }
     return out;
+}
+
+QImage ReadGifFile(const QString& path, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error =
+                QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return {};
+    }
+    QString why;
+    QImage image = DecodeGif(file.readAll(), &why);
+    if (image.isNull() && error)
+        *error = QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(path), why);
+    return image;
 }

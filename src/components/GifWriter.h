@@ -29,7 +29,15 @@ QByteArray EncodeGif(const QImage& image, QString* error = nullptr);
 // Returns false and sets *error (when given) to a text naming the file.
 bool WriteGifFile(const QImage& image, const QString& path, QString* error = nullptr);
 
-// Reads the first picture of a GIF file with giflib, as Format_Indexed8 with the
-// file's colour map. Returns a null picture and sets *error on failure (missing
-// file, not a GIF, damaged data, a picture larger than 16384 x 16384).
+// Largest logical screen the GIF reader takes, in pixels.
+inline constexpr qint64 MaxGifReadPixels = 64 * 1024 * 1024;
+
+// Reads the first picture of GIF data with giflib, as Format_Indexed8 of the
+// logical screen's size with the file's colour map. The picture must lie within
+// the screen, and the screen hold at most maxPixels (and 16384 pixels a side);
+// both are checked before memory is taken for them. Returns a null picture and
+// sets *error on failure (not a GIF, damaged or cut-off data, sizes out of range).
+QImage DecodeGif(const QByteArray& bytes, QString* error = nullptr, qint64 maxPixels = MaxGifReadPixels);
+
+// DecodeGif of a file's content; *error names the file.
 QImage ReadGifFile(const QString& path, QString* error = nullptr);

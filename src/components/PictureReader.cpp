@@ -111,6 +111,97 @@ bool JpegDataIsComplete(const QByteArray& data) {
     return false;
 }
 
+GifCheck CheckGifData(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    if (n < 13)
+        return GifCheck::EndsEarly;
+    auto u16 = [p](qsizetype at) {
+        return int(p[at]) | int(p[at + 1]) << 8;
+    };
+    auto colourTableSize = [](unsigned char flags) {
+        return (flags & 0x80) ? qsizetype(3) << ((flags & 0x07) + 1) : 0;
+    };
+    // Data sub-blocks: a length byte and that many bytes, up to a zero length.
+    auto skipSubBlocks = [&](qsizetype& i) {
+        for (;;) {
+            if (i >= n)
+                return false;
+            const qsizetype length = p[i++];
+            if (length == 0)
+                return true;
+            i += length;
+        }
+    };
+    qsizetype i = 13 + colourTableSize(p[10]);
+    while (i < n) {
+        if (p[i] == 0x21) { // extension: label, then sub-blocks
+            i += 2;
+            if (!skipSubBlocks(i))
+                return GifCheck::EndsEarly;
+        } else if (p[i] == 0x2C) { // image descriptor, local colour table, code size, data
+            if (i + 10 > n)
+                return GifCheck::EndsEarly;
+            // A reader would grow the picture to hold a frame beyond the screen.
+            if (u16(i + 1) + u16(i + 5) > u16(6) || u16(i + 3) + u16(i + 7) > u16(8))
+                return GifCheck::FrameOffScreen;
+            i += 10 + colourTableSize(p[i + 9]) + 1;
+            return skipSubBlocks(i) ? GifCheck::Whole : GifCheck::EndsEarly;
+        } else {
+            return GifCheck::EndsEarly; // the trailer or something else before any picture
+        }
+    }
+    return GifCheck::EndsEarly;
+}
+
+BmpCheck CheckBmpData(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    auto u16 = [p](qsizetype at) {
+        return quint32(p[at]) | quint32(p[at + 1]) << 8;
+    };
+    auto u32 = [p](qsizetype at) {
+        return quint32(p[at]) | quint32(p[at + 1]) << 8 | quint32(p[at + 2]) << 16 | quint32(p[at + 3]) << 24;
+    };
+    if (n < 18)
+        return BmpCheck::EndsEarly;
+    const qint64 pixelsAt = u32(10);
+    const qint64 headerSize = u32(14);
+    if (n < 14 + headerSize)
+        return BmpCheck::EndsEarly;
+    qint64 width = 0, height = 0, bitsPerPixel = 0, compression = 0, imageSize = 0;
+    if (headerSize == 12) { // OS/2 core header
+        width = u16(18);
+        height = u16(20);
+        bitsPerPixel = u16(24);
+    } else if (headerSize >= 40) {
+        width = qint32(u32(18));
+        height = qint32(u32(22));
+        bitsPerPixel = u16(28);
+        compression = u32(30);
+        imageSize = u32(34);
+    } else {
+        return BmpCheck::Whole; // not a header this check knows; the decoder judges it
+    }
+    enum { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, AlphaBitFields = 6 };
+    if (compression == BitFields || compression == AlphaBitFields) {
+        // The colour masks follow the 40-byte header, or are its next fields.
+        if (n < 14 + 40 + 12)
+            return BmpCheck::EndsEarly;
+        if (u32(54) == 0 && u32(58) == 0 && u32(62) == 0)
+            return BmpCheck::ZeroMasks;
+    }
+    const qint64 available = n - pixelsAt; // may be negative
+    if (compression == Rgb || compression == BitFields || compression == AlphaBitFields) {
+        if (width <= 0 || bitsPerPixel <= 0 || height == 0)
+            return BmpCheck::Whole; // the decoder refuses these itself
+        // rows x row size against what is there, without a product that could overflow
+        const qint64 rowBytes = (width * bitsPerPixel + 31) / 32 * 4;
+        return available < 0 || qAbs(height) > available / rowBytes ? BmpCheck::EndsEarly : BmpCheck::Whole;
+    }
+    return available < imageSize ? BmpCheck::EndsEarly : BmpCheck::Whole;
+}
+
 namespace {
 
 QString tr(const char* text) {
@@ -121,7 +212,7 @@ QString failure(const QString& path, const QString& reason) {
     return tr("The picture \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), reason);
 }
 
-// Reads the whole file after the checks that need no decoder.
+// Reads the whole file after the checks of the name and the kind of file.
 bool readChecked(const QString& path, std::optional<Format> only, QByteArray& data, Format& format,
                  QString& error) {
     if (!IsRegularFile(path)) {
@@ -140,15 +231,6 @@ bool readChecked(const QString& path, std::optional<Format> only, QByteArray& da
         return false;
     }
     data = file.readAll();
-    if (data.isEmpty()) {
-        error = failure(path, tr("the file is empty."));
-        return false;
-    }
-    const auto byContent = SniffFormat(data.left(16));
-    if (byContent != byExtension) {
-        error = failure(path, tr("its content is not a %1 picture.").arg(FormatDisplayName(*byExtension)));
-        return false;
-    }
     format = *byExtension;
     return true;
 }
@@ -166,25 +248,69 @@ QImage finish(QImage image) {
     return image.convertToFormat(QImage::Format_BGR888);
 }
 
-LoadResult decode(const QString& path, std::optional<Format> only, QSize box) {
+QString endsEarly(const QString& name, Format format) {
+    return failure(
+        name,
+        tr("the %1 data ends early; the file is damaged or incomplete.").arg(FormatDisplayName(format)));
+}
+
+} // namespace
+
+LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& name, QSize box,
+                         qint64 maxPixels) {
     LoadResult result;
-    QByteArray data;
-    Format format;
-    if (!readChecked(path, only, data, format, result.error))
+    if (bytes.isEmpty()) {
+        result.error = failure(name, tr("the file is empty."));
         return result;
+    }
+    if (SniffFormat(bytes.left(16)) != format) {
+        result.error = failure(name, tr("its content is not a %1 picture.").arg(FormatDisplayName(format)));
+        return result;
+    }
+    // Cut-off GIF and BMP data would decode without a word, the missing part blank.
+    if (format == Format::Gif) {
+        switch (CheckGifData(bytes)) {
+        case GifCheck::Whole:
+            break;
+        case GifCheck::EndsEarly:
+            result.error = endsEarly(name, format);
+            return result;
+        case GifCheck::FrameOffScreen:
+            result.error =
+                failure(name, tr("its picture does not lie within the GIF screen; the file is damaged."));
+            return result;
+        }
+    }
+    if (format == Format::Bmp) {
+        switch (CheckBmpData(bytes)) {
+        case BmpCheck::Whole:
+            break;
+        case BmpCheck::EndsEarly:
+            result.error = endsEarly(name, format);
+            return result;
+        case BmpCheck::ZeroMasks:
+            result.error = failure(name, tr("its colour masks are all zero; the file is damaged."));
+            return result;
+        }
+    }
+    QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, QtFormatName(format));
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
-    reader.setAllocationLimit(int((MaxPixels * 4) / (1024 * 1024)) + 64);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > MaxPixels) {
+    reader.setAllocationLimit(int((maxPixels * 4) / (1024 * 1024)) + 64);
+    QSize size = reader.size();
+    // Qt may announce the first frame's extent, and then decode the whole screen.
+    if (format == Format::Gif && bytes.size() >= 10)
+        size = size.expandedTo(
+            QSize(uchar(bytes[6]) | uchar(bytes[7]) << 8, uchar(bytes[8]) | uchar(bytes[9]) << 8));
+    if (size.isValid() && qint64(size.width()) * size.height() > maxPixels) {
         result.error =
-            failure(path, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+            failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
                               .arg(size.width())
                               .arg(size.height())
-                              .arg(MaxPixels / 1'000'000));
+                              .arg(double(maxPixels) / 1'000'000));
         return result;
     }
     if (box.isValid() && size.isValid()) {
@@ -199,18 +325,36 @@ LoadResult decode(const QString& path, std::optional<Format> only, QSize box) {
         }
     }
     QImage image;
-    if (!reader.read(&image) || image.isNull()) {
-        result.error = failure(path, tr("the picture data is damaged (%1).").arg(reader.errorString()));
+    const bool read = reader.read(&image);
+    if (qint64(image.width()) * image.height() > maxPixels) { // larger than announced
+        result.error =
+            failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                              .arg(image.width())
+                              .arg(image.height())
+                              .arg(double(maxPixels) / 1'000'000));
+        return result;
+    }
+    if (!read || image.isNull()) {
+        result.error = failure(name, tr("the picture data is damaged (%1).").arg(reader.errorString()));
         return result;
     }
     if (format == Format::Jpeg && !JpegDataIsComplete(data)) {
-        result.error = failure(path, tr("the JPEG data ends early; the file is damaged or incomplete."));
+        result.error = endsEarly(name, format);
         return result;
     }
     result.image = finish(std::move(image));
     return result;
 }
 
+namespace {
+LoadResult decode(const QString& path, std::optional<Format> only, QSize box) {
+    LoadResult result;
+    QByteArray data;
+    Format format;
+    if (!readChecked(path, only, data, format, result.error))
+        return result;
+    return DecodePicture(data, format, path, box);
+}
 } // namespace
 
 LoadResult LoadPhoto(const QString& path) {

@@ -25,11 +25,30 @@ QString FormatDisplayName(Format format);
 // True when the JPEG data reaches its end-of-image marker after its first scan.
 bool JpegDataIsComplete(const QByteArray& data);
 
+// What the blocks of GIF data say about its first picture before any decoding:
+// whole (its data blocks reach their terminator), cut off, or a frame that
+// does not lie within the logical screen (which a decoder would grow the
+// picture for: a few bytes could ask for gigapixels).
+enum class GifCheck { Whole, EndsEarly, FrameOffScreen };
+GifCheck CheckGifData(const QByteArray& data);
+
+// What the headers of BMP data say about it before any decoding: whole, shorter
+// than its headers say, or with colour bit-field masks that are all zero (which
+// would decode as black).
+enum class BmpCheck { Whole, EndsEarly, ZeroMasks };
+BmpCheck CheckBmpData(const QByteArray& data);
+
 struct LoadResult {
     QImage image;  // 24-bit (QImage::Format_BGR888) on success
     QString error; // set on failure: names the file and the reason
     bool ok() const { return error.isEmpty(); }
 };
+
+// Picture data in the given format, whole and upright, as a 24-bit picture: the
+// content must be that format, within maxPixels, and not cut off. name is the
+// file named in a failure. With a valid box, decodes at a size that fits in it.
+LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& name, QSize box = QSize(),
+                         qint64 maxPixels = MaxPixels);
 
 // A photo, whole and upright, as a 24-bit picture.
 LoadResult LoadPhoto(const QString& path);
@@ -38,7 +57,7 @@ LoadResult LoadHairstyle(const QString& path);
 // A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled).
 LoadResult LoadThumbnail(const QString& path, QSize box);
 
-// The file-type filters of the open and save dialogs, "All graphics" first. The
+// The file-type filters of the open dialog, "All graphics" first. The
 // list names some formats this program cannot read or write (PCX, WMF, EMF, AVI);
 // choosing one gives a plain message, not a silent failure.
 QStringList DialogFilters();

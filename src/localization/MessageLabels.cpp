@@ -24,6 +24,7 @@ constexpr Message kMessages[] = {
     {"Label14", "&Return"},
     {"Label15", "Gallery"},
     {"Label16", "Reset to the default colors and options?"},
+    {"Label17", "There is no trash for this folder: the files will be deleted for good."},
 };
 } // namespace
 

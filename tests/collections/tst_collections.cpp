@@ -5,6 +5,8 @@
 #include "catalogue/StylesPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
+#include "components/PictureReader.h"
+#include "components/PictureSaving.h"
 #include "components/RegistryStore.h"
 #include "components/ThumbnailList.h"
 #include "core/HairstyleOverlay.h"
@@ -21,8 +23,10 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -85,6 +89,10 @@ private slots:
     void saveAsStoresWhatTheWindowShows();
     void saveAsJpegQuality_data();
     void saveAsJpegQuality();
+    void saveAsName_data();
+    void saveAsName();
+    void saveAsRefusesFormatThatCannotHoldThePicture_data();
+    void saveAsRefusesFormatThatCannotHoldThePicture();
     void saveAsCancelled();
     void saveAsFailureKeepsEarlierFile();
     void saveAsFromKeyboardAndToolBar();
@@ -107,9 +115,18 @@ private:
     QTabWidget* sidePanel() const { return window->SidePanel(); }
     void select(ThumbnailList* list, const QString& caption);
     QList<int> tags() const;
+    // The desktop's trash lives in a home of the test's own.
+    std::unique_ptr<QTemporaryDir> home;
+    QByteArray oldHome, oldDataHome;
 };
 
 void Collections::init() {
+    home = std::make_unique<QTemporaryDir>();
+    oldHome = qgetenv("HOME");
+    oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home->path()));
+    QVERIFY(QDir(home->path()).mkpath(QStringLiteral("share")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath(QStringLiteral("share"))));
     setUp();
     ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                      QSize(100, 80), kHair);
@@ -117,6 +134,12 @@ void Collections::init() {
 
 void Collections::cleanup() {
     tearDown();
+    qputenv("HOME", oldHome);
+    if (oldDataHome.isEmpty())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldDataHome);
+    home.reset();
 }
 
 void Collections::start() {
@@ -195,13 +218,18 @@ void Collections::deleteSelected_data() {
     QTest::addColumn<QStringList>("selected");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<bool>("trash"); // the desktop has a trash for the folder
     const QStringList all{"a.jpg", "b.jpg", "c.jpg"};
     for (const char* folder : {"Photos", "Gallery"}) {
         const QString f = QString::fromLatin1(folder);
-        QTest::addRow("%s: two selected, Yes", folder)
-            << f << QStringList{"a", "c"} << true << QStringList{"b.jpg"};
-        QTest::addRow("%s: two selected, No", folder) << f << QStringList{"a", "c"} << false << all;
-        QTest::addRow("%s: nothing selected, Yes", folder) << f << QStringList{} << true << all;
+        for (bool trash : {true, false}) {
+            const char* where = trash ? "to the trash" : "no trash";
+            QTest::addRow("%s, %s: two selected, Yes", folder, where)
+                << f << QStringList{"a", "c"} << true << QStringList{"b.jpg"} << trash;
+            QTest::addRow("%s, %s: two selected, No", folder, where)
+                << f << QStringList{"a", "c"} << false << all << trash;
+        }
+        QTest::addRow("%s: nothing selected, Yes", folder) << f << QStringList{} << true << all << true;
     }
 }
 
@@ -210,6 +238,10 @@ void Collections::deleteSelected() {
     QFETCH(QStringList, selected);
     QFETCH(bool, yes);
     QFETCH(QStringList, remaining);
+    QFETCH(bool, trash);
+    const QString trashFiles = home->filePath(QStringLiteral("share/Trash/files"));
+    if (!trash) // its parent missing, the trash folder cannot be made
+        qputenv("XDG_DATA_HOME", QFile::encodeName(home->filePath(QStringLiteral("missing/share"))));
     const QString dir = ws->path(folder);
     for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
         QVERIFY(savePicture(dir + QLatin1Char('/') + QLatin1String(name), "jpeg"));
@@ -223,13 +255,27 @@ void Collections::deleteSelected() {
     QPushButton* deleteButton = photos ? window->photos()->BTDELETE : window->gallery()->BT_DELGALLERY;
     deleteButton->setFocus();
     QTest::keyClick(deleteButton, Qt::Key_Space); // from the keyboard
-    QCOMPARE(dialogs->questions,
-             QStringList{photos ? QStringLiteral("Do you really want to DELETE the selected photo(s)?")
-                                : QStringLiteral("Do you really want to DELETE the selected gallery?")});
+    QString question = photos ? QStringLiteral("Do you really want to DELETE the selected photo(s)?")
+                              : QStringLiteral("Do you really want to DELETE the selected gallery?");
+    if (!trash)
+        question +=
+            QStringLiteral("\n\nThere is no trash for this folder: the files will be deleted for good.");
+    QCOMPARE(dialogs->questions, QStringList{question});
     remaining.append(QStringLiteral("added later.jpg"));
     remaining.sort();
     QCOMPARE(fileNames(dir), remaining);
     QCOMPARE(list->count(), remaining.size());
+    // What went is in the trash, with where it came from, unless there is none.
+    QStringList trashed;
+    for (const QString& caption : selected)
+        trashed.append(caption + QStringLiteral(".jpg"));
+    QCOMPARE(fileNames(trashFiles), trash && yes ? trashed : QStringList{});
+    for (const QString& name : fileNames(trashFiles)) {
+        const QByteArray info =
+            readAll(home->filePath(QStringLiteral("share/Trash/info/%1.trashinfo").arg(name)));
+        QVERIFY2(info.contains(QUrl::toPercentEncoding(dir + QLatin1Char('/') + name, "/")),
+                 info.constData());
+    }
 }
 
 void Collections::releaseOfAnyButtonOpensPhoto_data() {
@@ -268,10 +314,16 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     QCOMPARE(dialogs->saveDialogs, 1);
     const Dialogs::SaveRequest& request = dialogs->lastSaveRequest;
     QCOMPARE(request.file.initialFolder, ws->programDir() + QStringLiteral("Photos"));
-    QCOMPARE(request.file.defaultSuffix, QStringLiteral("BMP"));
-    QCOMPARE(request.file.filters.size(), 12);
-    QVERIFY(request.file.filters.at(request.filterIndex).startsWith(QStringLiteral("GIF files")));
+    QVERIFY(request.file.filters.at(request.filterIndex).startsWith(QStringLiteral("JPEG files")));
     QCOMPARE(request.jpegQuality, 80);
+    // Only formats that hold a picture of the window's size, which is more than 256 pixels high.
+    QVERIFY(doc->height() > 256);
+    QCOMPARE(request.file.filters,
+             (QStringList{"All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.png *.bmp)",
+                          "JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)", "GIF files (*.gif) (*.gif)",
+                          "TIFF files (*.tif;*.tiff) (*.tif *.tiff)", "PNG files (*.png) (*.png)",
+                          "BMP files (*.bmp) (*.bmp)"}));
+    QVERIFY(dialogs->questions.isEmpty()); // a new name is created without asking
 
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
     const QImage saved(target);
@@ -297,12 +349,107 @@ void Collections::saveAsJpegQuality() {
     QFETCH(int, step);
     start();
     QVERIFY(openPhotoWithHairstyle());
-    dialogs->nextSaveFile = ws->path(QStringLiteral("out.jpg")); // outside Photos: still reloads, no harm
+    const QString target = ws->path(QStringLiteral("out.jpg")); // outside Photos: still reloads, no harm
+    dialogs->nextSaveFile = target;
     dialogs->nextSaveQuality = quality;
     window->command(CommandId::BT_SALVAR)->trigger();
-    const QByteArray jpeg = readAll(dialogs->nextSaveFile);
+    const QByteArray jpeg = readAll(target);
     QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
     QCOMPARE(firstQuantizationStep(jpeg), step);
+}
+
+void Collections::saveAsName_data() {
+    QTest::addColumn<QString>("typed");   // in Photos
+    QTest::addColumn<QString>("filter");  // the start of the filter chosen; empty: the one offered
+    QTest::addColumn<bool>("answerYes");  // to a question about replacing
+    QTest::addColumn<QString>("written"); // empty: nothing
+    QTest::addColumn<int>("shown");       // times the save dialog was shown
+    QTest::newRow("no extension, offered filter") << "anna"
+                                                  << "" << true << "anna.jpg" << 1;
+    QTest::newRow("no extension, PNG chosen") << "anna"
+                                              << "PNG" << true << "anna.png" << 1;
+    QTest::newRow("no extension, TIFF chosen") << "anna"
+                                               << "TIFF" << true << "anna.tif" << 1;
+    QTest::newRow("no extension, All graphics") << "anna"
+                                                << "All" << true << "anna.jpg" << 1;
+    QTest::newRow("typed extension kept") << "anna.BMP"
+                                          << "JPEG" << true << "anna.BMP" << 1;
+    QTest::newRow("existing file, replace") << "earlier.png"
+                                            << "" << true << "earlier.png" << 1;
+    QTest::newRow("existing file, No: back to the dialog") << "earlier.png"
+                                                           << "" << false << "" << 2;
+    QTest::newRow("completed to an existing name") << "earlier"
+                                                   << "PNG" << true << "earlier.png" << 1;
+}
+
+void Collections::saveAsName() {
+    QFETCH(QString, typed);
+    QFETCH(QString, filter);
+    QFETCH(bool, answerYes);
+    QFETCH(QString, written);
+    QFETCH(int, shown);
+    const QString earlier = ws->path(QStringLiteral("Photos/earlier.png"));
+    QVERIFY(savePicture(earlier, "png"));
+    const QByteArray earlierBytes = readAll(earlier);
+    start();
+    Document* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    const QStringList before = fileNames(ws->path(QStringLiteral("Photos")));
+    dialogs->answerYes = answerYes;
+    dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/") + typed);
+    dialogs->nextSaveFilter = -1;
+    if (!filter.isEmpty()) {
+        const QStringList filters =
+            PictureSaving::SaveDialogFilters(doc->size()); // what the dialog will offer
+        for (int i = 0; i < filters.size(); ++i)
+            if (filters.at(i).startsWith(filter))
+                dialogs->nextSaveFilter = i;
+        QVERIFY(dialogs->nextSaveFilter >= 0);
+    }
+    window->command(CommandId::Salvarcomo1)->trigger();
+
+    QCOMPARE(dialogs->saveDialogs, shown);
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
+    const bool replacing = written == QLatin1String("earlier.png") || (written.isEmpty() && shown == 2);
+    QCOMPARE(dialogs->questions,
+             replacing
+                 ? QStringList{QStringLiteral("earlier.png already exists.\nDo you want to replace it?")}
+                 : QStringList{});
+    QStringList expected = before;
+    if (!written.isEmpty() && !expected.contains(written))
+        expected.append(written);
+    expected.sort();
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))), expected);
+    if (written.isEmpty()) {
+        QCOMPARE(readAll(earlier), earlierBytes);
+        return;
+    }
+    const Pictures::LoadResult saved = Pictures::LoadPhoto(ws->path(QStringLiteral("Photos/") + written));
+    QVERIFY2(saved.ok(), qPrintable(saved.error));
+    QCOMPARE(saved.image.size(), doc->size());
+}
+
+void Collections::saveAsRefusesFormatThatCannotHoldThePicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ICO") << "picture.ico";
+    QTest::newRow("CUR") << "picture.cur";
+}
+
+void Collections::saveAsRefusesFormatThatCannotHoldThePicture() {
+    QFETCH(QString, name);
+    start();
+    Document* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    QVERIFY(doc->height() > 256);
+    const QStringList before = fileNames(ws->path(QStringLiteral("Photos")));
+    dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/") + name);
+    window->command(CommandId::Salvarcomo1)->trigger();
+    QCOMPARE(dialogs->errors.size(), 1);
+    const QString& error = dialogs->errors.constFirst();
+    QVERIFY2(error.contains(name) && error.contains(QStringLiteral("at most 256 x 256 pixels")) &&
+                 error.contains(QStringLiteral("%1 x %2").arg(doc->width()).arg(doc->height())),
+             qPrintable(error));
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))), before);
 }
 
 void Collections::saveAsCancelled() {
@@ -344,12 +491,13 @@ void Collections::saveAsFromKeyboardAndToolBar() {
     start();
     QVERIFY(openPhotoWithHairstyle());
     QCOMPARE(window->command(CommandId::Salvarcomo1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-    dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/from toolbar.png"));
+    const QString target = ws->path(QStringLiteral("Photos/from toolbar.png"));
+    dialogs->nextSaveFile = target;
     auto* toolButton = window->findChild<QToolButton*>(QStringLiteral("BT_SALVAR"));
     QVERIFY(toolButton);
     toolButton->click();
     QCOMPARE(dialogs->saveDialogs, 1);
-    QVERIFY(QFileInfo::exists(dialogs->nextSaveFile));
+    QVERIFY(QFileInfo::exists(target));
 }
 
 void Collections::addToGallery() {

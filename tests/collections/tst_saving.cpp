@@ -1,20 +1,27 @@
 // Writing pictures: the format follows the extension, a failed save leaves the
 // folder as it was, and a numbered gallery picture never replaces a file.
 #include "collections/GalleryStore.h"
+#include "components/GifWriter.h"
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,6 +39,14 @@ QImage noisyPicture(int width, int height) {
     return image;
 }
 
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
 QStringList folderEntries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -47,6 +62,15 @@ private slots:
     void extensionWithoutWriter();
     void failedSaveLeavesFolderAsItWas_data();
     void failedSaveLeavesFolderAsItWas();
+    void offeredFormatsReadBackWhole_data();
+    void offeredFormatsReadBackWhole();
+    void formatLimitIsRefused_data();
+    void formatLimitIsRefused();
+    void fileThatReadsBackOtherwiseIsNotKept_data();
+    void fileThatReadsBackOtherwiseIsNotKept();
+    void fileSizeLimitFailsTheSave();
+    void stalePartialFilesGo_data();
+    void stalePartialFilesGo();
     void replacingWritesWholeFile();
     void renameNeverReplaces();
     void writeNewNeverReplaces();
@@ -135,6 +159,169 @@ void Saving::failedSaveLeavesFolderAsItWas() {
     QCOMPARE(folderEntries(dir.path()), before); // no temporary file left, nothing new
     QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.png"))), earlier);
     QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.pcx"))), earlier);
+}
+
+void Saving::offeredFormatsReadBackWhole_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("name");
+    // Every format the save dialog offers for pictures of these sizes, by every extension.
+    for (const QSize size : {QSize(243, 315), QSize(64, 48), QSize(256, 256), QSize(300, 20)}) {
+        const QStringList filters = PictureSaving::SaveDialogFilters(size);
+        QVERIFY(filters.size() > 1);
+        for (const QString& filter : filters.mid(1)) {
+            const QString patterns = filter.mid(filter.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+            for (const QString& pattern : patterns.split(QLatin1Char(' ')))
+                QTest::addRow("%dx%d %s", size.width(), size.height(), qPrintable(pattern))
+                    << size << QStringLiteral("picture") + pattern.mid(1);
+        }
+    }
+}
+
+void Saving::offeredFormatsReadBackWhole() {
+    QFETCH(QSize, size);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    const QImage picture = noisyPicture(size.width(), size.height());
+    QString error;
+    QVERIFY2(PictureSaving::SavePicture(picture, path, 80, &error), qPrintable(error));
+    const Pictures::LoadResult back = Pictures::LoadPhoto(path); // content and extension agree, too
+    QVERIFY2(back.ok(), qPrintable(back.error));
+    QCOMPARE(back.image.size(), size);
+    const auto format = Pictures::FormatForExtension(path);
+    if (format == Pictures::Format::Jpeg)
+        return;
+    const QImage expected = format == Pictures::Format::Gif ? ReduceTo256Colours(picture) : picture;
+    QCOMPARE(back.image, expected.convertToFormat(QImage::Format_BGR888));
+}
+
+void Saving::formatLimitIsRefused_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("ICO, the window's size") << QSize(243, 315) << "a.ico";
+    QTest::newRow("CUR, the window's size") << QSize(243, 315) << "a.cur";
+    QTest::newRow("ICO, one pixel too wide") << QSize(257, 10) << "a.ico";
+    QTest::newRow("CUR, one pixel too high") << QSize(10, 257) << "a.CUR";
+}
+
+void Saving::formatLimitIsRefused() {
+    QFETCH(QSize, size);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QString error;
+    QVERIFY(!PictureSaving::SavePicture(noisyPicture(size.width(), size.height()), path, 80, &error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("at most 256 x 256 pixels")), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())),
+             qPrintable(error));
+    QVERIFY(folderEntries(dir.path()).isEmpty());
+    for (const QString& filter : PictureSaving::SaveDialogFilters(size))
+        QVERIFY2(!filter.contains(QFileInfo(name).suffix(), Qt::CaseInsensitive), qPrintable(filter));
+}
+
+void Saving::fileThatReadsBackOtherwiseIsNotKept_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes"); // written for the picture below
+    QTest::addColumn<bool>("gallery");     // stored as a new numbered picture, else replacing
+    QTest::addColumn<QString>("reason");   // empty: kept
+    const QImage picture = noisyPicture(243, 315);
+    QImage onePixel = picture.copy();
+    onePixel.setPixel(100, 100, qRgb(1, 2, 3));
+    const QByteArray png = encoded(picture, "png");
+    for (bool gallery : {false, true}) {
+        const char* how = gallery ? "new" : "replacing";
+        const QString jpg = gallery ? QStringLiteral("2.jpg") : QStringLiteral("earlier.jpg");
+        const QString pngName = gallery ? QStringLiteral("2.png") : QStringLiteral("earlier.png");
+        QTest::addRow("%s: shrunk as the icon writer did", how)
+            << pngName << encoded(picture.scaled(197, 256), "png") << gallery << "197 x 256";
+        QTest::addRow("%s: one pixel differs, lossless", how)
+            << pngName << encoded(onePixel, "png") << gallery << "other pixels";
+        QTest::addRow("%s: one pixel differs, JPEG", how)
+            << jpg << encoded(onePixel, "jpeg") << gallery << "";
+        QTest::addRow("%s: cut short", how) << pngName << png.left(png.size() / 2) << gallery << "damaged";
+        QTest::addRow("%s: content of another format", how) << jpg << png << gallery << "not a JPEG";
+        QTest::addRow("%s: as it should be", how) << pngName << png << gallery << "";
+    }
+}
+
+void Saving::fileThatReadsBackOtherwiseIsNotKept() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, gallery);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QImage picture = noisyPicture(243, 315);
+    const QByteArray earlier = "an earlier picture the user keeps";
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("earlier.png")), earlier));
+    QVERIFY(writeFile(dir.filePath(QStringLiteral("earlier.jpg")), earlier));
+    const QStringList before = folderEntries(dir.path());
+    const QString path = dir.filePath(name);
+    QString error;
+    const bool kept = gallery ? PictureSaving::WriteNew(bytes, path, &error, picture) ==
+                                    PictureSaving::CreateResult::Created
+                              : PictureSaving::WriteReplacing(bytes, path, &error, picture);
+    QCOMPARE(kept, reason.isEmpty());
+    if (kept) {
+        QCOMPARE(readAll(path), bytes);
+        return;
+    }
+    QVERIFY2(error.contains(QDir::toNativeSeparators(path)), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(folderEntries(dir.path()), before); // nothing new, no temporary file
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.png"))), earlier);
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("earlier.jpg"))), earlier);
+}
+
+void Saving::fileSizeLimitFailsTheSave() {
+    // In a process of its own with the program's signal setting: past the limit
+    // the write fails, where the process used to be killed by SIGXFSZ.
+    QTemporaryDir dir;
+    QProcess helper;
+    helper.start(QStringLiteral(SAVE_UNDER_SIZE_LIMIT), {dir.path()});
+    QVERIFY(helper.waitForFinished(60'000));
+    QCOMPARE(helper.exitStatus(), QProcess::NormalExit);
+    const QString output = QString::fromLocal8Bit(helper.readAllStandardOutput());
+    QCOMPARE(helper.exitCode(), 3);
+    QVERIFY2(output.contains(QDir::toNativeSeparators(dir.filePath(QStringLiteral("1.jpg")))),
+             qPrintable(output));
+    QVERIFY2(output.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(output));
+    QVERIFY(folderEntries(dir.path()).isEmpty()); // no hidden partial file either
+}
+
+void Saving::stalePartialFilesGo_data() {
+    QTest::addColumn<bool>("gallery"); // a new numbered picture, else replacing
+    QTest::newRow("Add to Gallery") << true;
+    QTest::newRow("Save As") << false;
+}
+
+void Saving::stalePartialFilesGo() {
+    QFETCH(bool, gallery);
+    QTemporaryDir dir;
+    // Left by a save that was killed, held by a save under way, and not ours.
+    const QString stale = QStringLiteral(".3.jpg.0badc0de.part");
+    const QString inUse = QStringLiteral(".4.jpg.1234abcd.part");
+    const QStringList others{QStringLiteral(".keep"), QStringLiteral(".notes.part"),
+                             QStringLiteral("5.jpg.0badc0de.part"), QStringLiteral(".6.jpg.0BADC0DE.part")};
+    for (const QString& name : QStringList{stale, inUse} + others)
+        QVERIFY(writeFile(dir.filePath(name), "partial"));
+    const int held = ::open(QFile::encodeName(dir.filePath(inUse)).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX | LOCK_NB), 0);
+    const QImage picture = noisyPicture(40, 30);
+    QString error;
+    QString written;
+    if (gallery) {
+        written = GalleryStore::StorePicture(picture, dir.path(), 0, &error);
+    } else {
+        written = dir.filePath(QStringLiteral("saved.png"));
+        QVERIFY(PictureSaving::SavePicture(picture, written, 80, &error));
+    }
+    ::close(held);
+    QVERIFY2(!written.isEmpty(), qPrintable(error));
+    QStringList expected = QStringList{inUse, QFileInfo(written).fileName()} + others;
+    expected.sort();
+    QCOMPARE(folderEntries(dir.path()), expected);
 }
 
 void Saving::replacingWritesWholeFile() {

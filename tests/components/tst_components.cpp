@@ -1,13 +1,161 @@
 // The platform stand-ins: settings store, colour notation, stored texts.
 #include "components/ColorText.h"
 #include "components/CursorTable.h"
+#include "components/GifWriter.h"
+#include "components/PictureReader.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
 #include "support/TestWorkspace.h"
 
+#include <QBuffer>
 #include <QCursor>
+#include <QFile>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <gif_lib.h>
+#include <sys/resource.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VELMORA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELMORA_ASAN 1
+#endif
+#endif
+
+namespace {
+
+QByteArray fault(const char* name) {
+    QFile file(QStringLiteral(VELMORA_TEST_DATA_DIR "/faults/") + QLatin1String(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A picture of many colours, so that encodings are mostly picture data.
+QImage noisyPicture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 3;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            image.setPixel(x, y, seed >> 8);
+        }
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A GIF of a screen with one frame of the given place, written by giflib; pixel
+// (x, y) of the frame has colour index (x + y) % 4, the rest is background 5.
+QByteArray gifWithFrame(QSize screen, QRect frame, bool interlaced) {
+    QByteArray bytes;
+    int code = 0;
+    GifFileType* gif = EGifOpen(
+        &bytes,
+        [](GifFileType* g, const GifByteType* data, int length) {
+            static_cast<QByteArray*>(g->UserData)->append(reinterpret_cast<const char*>(data), length);
+            return length;
+        },
+        &code);
+    GifColorType colours[8];
+    for (int i = 0; i < 8; ++i)
+        colours[i] = GifColorType{GifByteType(i * 30), GifByteType(200 - i * 20), GifByteType(i * 10)};
+    ColorMapObject* map = GifMakeMapObject(8, colours);
+    EGifPutScreenDesc(gif, screen.width(), screen.height(), 3, 5, map);
+    EGifPutImageDesc(gif, frame.x(), frame.y(), frame.width(), frame.height(), interlaced, nullptr);
+    std::vector<int> order;
+    if (interlaced) {
+        for (const auto& [start, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}})
+            for (int y = start; y < frame.height(); y += step)
+                order.push_back(y);
+    } else {
+        for (int y = 0; y < frame.height(); ++y)
+            order.push_back(y);
+    }
+    for (int y : order) {
+        std::vector<GifPixelType> line(size_t(frame.width()));
+        for (int x = 0; x < frame.width(); ++x)
+            line[size_t(x)] = GifPixelType((x + y) % 4);
+        EGifPutLine(gif, line.data(), frame.width());
+    }
+    EGifCloseFile(gif, &code);
+    GifFreeMapObject(map);
+    return bytes;
+}
+
+// A 32-bit BMP with the given colour bit-field masks.
+QByteArray bmpWithMasks(quint32 red, quint32 green, quint32 blue) {
+    const int w = 2, h = 2;
+    QByteArray b;
+    auto u16 = [&b](quint32 v) {
+        b.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF));
+    };
+    auto u32 = [&](quint32 v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const quint32 pixelsAt = 14 + 40 + 12;
+    b.append("BM");
+    u32(pixelsAt + w * h * 4);
+    u32(0);
+    u32(pixelsAt);
+    u32(40);
+    u32(w);
+    u32(h);
+    u16(1);
+    u16(32);
+    u32(3); // bit fields
+    u32(w * h * 4);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    u32(red);
+    u32(green);
+    u32(blue);
+    for (int i = 0; i < w * h; ++i)
+        u32(0x00FF8040);
+    return b;
+}
+
+// Keeps the address space of the process below its present size plus some, so
+// that one huge allocation fails instead of going through unnoticed.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(qint64 headroom) {
+#ifndef VELMORA_ASAN // the sanitizer's shadow memory needs the whole address space
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        if (!statm.open(QIODevice::ReadOnly))
+            return;
+        const qint64 pages = statm.readAll().split(' ').value(0).toLongLong();
+        getrlimit(RLIMIT_AS, &m_old);
+        rlimit lower = m_old;
+        lower.rlim_cur = rlim_t(pages * 4096 + headroom);
+        m_set = setrlimit(RLIMIT_AS, &lower) == 0;
+#else
+        Q_UNUSED(headroom);
+#endif
+    }
+    ~AddressSpaceLimit() {
+        if (m_set)
+            setrlimit(RLIMIT_AS, &m_old);
+    }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit m_old{};
+    bool m_set = false;
+};
+
+} // namespace
 
 class Components : public QObject {
     Q_OBJECT
@@ -16,6 +164,14 @@ private slots:
     void parseColorText();
     void formatColorText_data();
     void formatColorText();
+    void gifFramesAreCheckedBeforeMemoryIsTaken_data();
+    void gifFramesAreCheckedBeforeMemoryIsTaken();
+    void gifFrameOnTheScreen_data();
+    void gifFrameOnTheScreen();
+    void gifCutShortIsRefused();
+    void damagedPicturesAreReported_data();
+    void damagedPicturesAreReported();
+    void pixelLimitHoldsWhateverTheDecoderAnnounces();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void captionTextsDecipher();
@@ -41,6 +197,27 @@ void Components::parseColorText_data() {
     QTest::newRow("decimal beyond 32 bits") << "4294967296" << false << 0u;
     QTest::newRow("negative") << "-5" << false << 0u;
     QTest::newRow("words") << "red" << false << 0u;
+    QTest::newRow("blanks around") << " \tclRed " << true << 0x000000FFu;
+    QTest::newRow("decimal, leading zeros") << "000255" << true << 0x000000FFu;
+    QTest::newRow("largest decimal") << "4294967295" << true << 0xFFFFFFFFu;
+    QTest::newRow("one hex digit") << "$5" << true << 0x00000005u;
+    // Faults: each of these was taken as a colour.
+    QTest::newRow("plus sign") << "+5" << false << 0u;
+    QTest::newRow("dollar, 0x") << "$0x5" << false << 0u;
+    QTest::newRow("dollar, blank") << "$ 5" << false << 0u;
+    QTest::newRow("dollar, plus sign") << "$+5" << false << 0u;
+    QTest::newRow("text after NUL") << QStringLiteral("$5").append(QChar(0)) << false << 0u;
+    QTest::newRow("NUL inside a number") << QStringLiteral("12").append(QChar(0)).append(u'3') << false << 0u;
+    QTest::newRow("blank inside a number") << "1 2" << false << 0u;
+    QTest::newRow("0x without dollar") << "0x5" << false << 0u;
+    QTest::newRow("digit of another script") << QString(QChar(0x0663)) << false << 0u;
+    QTest::newRow("name with a letter that only folds to ASCII")
+        << QStringLiteral("clBlac").append(QChar(0x212A)) << false << 0u;
+    // $FF0000nn is the system colour with index nn.
+    QTest::newRow("system colour by index") << "$FF00000F" << true << 0x00F0F0F0u;
+    QTest::newRow("system colour by index, decimal") << "4278190095" << true << 0x00F0F0F0u;
+    QTest::newRow("unknown system colour index") << "$FF000063" << false << 0u;
+    QTest::newRow("other high byte is a plain value") << "$12345678" << true << 0x12345678u;
 }
 
 void Components::parseColorText() {
@@ -67,6 +244,124 @@ void Components::formatColorText() {
     QFETCH(QString, text);
     QCOMPARE(FormatColorText(value), text);
     QCOMPARE(ParseColorText(text).value_or(0xFFFFFFFFu), value); // and back
+}
+
+void Components::gifFramesAreCheckedBeforeMemoryIsTaken_data() {
+    QTest::addColumn<QByteArray>("gif");
+    QTest::addColumn<qint64>("maxPixels");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("35 bytes, a 40000 x 40000 frame on a 1 x 1 screen")
+        << fault("gif_read-oom-frame-larger-than-screen.gif") << MaxGifReadPixels << "screen";
+    QTest::newRow("frame of a gigapixel beside a small screen")
+        << fault("gif_read-oom-fuzzer-found.gif") << MaxGifReadPixels << "screen";
+    QTest::newRow("frame one pixel past the right edge")
+        << gifWithFrame(QSize(20, 10), QRect(13, 0, 8, 10), false) << MaxGifReadPixels << "screen";
+    QTest::newRow("frame one pixel below the bottom")
+        << gifWithFrame(QSize(20, 10), QRect(0, 3, 20, 8), false) << MaxGifReadPixels << "screen";
+    QTest::newRow("screen beyond the pixel limit")
+        << gifWithFrame(QSize(200, 100), QRect(0, 0, 1, 1), false) << qint64(200 * 100 - 1) << "size";
+}
+
+void Components::gifFramesAreCheckedBeforeMemoryIsTaken() {
+    QFETCH(QByteArray, gif);
+    QFETCH(qint64, maxPixels);
+    QFETCH(QString, reason);
+    QVERIFY(!gif.isEmpty());
+    QString error;
+    QImage image;
+    {
+        AddressSpaceLimit limit(qint64(768) << 20);
+        image = DecodeGif(gif, &error, maxPixels);
+    }
+    QVERIFY(image.isNull());
+    QVERIFY2(error.contains(reason), qPrintable(error));
+}
+
+void Components::gifFrameOnTheScreen_data() {
+    QTest::addColumn<bool>("interlaced");
+    QTest::newRow("in rows") << false;
+    QTest::newRow("interlaced") << true;
+}
+
+void Components::gifFrameOnTheScreen() {
+    QFETCH(bool, interlaced);
+    const QSize screen(24, 30);
+    const QRect frame(5, 3, 11, 19); // 19 rows: every interlace pass has a remainder
+    QString error;
+    const QImage image = DecodeGif(gifWithFrame(screen, frame, interlaced), &error);
+    QVERIFY2(!image.isNull(), qPrintable(error));
+    QCOMPARE(image.size(), screen);
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x) {
+            const int want = frame.contains(x, y) ? (x - frame.x() + y - frame.y()) % 4 : 5;
+            QCOMPARE(image.pixelIndex(x, y), want);
+        }
+}
+
+void Components::gifCutShortIsRefused() {
+    const QByteArray gif = EncodeGif(noisyPicture(60, 40));
+    QString error;
+    QVERIFY(!DecodeGif(gif, &error).isNull());
+    QVERIFY(DecodeGif(gif.left(gif.size() * 2 / 3), &error).isNull());
+    QVERIFY(!error.isEmpty());
+}
+
+void Components::damagedPicturesAreReported_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason"); // empty: opens
+    const QByteArray gif = EncodeGif(noisyPicture(60, 40));
+    const QByteArray bmp = encoded(noisyPicture(60, 40), "bmp");
+    QTest::newRow("GIF whole") << "a.gif" << gif << "";
+    QTest::newRow("GIF cut inside its picture data")
+        << "a.gif" << gif.left(gif.size() * 2 / 3) << "ends early";
+    QTest::newRow("GIF cut before its last data block ends") << "a.gif" << gif.chopped(3) << "ends early";
+    QTest::newRow("GIF without its trailer, picture whole") << "a.gif" << gif.chopped(1) << "";
+    QTest::newRow("GIF frame past the right edge of its screen")
+        << "a.gif" << gifWithFrame(QSize(20, 10), QRect(13, 0, 8, 10), false) << "within the GIF screen";
+    QTest::newRow("GIF frame inside its screen")
+        << "a.gif" << gifWithFrame(QSize(20, 10), QRect(3, 2, 8, 5), true) << "";
+    QTest::newRow("BMP whole") << "a.bmp" << bmp << "";
+    QTest::newRow("BMP cut inside its pixels") << "a.bmp" << bmp.left(bmp.size() * 2 / 3) << "ends early";
+    QTest::newRow("BMP one byte short") << "a.bmp" << bmp.chopped(1) << "ends early";
+    QTest::newRow("BMP cut inside its header") << "a.bmp" << bmp.left(30) << "ends early";
+    QTest::newRow("BMP with colour masks") << "a.bmp" << bmpWithMasks(0xFF0000, 0xFF00, 0xFF) << "";
+    QTest::newRow("BMP with all-zero colour masks") << "a.bmp" << bmpWithMasks(0, 0, 0) << "masks";
+}
+
+void Components::damagedPicturesAreReported() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+    const Pictures::LoadResult result = Pictures::LoadPhoto(path);
+    if (reason.isEmpty()) {
+        QVERIFY2(result.ok(), qPrintable(result.error));
+        return;
+    }
+    QVERIFY(!result.ok());
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+    QVERIFY2(result.error.contains(QStringLiteral("damaged")), qPrintable(result.error));
+    QVERIFY2(result.error.contains(name), qPrintable(result.error));
+}
+
+void Components::pixelLimitHoldsWhateverTheDecoderAnnounces() {
+    // A screen of 524 x 12554 whose decoder announced 524 x 557, the first frame's extent.
+    const QByteArray gif = fault("picture_read-gif-size-under-announced.gif");
+    QVERIFY(!gif.isEmpty());
+    const Pictures::LoadResult result =
+        Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 1'000'000);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.contains(QStringLiteral("too large (524 x 12554 pixels")),
+             qPrintable(result.error));
+    QVERIFY(Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 7'000'000)
+                .ok());
 }
 
 void Components::registryReadWriteDelete() {

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QSettings>
 
+#include <utility>
+
 TestWorkspace::TestWorkspace() {
     SetProgramName(QStringLiteral("Velmora9"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
@@ -70,7 +72,9 @@ DialogRecorder::DialogRecorder() {
     Dialogs::SetSaveFileResponder([this](const Dialogs::SaveRequest& request) {
         ++saveDialogs;
         lastSaveRequest = request;
-        return Dialogs::SaveAnswer{nextSaveFile, nextSaveQuality < 0 ? request.jpegQuality : nextSaveQuality};
+        return Dialogs::SaveAnswer{std::exchange(nextSaveFile, QString()),
+                                   nextSaveQuality < 0 ? request.jpegQuality : nextSaveQuality,
+                                   nextSaveFilter};
     });
 }
 

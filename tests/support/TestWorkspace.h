@@ -46,7 +46,8 @@ struct DialogRecorder {
     QString nextOpenFile; // the open dialog's answer; empty means Cancel
     int openDialogs = 0;
     QString lastOpenFolder;
-    QString nextSaveFile;     // the save dialog's answer; empty means Cancel
+    QString nextSaveFile;     // the name typed in the next save dialog, used once; empty means Cancel
+    int nextSaveFilter = -1;  // the filter chosen in the save dialog; -1 keeps the offered one
     int nextSaveQuality = -1; // the JPEG quality set in the save dialog; -1 keeps the offered one
     int saveDialogs = 0;
     Dialogs::SaveRequest lastSaveRequest;
