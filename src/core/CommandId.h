@@ -13,7 +13,8 @@
     X(FecharTudo1)                                                                                           \
     X(Salvarcomo1)                                                                                           \
     X(ConfigurarImpressora1)                                                                                 \
-    X(Imprimir1) X(PrintPreview1) X(Sair1)                             /* Edit */                            \
+    X(Imprimir1)                                                                                             \
+    X(PrintPreview1) X(Sair1)                                          /* Edit */                            \
         X(Desfazer1) X(Copiar1) X(Colar1) X(Inserir1) X(ApagarCabelo1) /* Image */                           \
         X(Replay1) X(TamanhoNormal1) X(FotoOriginal1) X(Flip1) X(Equalizar1) X(SelecionarCapturaTWAIN1)      \
             X(CapturaTWAIN1) X(ZoomOut1) X(ZoomIn1) /* Tools */                                              \

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -22,10 +23,15 @@ struct DocumentSource {
     QPoint stylePosition;
     QSize photoViewSize;
 
-    static DocumentSource FromFile(const QString& path) { return {Kind::File, path, {}, 0, 0, {}, {}}; }
-    static DocumentSource FromClipboard() { return {Kind::Clipboard, {}, {}, 0, 0, {}, {}}; }
+    // Clipboard: the picture already taken from it, or null to take it now.
+    QImage picture;
+
+    static DocumentSource FromFile(const QString& path) { return {Kind::File, path, {}, 0, 0, {}, {}, {}}; }
+    static DocumentSource FromClipboard(QImage picture = {}) {
+        return {Kind::Clipboard, {}, {}, 0, 0, {}, {}, std::move(picture)};
+    }
     static DocumentSource NextHairstyle(const QString& path, const QString& folder, int type, qint32 number,
                                         QPoint position, QSize viewSize) {
-        return {Kind::NextHairstyle, path, folder, type, number, position, viewSize};
+        return {Kind::NextHairstyle, path, folder, type, number, position, viewSize, {}};
     }
 };

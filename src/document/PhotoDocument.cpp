@@ -7,6 +7,7 @@
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
 #include "components/SurfaceFill.h"
+#include "core/ClipboardPhoto.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleLibrary.h"
 #include "core/HairstyleOverlay.h"
@@ -86,7 +87,7 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         Image2->hide();
         s.StyleScaleX = s.StyleScaleY = 1.0;
     } else if (s.OpeningFromClipboard) {
-        if (!loadPhotoFromClipboard())
+        if (!loadPhotoFromClipboard(source.picture))
             return false;
         StyleNumber = 1;
         Image2->move(0, 0);
@@ -204,22 +205,11 @@ bool TF_FILHO::loadPhotoFromFile(const QString& path) {
     return true;
 }
 
-bool TF_FILHO::loadPhotoFromClipboard() {
-    QImage pasted = QGuiApplication::clipboard()->image();
-    if (pasted.isNull()) {
-        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label2")));
+bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
+    if (pasted.isNull())
+        pasted = TakeClipboardPhoto(m_main);
+    if (pasted.isNull())
         return false;
-    }
-    if (qint64(pasted.width()) * pasted.height() > Pictures::MaxPixels) {
-        Dialogs::ShowError(
-            m_main.mainWidget(),
-            tr("The picture in the clipboard is too large (%1 x %2 pixels; this program takes at "
-               "most %3 megapixels).")
-                .arg(pasted.width())
-                .arg(pasted.height())
-                .arg(Pictures::MaxPixels / 1'000'000));
-        return false;
-    }
     Image1->setPhoto(pasted);
 
     // The pasted photo is kept as a numbered JPEG, the document's source file.

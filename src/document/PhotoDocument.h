@@ -46,7 +46,7 @@ protected:
 
 private:
     bool loadPhotoFromFile(const QString& path);
-    bool loadPhotoFromClipboard();
+    bool loadPhotoFromClipboard(QImage pasted);
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Hands a mouse event on the photo or the hairstyle to the retouch tool that is on.
     // True when the event is the tool's alone.

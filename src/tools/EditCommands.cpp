@@ -1,6 +1,7 @@
 #include "tools/EditCommands.h"
 
 #include "components/Dialogs.h"
+#include "core/ClipboardPhoto.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleOverlay.h"
@@ -52,15 +53,14 @@ void EditCommands::Copiar1Click() {
 }
 
 void EditCommands::Colar1Click() {
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    if (!data || !data->hasImage()) {
-        Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label2")));
+    // The picture is checked first: a paste that cannot succeed changes nothing.
+    QImage pasted = TakeClipboardPhoto(m_main);
+    if (pasted.isNull())
         return;
-    }
     m_main.click(CommandId::BT_SCROLL);
     WorkingState& s = m_main.state();
     s.PastedPhotoCount += 1;
     if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
         m_main.click(CommandId::BT_DIMINUI);
-    m_main.CreateDocument(DocumentSource::FromClipboard());
+    m_main.CreateDocument(DocumentSource::FromClipboard(std::move(pasted)));
 }

@@ -46,6 +46,7 @@ private slots:
     void pasteNumbersTempFiles();
     void pasteWithoutPicture();
     void pasteWithMaximizedDocument();
+    void pasteOfBytesThatAreNoPictureChangesNothing();
     void pasteWhenTempCannotBeWritten();
 
 private:
@@ -414,6 +415,24 @@ void Editing::pasteWithMaximizedDocument() {
     Document* pasted = window->activeDocument();
     QVERIFY(pasted && pasted != doc);
     QVERIFY(!pasted->IsMaximized());
+}
+
+void Editing::pasteOfBytesThatAreNoPictureChangesNothing() {
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    qobject_cast<QMdiSubWindow*>(doc->parentWidget())->showMaximized();
+    doc->RT1->setActive(false); // a mode reset would switch it on again
+    auto* data = new QMimeData;
+    data->setData(QStringLiteral("application/x-qt-image"),
+                  QByteArray("\x89PNG\r\n\x1a\n not a picture at all"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QVERIFY(QGuiApplication::clipboard()->mimeData()->hasImage());
+    trigger("Colar1");
+    QCOMPARE(dialogs->informations, QStringList{QStringLiteral("There is no bitmap in the clipboard.")});
+    QCOMPARE(window->state().PastedPhotoCount, 0);
+    QVERIFY(doc->IsMaximized());
+    QVERIFY(!doc->RT1->isActive());
+    QCOMPARE(window->documents().size(), 1);
 }
 
 void Editing::pasteWhenTempCannotBeWritten() {
