@@ -56,8 +56,9 @@ void PhotosPanel::RefrescaFotos() {
     QApplication::restoreOverrideCursor();
 }
 
-void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton) {
-    if (row < 0 || row >= ImageEnMView1->count())
+void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+    // Ctrl and Shift pick photos (to delete them, say); only a plain click opens one.
+    if (row < 0 || row >= ImageEnMView1->count() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
         return;
     m_main.click(CommandId::BT_SCROLL);
     if (row >= ImageEnMView1->count())

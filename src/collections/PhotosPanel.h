@@ -16,7 +16,7 @@ public:
     explicit PhotosPanel(MainContext& main, QWidget* parent = nullptr);
 
     void RefrescaFotos();
-    void ImageEnMView1MouseUp(int row, Qt::MouseButton button);
+    void ImageEnMView1MouseUp(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void BTDELETEClick();
     void BTMAX1Click();
     void Salvarcomo1Click(); // also BT_SALVAR

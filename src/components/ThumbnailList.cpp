@@ -125,13 +125,24 @@ void ThumbnailView::mousePressEvent(QMouseEvent* event) {
 void ThumbnailView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     const int row = index.isValid() ? index.row() : -1;
-    emit mouseReleased(row, event->button());
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    emit mouseReleased(row, event->button(), modifiers);
     if (event->button() == Qt::LeftButton && row >= 0 && row < model()->rowCount()) {
-        const bool add = event->modifiers() & Qt::ControlModifier;
-        selectionModel()->setCurrentIndex(model()->index(row, 0),
-                                          add && selectionMode() == QAbstractItemView::ExtendedSelection
-                                              ? QItemSelectionModel::Toggle
-                                              : QItemSelectionModel::ClearAndSelect);
+        const bool multi = selectionMode() == QAbstractItemView::ExtendedSelection;
+        const bool add = multi && (modifiers & Qt::ControlModifier);
+        if (multi && (modifiers & Qt::ShiftModifier) && m_anchor >= 0 && m_anchor < model()->rowCount()) {
+            // Shift: every picture from the last plain or Ctrl click to this one.
+            const QItemSelection range(model()->index(std::min(m_anchor, row), 0),
+                                       model()->index(std::max(m_anchor, row), 0));
+            selectionModel()->select(range,
+                                     add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+            selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+        } else {
+            selectionModel()->setCurrentIndex(model()->index(row, 0),
+                                              add ? QItemSelectionModel::Toggle
+                                                  : QItemSelectionModel::ClearAndSelect);
+            m_anchor = row;
+        }
         emit entrySelected(row);
     }
     event->accept();
@@ -142,7 +153,7 @@ void ThumbnailView::keyPressEvent(QKeyEvent* event) {
         currentIndex().isValid()) {
         // The keyboard's choice behaves as a left click: a release, then the selection.
         const int row = currentIndex().row();
-        emit mouseReleased(row, Qt::NoButton);
+        emit mouseReleased(row, Qt::NoButton, Qt::NoModifier);
         selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::ClearAndSelect);
         emit entrySelected(row);
         return;

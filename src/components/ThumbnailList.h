@@ -43,13 +43,17 @@ public:
     using QListView::QListView;
 signals:
     // row -1: no entry under the pointer; button NoButton: Enter or Space on the current entry
-    void mouseReleased(int row, Qt::MouseButton button);
+    // modifiers: the keys held at the release (Ctrl, Shift only change the selection).
+    void mouseReleased(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void entrySelected(int row); // the list's own select event
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_anchor = -1; // where a Shift-click range starts: the last plain or Ctrl click
 };
 
 // A column of thumbnails with captions, decoded off the user-interface thread at
@@ -80,7 +84,8 @@ public:
     ThumbnailModel* model() const { return m_model; }
 
 signals:
-    void mouseReleased(int row, Qt::MouseButton button);
+    // modifiers: the keys held at the release (Ctrl, Shift only change the selection).
+    void mouseReleased(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void entrySelected(int row);
     void loadingFinished();
 

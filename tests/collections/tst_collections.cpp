@@ -85,6 +85,7 @@ private slots:
     void deleteSelected();
     void releaseOfAnyButtonOpensPhoto_data();
     void releaseOfAnyButtonOpensPhoto();
+    void ctrlAndShiftClicksOnlySelect();
 
     void saveAsStoresWhatTheWindowShows();
     void saveAsJpegQuality_data();
@@ -300,6 +301,36 @@ void Collections::releaseOfAnyButtonOpensPhoto() {
     QCOMPARE(window->state().NextStyleNumber, 0);
     QVERIFY(!window->state().OpeningFromFile);
     QVERIFY(window->command(CommandId::Salvarcomo1)->isEnabled());
+}
+
+void Collections::ctrlAndShiftClicksOnlySelect() {
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
+        ws->addPhoto(QLatin1String(name), 40, 50, kPhoto);
+    start();
+    ThumbnailList* list = window->photos()->ImageEnMView1;
+    QCOMPARE(list->count(), 5);
+    auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        const QPoint centre = list->view()->visualRect(list->model()->index(row)).center();
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, modifiers, centre);
+    };
+    auto selected = [&] {
+        QList<int> rows = list->selectedRows();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+    click(1, Qt::ControlModifier);
+    click(3, Qt::ControlModifier);
+    QCOMPARE(selected(), (QList<int>{1, 3}));
+    click(1, Qt::ControlModifier); // toggles off again
+    QCOMPARE(selected(), (QList<int>{3}));
+    click(0, Qt::ShiftModifier); // the range from the last Ctrl-click, instead of what was selected
+    QCOMPARE(selected(), (QList<int>{0, 1}));
+    click(4, Qt::ControlModifier | Qt::ShiftModifier); // adds a range
+    QCOMPARE(selected(), (QList<int>{0, 1, 2, 3, 4}));
+    QVERIFY(window->documents().isEmpty());
+    // A plain click opens the photo, as always.
+    click(2, Qt::NoModifier);
+    QCOMPARE(window->documents().size(), 1);
 }
 
 void Collections::saveAsStoresWhatTheWindowShows() {
