@@ -6,15 +6,19 @@
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
 #include "colour/ColourPanel.h"
+#include "colour/Palette.h"
 #include "colour/VirtualColours.h"
 #include "components/CursorTable.h"
 #include "components/Glyphs.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "components/Tracker.h"
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "localization/MessageLabels.h"
+#include "preferences/PreferencesDialog.h"
+#include "preferences/WebUpdate.h"
 #include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
 #include "tools/SelectionCommands.h"
@@ -61,8 +65,14 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };
+    m_webUpdate = std::make_unique<WebUpdate>(*this);
+    bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
     bindPendingCommands();
     FormCreate();
+    // The preferences dialog comes right after the window, and reads the
+    // settings once, now.
+    m_preferences = new TF_OPCOES(*this, this);
+    bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
 }
 
 TF_HAIR::~TF_HAIR() {
@@ -211,12 +221,11 @@ void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
 
 void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
-    for (CommandId id :
-         {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
-          CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-          CommandId::AtualizacaoInternet1, CommandId::Opcoes1, CommandId::English1, CommandId::Portugus1,
-          CommandId::Lapis1, CommandId::ContaGotas1, CommandId::Balde1, CommandId::Manchar1,
-          CommandId::RetoqSmudge, CommandId::RetoqClone, CommandId::Maquiagem1, CommandId::SobreoPrograma1})
+    for (CommandId id : {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
+                         CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
+                         CommandId::English1, CommandId::Portugus1, CommandId::Lapis1, CommandId::ContaGotas1,
+                         CommandId::Balde1, CommandId::Manchar1, CommandId::RetoqSmudge,
+                         CommandId::RetoqClone, CommandId::Maquiagem1, CommandId::SobreoPrograma1})
         bindHandler(id, [] {});
 }
 
@@ -268,6 +277,18 @@ void TF_HAIR::revealSidePanel() {
 
 void TF_HAIR::releaseColorLock() {
     m_colours->releaseColorLock();
+}
+
+void TF_HAIR::setColourMixPercent(int percent) {
+    m_colours->palette()->janTracker1->setValue(percent);
+}
+
+void TF_HAIR::setMakeUpIntensity(int intensity) {
+    m_colours->palette()->janTracker2->setValue(intensity);
+}
+
+void TF_HAIR::setPaletteColour(int n, quint32 colour) {
+    m_colours->palette()->SetButtonColour(n, colour);
 }
 
 bool TF_HAIR::event(QEvent* event) {

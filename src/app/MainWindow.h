@@ -30,6 +30,8 @@ class EditCommands;
 class Acquisition;
 class ColourPanel;
 class VirtualColours;
+class TF_OPCOES;
+class WebUpdate;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -60,6 +62,9 @@ public:
     void toggleSidePanelMaximized(SidePage pressedTab) override;
     void releaseColorLock() override;
     RetouchTool* activeRetouchTool() const override { return nullptr; }
+    void setColourMixPercent(int percent) override;
+    void setMakeUpIntensity(int intensity) override;
+    void setPaletteColour(int n, quint32 colour) override;
 
     void bindHandler(CommandId id, std::function<void()> handler) override;
     // How many handlers were bound to each command (exactly one for every command).
@@ -73,6 +78,10 @@ public:
     MoveResizeMode* moveResize() const { return m_moveResize.get(); }
     HairstylePlacement* placement() const { return m_placement.get(); }
     ViewSizeCommands* viewSizes() const { return m_viewSizes.get(); }
+    ColourPanel* colours() const { return m_colours; }
+    // The preferences dialog, created right after the window and living as long.
+    TF_OPCOES* preferences() const { return m_preferences; }
+    WebUpdate* webUpdate() const { return m_webUpdate.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -125,6 +134,8 @@ private:
     std::unique_ptr<EditCommands> m_editCommands;
     std::unique_ptr<Acquisition> m_acquisition;
     std::unique_ptr<VirtualColours> m_virtualColours;
+    std::unique_ptr<WebUpdate> m_webUpdate;
+    TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
 
     std::array<QAction*, CommandCount> m_commands{};
     std::array<std::function<void()>, CommandCount> m_handlers;

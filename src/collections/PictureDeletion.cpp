@@ -13,7 +13,7 @@ void DeleteSelectedPictures(MainContext& main, const ThumbnailList& list, const 
     const bool trash = Trash::ExistsFor(folder);
     QString question = main.MessageText(questionLabel);
     if (!trash)
-        question += QStringLiteral("\n\n") + main.MessageText(QStringLiteral("Label17"));
+        question += QStringLiteral("\n\n") + main.MessageText(QStringLiteral("Label36"));
     if (!Dialogs::AskYesNo(main.mainWidget(), question))
         return;
     WaitCursor wait;

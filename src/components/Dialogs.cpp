@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <memory>
@@ -39,6 +40,8 @@ bool show(QWidget* parent, Kind kind, const QString& text) {
     case Kind::Question:
         return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
                QMessageBox::Yes;
+    case Kind::Offer:
+        break; // OfferAction shows its own box
     }
     return false;
 }
@@ -63,6 +66,18 @@ void ShowInformation(QWidget* parent, const QString& text) {
 }
 bool AskYesNo(QWidget* parent, const QString& text) {
     return show(parent, Kind::Question, text);
+}
+
+bool OfferAction(QWidget* parent, const QString& text, const QString& actionText) {
+    if (messageResponder())
+        return messageResponder()(Kind::Offer, text);
+    QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Close,
+                    parent);
+    box.setTextFormat(Qt::PlainText); // texts from outside the program are never read as markup
+    QPushButton* action = box.addButton(actionText, QMessageBox::AcceptRole);
+    box.setDefaultButton(action);
+    box.exec();
+    return box.clickedButton() == action;
 }
 
 QString GetOpenFileName(QWidget* parent, const FileRequest& request) {

@@ -10,7 +10,9 @@ class QWidget;
 // and see what the user would have been shown.
 namespace Dialogs {
 
-enum class Kind { Error, Information, Question };
+// Offer: an information box with one extra button that offers an action
+// (its text passed along); "Yes" means that button was pressed.
+enum class Kind { Error, Information, Question, Offer };
 
 struct FileRequest {
     QString title;
@@ -45,6 +47,9 @@ void SetSaveFileResponder(SaveFileResponder responder);
 void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
 bool AskYesNo(QWidget* parent, const QString& text);
+// An information box with the plain text and the buttons actionText and Close;
+// true when the action was chosen.
+bool OfferAction(QWidget* parent, const QString& text, const QString& actionText);
 QString GetOpenFileName(QWidget* parent, const FileRequest& request);
 // A name typed without an extension takes the first extension of the chosen
 // filter ("anna" with "PNG files (*.png)" gives anna.png; "All graphics" its

@@ -46,10 +46,21 @@ bool Access(const QString& root, const QString& keyPath, const QString& valueNam
             QFile(store.fileName()).open(QIODevice::WriteOnly | QIODevice::Append);
         }
         return true;
-    case Write:
+    case Write: {
+        const QVariant before = store.value(valueName);
         store.setValue(valueName, text);
         store.sync();
-        return store.status() == QSettings::NoError;
+        if (store.status() == QSettings::NoError)
+            return true;
+        // The settings library keeps an unsaved change in the copy of the file it
+        // shares between stores; take it back, so that later reads do not see a
+        // value that never reached the file.
+        if (before.isValid())
+            store.setValue(valueName, before);
+        else
+            store.remove(valueName);
+        return false;
+    }
     case Delete:
         store.remove(valueName);
         store.sync();
@@ -69,9 +80,16 @@ QString ReadValue(const QString& valueName) {
     return text;
 }
 
-void WriteValue(const QString& valueName, const QString& text) {
+bool WriteValue(const QString& valueName, const QString& text) {
     QString copy = text;
-    Access(QLatin1String(CurrentUser), ProgramKey(), valueName, copy, true, Write);
+    return Access(QLatin1String(CurrentUser), ProgramKey(), valueName, copy, true, Write);
+}
+
+QString StoreFileName() {
+    KeyLocation where;
+    if (!locate(ProgramKey(), where))
+        return {};
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, where.store, where.store).fileName();
 }
 
 } // namespace Registry

@@ -23,8 +23,13 @@ bool Access(const QString& root, const QString& keyPath, const QString& valueNam
 // The program's own key, "Software\" + the executable's base name.
 QString ProgramKey();
 
-// Convenience wrappers over Access for the program's own key.
+// Convenience wrappers over Access for the program's own key. WriteValue
+// returns false when the value did not reach the store's file.
 QString ReadValue(const QString& valueName);
-void WriteValue(const QString& valueName, const QString& text);
+bool WriteValue(const QString& valueName, const QString& text);
+
+// The file that holds the program's own key, for telling the user where a
+// write failed.
+QString StoreFileName();
 
 } // namespace Registry

@@ -67,4 +67,11 @@ public:
 
     // The retouch tool that is on, or nullptr.
     virtual RetouchTool* activeRetouchTool() const = 0;
+
+    // What the preferences hand on to the colour panel: the colour-mix
+    // percentage (janTracker1), the make-up intensity (janTracker2) and the
+    // colour (0x00BBGGRR) of palette button n, 1..42.
+    virtual void setColourMixPercent(int percent) = 0;
+    virtual void setMakeUpIntensity(int intensity) = 0;
+    virtual void setPaletteColour(int n, quint32 colour) = 0;
 };

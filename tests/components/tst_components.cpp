@@ -10,9 +10,12 @@
 #include <QBuffer>
 #include <QCursor>
 #include <QFile>
+#include <QFileInfo>
 #include <QPixmap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <unistd.h>
 
 #include <gif_lib.h>
 #include <sys/resource.h>
@@ -174,6 +177,8 @@ private slots:
     void pixelLimitHoldsWhateverTheDecoderAnnounces();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
+    void registryFailedWriteIsNotReadBack_data();
+    void registryFailedWriteIsNotReadBack();
     void captionTextsDecipher();
     void cursorsHaveTheirTips_data();
     void cursorsHaveTheirTips();
@@ -389,6 +394,39 @@ void Components::registryRejectsForeignKeys() {
                               QStringLiteral("Version"), text, true, Registry::Read));
     QVERIFY(!Registry::Access(QLatin1String(Registry::CurrentUser), QStringLiteral("Software\\..\\x"),
                               QStringLiteral("Version"), text, true, Registry::Read));
+}
+
+void Components::registryFailedWriteIsNotReadBack_data() {
+    QTest::addColumn<QString>("before"); // empty: the value did not exist
+    QTest::newRow("value existed") << "42";
+    QTest::newRow("new value") << "";
+}
+
+// The store's file cannot be replaced: a write fails, and a later read gives
+// what the file holds, not the value that never reached it.
+void Components::registryFailedWriteIsNotReadBack() {
+    QFETCH(QString, before);
+    TestWorkspace workspace;
+    if (!before.isEmpty())
+        QVERIFY(Registry::WriteValue(QStringLiteral("PercColorMix"), before));
+    QVERIFY(Registry::WriteValue(QStringLiteral("Other"), QStringLiteral("x")));
+    const QString folder = QFileInfo(Registry::StoreFileName()).absolutePath();
+    // Made unwritable for the owner, and for an administrator where the file
+    // system can mark a folder unchangeable.
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool immutable = geteuid() == 0 && QProcess::execute(QStringLiteral("chattr"), {"+i", folder}) == 0;
+    const bool written = Registry::WriteValue(QStringLiteral("PercColorMix"), QStringLiteral("99"));
+    const QString readBack = Registry::ReadValue(QStringLiteral("PercColorMix"));
+    if (immutable)
+        QProcess::execute(QStringLiteral("chattr"), {"-i", folder});
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (written)
+        QSKIP("The store's folder cannot be made unwritable here");
+    QCOMPARE(readBack, before);
+    // Once writable again, the store holds what it held, and takes new values.
+    QCOMPARE(Registry::ReadValue(QStringLiteral("PercColorMix")), before);
+    QVERIFY(Registry::WriteValue(QStringLiteral("PercColorMix"), QStringLiteral("7")));
+    QCOMPARE(Registry::ReadValue(QStringLiteral("PercColorMix")), QStringLiteral("7"));
 }
 
 void Components::captionTextsDecipher() {

@@ -15,6 +15,8 @@ private slots:
     void identifiesItself();
     void keysAddressExistingControls_data();
     void keysAddressExistingControls();
+    void dialogKeysAddressItsControls_data();
+    void dialogKeysAddressItsControls();
 };
 
 void LanguageFiles::identifiesItself_data() {
@@ -65,6 +67,38 @@ void LanguageFiles::keysAddressExistingControls() {
         const bool listed = keys.contains(QStringLiteral("F_HAIR.%1.Caption").arg(name)) ||
                             keys.contains(QStringLiteral("F_HAIR.%1.Hint").arg(name));
         QVERIFY2(listed, qPrintable(name));
+    }
+}
+
+void LanguageFiles::dialogKeysAddressItsControls_data() {
+    identifiesItself_data();
+}
+
+// The preferences dialog's section: its caption and the texts of its own
+// controls (which share some names with the main window's, such as BTS1).
+void LanguageFiles::dialogKeysAddressItsControls() {
+    QFETCH(QString, file);
+    TestWorkspace ws;
+    TF_HAIR window(ws.programDir());
+    QWidget* dialog = window.findChild<QWidget*>(QStringLiteral("F_OPCOES"));
+    QVERIFY(dialog);
+    QSettings ini(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("F_OPCOES"));
+    const QStringList keys = ini.childKeys();
+    QVERIFY(keys.contains(QStringLiteral("F_OPCOES.Caption")));
+    QVERIFY(keys.contains(QStringLiteral("F_OPCOES.BT_GRAVAR.Caption")));
+    for (const QString& key : keys) {
+        QVERIFY2(!ini.value(key).toString().isEmpty(), qPrintable(key));
+        const QStringList parts = key.split(QLatin1Char('.'));
+        QCOMPARE(parts.at(0), QStringLiteral("F_OPCOES"));
+        if (parts.size() == 2) {
+            QCOMPARE(parts.at(1), QStringLiteral("Caption"));
+            continue;
+        }
+        QCOMPARE(parts.size(), 3);
+        QVERIFY2(parts.at(2) == QLatin1String("Caption") || parts.at(2) == QLatin1String("Hint"),
+                 qPrintable(key));
+        QVERIFY2(dialog->findChild<QObject*>(parts.at(1)) != nullptr, qPrintable(key));
     }
 }
 

@@ -7,6 +7,7 @@
 #include "core/WorkingState.h"
 
 #include <QAction>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 #include <array>
@@ -68,6 +69,9 @@ public:
     void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
     void releaseColorLock() override { ++colorLockReleases; }
     RetouchTool* activeRetouchTool() const override { return retouchTool; }
+    void setColourMixPercent(int percent) override { colourMixPercent = percent; }
+    void setMakeUpIntensity(int intensity) override { makeUpIntensity = intensity; }
+    void setPaletteColour(int n, quint32 colour) override { paletteColours[n] = colour; }
 
     // What the test sets and reads.
     Document* active = nullptr;
@@ -80,6 +84,9 @@ public:
     QList<SidePage> pageChanges;
     QList<SidePage> reloaded;
     int colorLockReleases = 0;
+    int colourMixPercent = 50;
+    int makeUpIntensity = 6;
+    QHash<int, quint32> paletteColours;
 
 private:
     QWidget m_window;

@@ -61,6 +61,9 @@ DialogRecorder::DialogRecorder() {
         case Dialogs::Kind::Question:
             questions.append(text);
             return answerYes;
+        case Dialogs::Kind::Offer:
+            offers.append(text);
+            return acceptOffer;
         }
         return false;
     });

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "components/ColorText.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QList>
+#include <QToolButton>
+
+class HsvBox;
+class MainContext;
+class QButtonGroup;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+
+// A flat speed button whose face can take a colour: the palette buttons show
+// their colour, and the gradient box may recolour any pressed one.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+
+    // Invalid until the button is given a colour; then the face is drawn in it.
+    QColor faceColour() const { return m_face; }
+    void setFaceColour(const QColor& colour);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_face;
+};
+
+// The preferences dialog: the thumbnail size of the maximized lists, the
+// colour-mix percentage, the make-up intensity, the hairstyle folder and type
+// to start with, the 42 palette colours and the address Web Update asks.
+//
+// It is created once, right after the main window, and reads the settings
+// store only then. Closing it only hides it, so edits that were not saved are
+// still there when it is shown again. Save writes everything and hands the
+// palette and the two tracker positions to the main window at once.
+class TF_OPCOES : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_OPCOES(MainContext& main, QWidget* parent = nullptr);
+
+    static constexpr int PaletteCount = 42;
+    // The colour designed into palette button n (1..42) of this dialog, which
+    // Reset restores.
+    static ColorValue DesignColour(int n);
+
+    // The main window's Tools > Preferences.
+    void Opcoes1Click();
+
+    // Handlers.
+    void BT_GRAVARClick();      // Save
+    void BT_RESETClick();       // Reset
+    void LbSpeedButton1Click(); // Exit
+    void HSVBox1Click();
+
+    QString chosenStyle() const { return m_chosenStyle; }
+    QString chosenType() const { return m_chosenType; }
+    ColorValue paletteColour(int n) const;
+
+    QSpinBox* JvSpinEdit1 = nullptr;    // thumbnails size
+    QSpinBox* JvSpinEdit2 = nullptr;    // colour-mix percentage
+    QSpinBox* JvSpinEdit3 = nullptr;    // make-up intensity
+    QList<SpeedButton*> StyleButtons;   // BTS1 .. BTS5, BTUS
+    QList<SpeedButton*> TypeButtons;    // BTCC .. BTFM
+    QList<SpeedButton*> PaletteButtons; // numbers 1 .. 42
+    HsvBox* HSVBox1 = nullptr;
+    QLineEdit* EditUpdateURL = nullptr;
+    QPushButton* BT_GRAVAR = nullptr;
+    QPushButton* BT_RESET = nullptr;
+    QPushButton* LbSpeedButton1 = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void FormCreate();
+    bool FormKeyDown(int key);
+    void pressStyle(int index);
+    void pressType(int index);
+    bool write(const QString& valueName, const QString& text);
+
+    MainContext& m_main;
+    QString m_chosenStyle;
+    QString m_chosenType;
+    // Every speed button in creation order: palette, style, type.
+    QList<SpeedButton*> m_speedButtons;
+};
