@@ -67,6 +67,10 @@ public:
     bool sidePanelMaximized() const override { return maximized; }
     void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
     void releaseColorLock() override { ++colorLockReleases; }
+    void clickColorLock() override { ++colorLockClicks; }
+    QColor drawingColour() const override { return colour; }
+    void setDrawingColour(const QColor& c) override { colour = c; }
+    int makeUpIntensity() const override { return intensity; }
     RetouchTool* activeRetouchTool() const override { return retouchTool; }
 
     // What the test sets and reads.
@@ -80,6 +84,9 @@ public:
     QList<SidePage> pageChanges;
     QList<SidePage> reloaded;
     int colorLockReleases = 0;
+    int colorLockClicks = 0;
+    QColor colour{Qt::white};
+    int intensity = 6;
 
 private:
     QWidget m_window;
