@@ -3,6 +3,7 @@
 // photo view, with the repaint it causes; the undo copy a press takes, beside
 // memcpy of the same bytes; the Paint Bucket over a whole photo of one colour.
 #include "FakeMainContext.h"
+#include "components/LineWidthComboBox.h"
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
 #include "imaging/RetouchPixels.h"
@@ -74,6 +75,16 @@ struct Scene {
     }
 };
 
+// Counts the paint events of the photo view, to show that each move repaints.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 // Arguments: tool (0 Make-Up dab, 1 Duplicate square, 2 Pencil segment), megapixels, one to one.
 void BM_MoveEvent(benchmark::State& state) {
     const RetouchTools::Kind kinds[] = {RetouchTools::Kind::MakeUp, RetouchTools::Kind::Duplicate,
@@ -82,6 +93,8 @@ void BM_MoveEvent(benchmark::State& state) {
     scene.choose(kinds[state.range(0)]);
     scene.send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
     QApplication::processEvents();
+    PaintCounter counter;
+    scene.doc->Image1->installEventFilter(&counter);
     int i = 0;
     std::vector<double> times;
     QElapsedTimer timer;
@@ -102,7 +115,9 @@ void BM_MoveEvent(benchmark::State& state) {
         state.counters["median_ms"] = times[times.size() / 2];
         state.counters["p95_ms"] = times[times.size() * 95 / 100];
         state.counters["max_ms"] = times.back();
+        state.counters["paints_per_move"] = double(counter.paints) / double(times.size());
     }
+    scene.doc->Image1->removeEventFilter(&counter);
 }
 
 // The press's undo copy, through the document, and memcpy of the same bytes.
