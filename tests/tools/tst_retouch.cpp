@@ -17,8 +17,8 @@
 
 #include <QAction>
 #include <QMdiArea>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
