@@ -312,6 +312,7 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: // the second press of a double click is a press like any other
         tool->press(*this, target, pointer, mouse->button(), mouse->modifiers());
         break;
     case QEvent::MouseMove:
@@ -331,6 +332,7 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
 bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         // Image1MouseDown .. Image2MouseUp: painting goes to the retouch tool that is on.

@@ -60,6 +60,7 @@ private slots:
     void picksReadBelowThePointer_data();
     void picksReadBelowThePointer();
     void picksOutsideThePictureChangeNothing();
+    void secondPressOfADoubleClickIsAPress();
     void pencilDrawsFromTheTip_data();
     void pencilDrawsFromTheTip();
     void pencilRightPressPicksAndDrawsInThatColour();
@@ -272,6 +273,17 @@ void Retouch::picksOutsideThePictureChangeNothing() {
     const QImage before = photo();
     stroke(doc->Image1, Qt::LeftButton, QPoint(20, kShown.height() - 3));
     QCOMPARE(photo(), before);
+}
+
+void Retouch::secondPressOfADoubleClickIsAPress() {
+    Document* doc = open(Numbered(kShown));
+    QVERIFY(doc);
+    choose("ContaGotas1");
+    stroke(doc->Image1, Qt::LeftButton, QPoint(10, 10));
+    QTest::mouseDClick(doc->Image1, Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(30, 40));
+    QCOMPARE(window->drawingColour(), Numbered(QPoint(30, 57)));
+    QVERIFY(!doc->Drawing);
 }
 
 void Retouch::pencilDrawsFromTheTip_data() {
