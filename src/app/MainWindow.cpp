@@ -8,8 +8,10 @@
 #include "colour/ColourPanel.h"
 #include "colour/Palette.h"
 #include "colour/VirtualColours.h"
+#include "components/ColorPickerButton.h"
 #include "components/CursorTable.h"
 #include "components/Glyphs.h"
+#include "components/LineWidthComboBox.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
 #include "components/Tracker.h"
@@ -21,6 +23,7 @@
 #include "preferences/WebUpdate.h"
 #include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
+#include "tools/RetouchTools.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
 
@@ -62,6 +65,8 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_editCommands = std::make_unique<EditCommands>(*this);
     m_acquisition = std::make_unique<Acquisition>(*this);
     m_virtualColours = std::make_unique<VirtualColours>(*this);
+    m_retouchTools = std::make_unique<RetouchTools>(*this, *m_viewSizes);
+    placeRetouchSettings();
     m_styles->PlaceHairstyle = [this](const QString& path) {
         m_placement->PlaceHairstyle(path);
     };
@@ -223,10 +228,19 @@ void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
     for (CommandId id : {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
                          CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-                         CommandId::English1, CommandId::Portugus1, CommandId::Lapis1, CommandId::ContaGotas1,
-                         CommandId::Balde1, CommandId::Manchar1, CommandId::RetoqSmudge,
-                         CommandId::RetoqClone, CommandId::Maquiagem1, CommandId::SobreoPrograma1})
+                         CommandId::English1, CommandId::Portugus1, CommandId::SobreoPrograma1})
         bindHandler(id, [] {});
+}
+
+void TF_HAIR::placeRetouchSettings() {
+    // The line width sits on the tool bar right after the two tool buttons that use it.
+    QAction* after = command(CommandId::BT_LACO);
+    m_toolBar->insertWidget(after, m_retouchTools->LineWidthComboBox1);
+    Palette* palette = m_colours->palette();
+    connect(palette->janTracker2, &QSlider::valueChanged, this,
+            [this](int value) { m_retouchTools->janTracker2ChangedValue(value); });
+    connect(palette, &Palette::makeUpColourChosen, this,
+            [this](const QColor& colour) { m_retouchTools->MakeUpColourChanged(colour); });
 }
 
 void TF_HAIR::runCommand(CommandId id) {
@@ -289,6 +303,26 @@ void TF_HAIR::setMakeUpIntensity(int intensity) {
 
 void TF_HAIR::setPaletteColour(int n, quint32 colour) {
     m_colours->palette()->SetButtonColour(n, colour);
+}
+
+void TF_HAIR::clickColorLock() {
+    m_colours->palette()->BT_LOCK->click();
+}
+
+QColor TF_HAIR::drawingColour() const {
+    return m_colours->palette()->ChosenColour();
+}
+
+void TF_HAIR::setDrawingColour(const QColor& colour) {
+    m_colours->palette()->OvalButton1->setSelectionColor(colour);
+}
+
+int TF_HAIR::makeUpIntensity() const {
+    return m_colours->palette()->janTracker2->value();
+}
+
+RetouchTool* TF_HAIR::activeRetouchTool() const {
+    return m_retouchTools ? m_retouchTools->ActiveTool() : nullptr;
 }
 
 bool TF_HAIR::event(QEvent* event) {

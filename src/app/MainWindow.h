@@ -28,6 +28,7 @@ class SelectionCommands;
 class ViewSizeCommands;
 class EditCommands;
 class Acquisition;
+class RetouchTools;
 class ColourPanel;
 class VirtualColours;
 class TF_OPCOES;
@@ -61,10 +62,14 @@ public:
     bool sidePanelMaximized() const override;
     void toggleSidePanelMaximized(SidePage pressedTab) override;
     void releaseColorLock() override;
-    RetouchTool* activeRetouchTool() const override { return nullptr; }
     void setColourMixPercent(int percent) override;
     void setMakeUpIntensity(int intensity) override;
     void setPaletteColour(int n, quint32 colour) override;
+    void clickColorLock() override;
+    QColor drawingColour() const override;
+    void setDrawingColour(const QColor& colour) override;
+    int makeUpIntensity() const override;
+    RetouchTool* activeRetouchTool() const override;
 
     void bindHandler(CommandId id, std::function<void()> handler) override;
     // How many handlers were bound to each command (exactly one for every command).
@@ -78,6 +83,7 @@ public:
     MoveResizeMode* moveResize() const { return m_moveResize.get(); }
     HairstylePlacement* placement() const { return m_placement.get(); }
     ViewSizeCommands* viewSizes() const { return m_viewSizes.get(); }
+    RetouchTools* retouchTools() const { return m_retouchTools.get(); }
     ColourPanel* colours() const { return m_colours; }
     // The preferences dialog, created right after the window and living as long.
     TF_OPCOES* preferences() const { return m_preferences; }
@@ -106,6 +112,7 @@ private:
     void FormCreate();
     void restoreSettings();
     void bindPendingCommands();
+    void placeRetouchSettings();
     void runCommand(CommandId id);
     void setSidePanelMaximizedState(bool maximized);
     void setSideThumbnailSize(int edge);
@@ -133,6 +140,7 @@ private:
     std::unique_ptr<ViewSizeCommands> m_viewSizes;
     std::unique_ptr<EditCommands> m_editCommands;
     std::unique_ptr<Acquisition> m_acquisition;
+    std::unique_ptr<RetouchTools> m_retouchTools;
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/AirBrush.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -64,10 +66,14 @@ public:
     qint32 StyleNumber = 0;
     qint32 lbW = 0, lbH = 0;      // natural size of the hairstyle picture
     qint32 lbLeft = 0, lbTop = 0; // hairstyle position last recorded
+    // Retouch tools: a button is down on the photo or the hairstyle picture; the
+    // direction Smudge takes colour from (1 north, 2 east, 3 south, 4 west); the
+    // Duplicate tool's stroke start and source point.
     quint8 SmudgeDirection = 1;
     qint32 StrokeStartX = 0, StrokeStartY = 0;
     qint32 CloneSourceX = 0, CloneSourceY = 0;
     bool Drawing = false;
+    AirBrush jvAirBrush1; // the dabs of Make-Up, Blur and Smudge
 
     QImage UndoPhoto; // the photo undo store: one full copy
 };

@@ -19,6 +19,35 @@ void HairstyleOverlay::pictureChanged() {
     update();
 }
 
+void HairstyleOverlay::pictureChanged(const QRect& changed) {
+    const QRect pixels = changed.intersected(m_picture.rect());
+    if (pixels.isEmpty())
+        return;
+    // The transparent colour is the lower-left pixel's: when it changes, everything is keyed anew.
+    if (pixels.contains(0, m_picture.height() - 1) || m_keyed.size() != m_picture.size() ||
+        m_picture.format() != QImage::Format_BGR888)
+        m_keyed = QImage();
+    else
+        keyPart(pixels);
+    const double sx = double(width()) / m_picture.width();
+    const double sy = double(height()) / m_picture.height();
+    update(QRectF(pixels.x() * sx, pixels.y() * sy, pixels.width() * sx, pixels.height() * sy)
+               .toAlignedRect()
+               .adjusted(-2, -2, 2, 2));
+}
+
+void HairstyleOverlay::keyPart(const QRect& part) const {
+    const QRgb key = transparentColor().rgb();
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        const uchar* source = m_picture.constScanLine(y) + qsizetype(part.left()) * 3;
+        auto* row = reinterpret_cast<QRgb*>(m_keyed.scanLine(y));
+        for (int x = part.left(); x <= part.right(); ++x, source += 3) {
+            const QRgb pixel = qRgb(source[2], source[1], source[0]);
+            row[x] = pixel == key ? 0 : pixel; // opaque pixels are the same premultiplied
+        }
+    }
+}
+
 QColor HairstyleOverlay::transparentColor() const {
     if (m_picture.isNull())
         return Qt::white;

@@ -16,6 +16,9 @@ public:
     QImage& pictureForEditing() { return m_picture; }
     // Tells the overlay that its bitmap changed in place.
     void pictureChanged();
+    // Tells the overlay that one rectangle of its bitmap changed in place: only
+    // that part is keyed again and repainted.
+    void pictureChanged(const QRect& changed);
 
     QSize naturalSize() const { return m_picture.size(); }
     // The colour drawn transparent: the lower-left pixel of the bitmap.
@@ -28,6 +31,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void keyPart(const QRect& part) const;
+
     QImage m_picture;
     mutable QImage m_keyed; // premultiplied, transparent colour cleared
 };

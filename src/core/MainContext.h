@@ -2,6 +2,7 @@
 
 #include "core/CommandId.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -64,6 +65,15 @@ public:
 
     // The colour panel's lock button (BT_LOCK), released by the mode reset.
     virtual void releaseColorLock() = 0;
+    // Clicks the lock button, so that its handler runs in full.
+    virtual void clickColorLock() = 0;
+
+    // The drawing colour of the retouch tools: the colour-mix button's selection
+    // colour. Setting a different colour runs the button's change handling.
+    virtual QColor drawingColour() const = 0;
+    virtual void setDrawingColour(const QColor& colour) = 0;
+    // The make-up intensity tracker's position, 1..10.
+    virtual int makeUpIntensity() const = 0;
 
     // The retouch tool that is on, or nullptr.
     virtual RetouchTool* activeRetouchTool() const = 0;

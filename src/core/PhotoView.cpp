@@ -51,6 +51,32 @@ void PhotoView::photoChanged() {
     update();
 }
 
+void PhotoView::photoChanged(const QRect& changed) {
+    const QRect pixels = changed.intersected(m_photo.rect());
+    if (pixels.isEmpty())
+        return;
+    const QRectF target = displayRect();
+    if (!m_scaledCache.isNull() && m_cacheSize == target.size().toSize()) {
+        // Rescale only the changed part of the cached picture, a pixel wider for the smoothing.
+        const double sx = double(m_scaledCache.width()) / m_photo.width();
+        const double sy = double(m_scaledCache.height()) / m_photo.height();
+        const QRect part = QRectF(pixels.x() * sx, pixels.y() * sy, pixels.width() * sx, pixels.height() * sy)
+                               .toAlignedRect()
+                               .adjusted(-1, -1, 1, 1)
+                               .intersected(m_scaledCache.rect());
+        QPainter painter(&m_scaledCache);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(part), m_photo,
+                          QRectF(part.x() / sx, part.y() / sy, part.width() / sx, part.height() / sy));
+    }
+    const double z = m_zoom / 100.0;
+    update(QRectF(target.x() + pixels.x() * z, target.y() + pixels.y() * z, pixels.width() * z,
+                  pixels.height() * z)
+               .toAlignedRect()
+               .adjusted(-2, -2, 2, 2));
+}
+
 double PhotoView::fittedZoom() const {
     const QSize shown = shownSize();
     if (shown.isEmpty() || width() <= 0 || height() <= 0)

@@ -32,6 +32,9 @@ public:
     QImage& photoForEditing() { return m_photo; }
     // Tells the view that the photo's pixels changed in place (a refresh: refits).
     void photoChanged();
+    // Tells the view that the pixels of one rectangle of the photo changed in
+    // place: only that part is rescaled and repainted, the zoom stays.
+    void photoChanged(const QRect& changed);
 
     // Zoom in percent; 100 shows one photo pixel per screen pixel.
     double zoom() const { return m_zoom; }

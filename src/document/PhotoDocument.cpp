@@ -16,6 +16,7 @@
 #include "core/RetouchTool.h"
 #include "core/WorkingState.h"
 #include "imaging/ImageOps.h"
+#include "imaging/RetouchPixels.h"
 #include "imaging/Rounding.h"
 
 #include <QApplication>
@@ -136,7 +137,9 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
 }
 
 void TF_FILHO::SavePhotoUndo() {
-    UndoPhoto = Image1->photo();
+    // A real copy now, into the store's own memory when it can: the first stroke
+    // after the press then writes into a photo that shares nothing.
+    RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
 }
 
 void TF_FILHO::AutoSavePhotoUndo() {
@@ -283,38 +286,47 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const bool onPhoto = watched == Image1;
     const RetouchTool::Target target = onPhoto ? RetouchTool::Target::Photo : RetouchTool::Target::Hairstyle;
-    // Points in the picture's own pixels: the photo through the view's zoom, the
-    // hairstyle through the stretch of its natural size to the control.
-    QPoint point;
+    // The tools take the pointer in the control's own pixels and act at the tips
+    // of their cursors, a fixed number of screen pixels from the pointer; what
+    // lies there in the picture follows from the photo's zoom or the stretch of
+    // the hairstyle's natural size to the control (one to one once fitted).
+    RetouchTool::Pointer pointer;
+    pointer.client = mouse->position().toPoint();
     if (onPhoto) {
-        point = Image1->viewToPhoto(mouse->position()).toPoint();
+        const QRectF shown = Image1->displayRect();
+        const double scale = Image1->zoom() > 0.0 ? 100.0 / Image1->zoom() : 1.0;
+        pointer.toPicture =
+            QTransform::fromTranslate(-shown.x(), -shown.y()) * QTransform::fromScale(scale, scale);
     } else {
         const QSize natural = Image2->naturalSize();
-        const QSizeF shown = Image2->size();
-        point =
-            QPoint(shown.width() > 0 ? int(mouse->position().x() * natural.width() / shown.width()) : 0,
-                   shown.height() > 0 ? int(mouse->position().y() * natural.height() / shown.height()) : 0);
+        const QSize shown = Image2->size();
+        pointer.toPicture =
+            QTransform::fromScale(shown.width() > 0 ? double(natural.width()) / shown.width() : 1.0,
+                                  shown.height() > 0 ? double(natural.height()) / shown.height() : 1.0);
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        tool->press(*this, target, point, mouse->button(), mouse->modifiers());
+    case QEvent::MouseButtonDblClick: // the second press of a double click is a press like any other
+        tool->press(*this, target, pointer, mouse->button(), mouse->modifiers());
         break;
     case QEvent::MouseMove:
-        tool->move(*this, target, point, mouse->buttons());
+        tool->move(*this, target, pointer, mouse->buttons());
         break;
     case QEvent::MouseButtonRelease:
-        tool->release(*this, target, point, mouse->button());
+        tool->release(*this, target, pointer, mouse->button());
         break;
     default:
         break;
     }
-    // A stroke on the hairstyle paints the hairstyle only: the photo under it never sees it.
-    return !onPhoto;
+    // The event is the tool's alone: the photo view neither scrolls nor selects,
+    // and the tool has saved the undo state the view would save at a press.
+    return true;
 }
 
 bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         // Image1MouseDown .. Image2MouseUp: painting goes to the retouch tool that is on.

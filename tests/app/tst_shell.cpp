@@ -220,16 +220,25 @@ void Shell::toolBarButtonsHaveHintsAndNames() {
     window = std::make_unique<TF_HAIR>(ws->programDir());
     auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     QStringList layout;
+    // A control on the bar (the line width) is named by its widget.
+    auto nameOf = [bar](QAction* a) {
+        return a->objectName().isEmpty() ? bar->widgetForAction(a)->objectName() : a->objectName();
+    };
     for (QAction* a : bar->actions())
-        layout.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    QCOMPARE(layout.join(QLatin1Char(' ')),
-             QStringLiteral(
-                 "BT_ABRIR BT_SALVAR BT_IMPRIMIR BT_PREVIEW BT_REPLAY BT_DIMINUI BT_ORIG - BT_Captura - "
-                 "BT_SCROLL BT_DRAW BT_SPRAY BT_LACO BT_SQUARE BT_CROP - BT_FOTOS BT_CABELOS BT_SLIDERS "
-                 "BT_GALLERY BT_TABS - BT_VERTODOS BT_WIZARD BT_UPDATE - BT_SAIR"));
+        layout.append(a->isSeparator() ? QStringLiteral("-") : nameOf(a));
+    QCOMPARE(
+        layout.join(QLatin1Char(' ')),
+        QStringLiteral(
+            "BT_ABRIR BT_SALVAR BT_IMPRIMIR BT_PREVIEW BT_REPLAY BT_DIMINUI BT_ORIG - BT_Captura - "
+            "BT_SCROLL BT_DRAW BT_SPRAY LineWidthComboBox1 BT_LACO BT_SQUARE BT_CROP - BT_FOTOS BT_CABELOS "
+            "BT_SLIDERS BT_GALLERY BT_TABS - BT_VERTODOS BT_WIZARD BT_UPDATE - BT_SAIR"));
     for (QAction* a : bar->actions()) {
         if (a->isSeparator())
             continue;
+        if (a->objectName().isEmpty()) {
+            QVERIFY(!bar->widgetForAction(a)->accessibleName().isEmpty());
+            continue;
+        }
         QWidget* button = bar->widgetForAction(a);
         QCOMPARE(button->objectName(), a->objectName());
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(a->objectName()));

@@ -20,14 +20,16 @@ struct RecordingTool : RetouchTool {
         QPoint point;
     };
     QList<Call> calls;
-    void press(Document&, Target target, QPoint point, Qt::MouseButton, Qt::KeyboardModifiers) override {
-        calls.append({'p', target, point});
+    // The picture pixel under the pointer.
+    void press(Document&, Target target, const Pointer& pointer, Qt::MouseButton,
+               Qt::KeyboardModifiers) override {
+        calls.append({'p', target, pointer.at(0, 0)});
     }
-    void move(Document&, Target target, QPoint point, Qt::MouseButtons) override {
-        calls.append({'m', target, point});
+    void move(Document&, Target target, const Pointer& pointer, Qt::MouseButtons) override {
+        calls.append({'m', target, pointer.at(0, 0)});
     }
-    void release(Document&, Target target, QPoint point, Qt::MouseButton) override {
-        calls.append({'r', target, point});
+    void release(Document&, Target target, const Pointer& pointer, Qt::MouseButton) override {
+        calls.append({'r', target, pointer.at(0, 0)});
     }
 };
 
@@ -95,7 +97,8 @@ void ModeReset::mouseGoesToTheToolThatIsOn() {
     // The photo is shown at one pixel per pixel, so view and photo points agree.
     QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(150, 60));
     QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(150, 60));
-    // The hairstyle is stretched: its own pixels are half the x and twice the y.
+    // The hairstyle is stretched: its own pixels are half the x and twice the y,
+    // taken at the centre of the screen pixel (40.5 / 2, 10.5 x 2).
     QTest::mousePress(doc->Image2, Qt::LeftButton, {}, QPoint(40, 10));
 
     QCOMPARE(tool.calls.size(), 3);
@@ -104,7 +107,7 @@ void ModeReset::mouseGoesToTheToolThatIsOn() {
     QCOMPARE(tool.calls[0].point, QPoint(150, 60));
     QCOMPARE(tool.calls[1].what, 'r');
     QCOMPARE(tool.calls[2].target, RetouchTool::Target::Hairstyle);
-    QCOMPARE(tool.calls[2].point, QPoint(20, 20));
+    QCOMPARE(tool.calls[2].point, QPoint(20, 21));
 }
 
 void ModeReset::noToolNoHandOver() {

@@ -68,9 +68,13 @@ public:
     bool sidePanelMaximized() const override { return maximized; }
     void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
     void releaseColorLock() override { ++colorLockReleases; }
+    void clickColorLock() override { ++colorLockClicks; }
+    QColor drawingColour() const override { return colour; }
+    void setDrawingColour(const QColor& c) override { colour = c; }
+    int makeUpIntensity() const override { return intensity; }
     RetouchTool* activeRetouchTool() const override { return retouchTool; }
     void setColourMixPercent(int percent) override { colourMixPercent = percent; }
-    void setMakeUpIntensity(int intensity) override { makeUpIntensity = intensity; }
+    void setMakeUpIntensity(int value) override { intensity = value; }
     void setPaletteColour(int n, quint32 colour) override { paletteColours[n] = colour; }
 
     // What the test sets and reads.
@@ -85,8 +89,10 @@ public:
     QList<SidePage> reloaded;
     int colorLockReleases = 0;
     int colourMixPercent = 50;
-    int makeUpIntensity = 6;
     QHash<int, quint32> paletteColours;
+    int colorLockClicks = 0;
+    QColor colour{Qt::white};
+    int intensity = 6;
 
 private:
     QWidget m_window;

@@ -1,0 +1,431 @@
+#include "tools/RetouchTools.h"
+
+#include "components/CursorTable.h"
+#include "components/DesignerPanel.h"
+#include "components/LineWidthComboBox.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/RetouchPixels.h"
+#include "tools/ViewSizeCommands.h"
+
+#include <QAction>
+#include <QPointer>
+#include <optional>
+
+namespace {
+
+using Target = RetouchTool::Target;
+using Pointer = RetouchTool::Pointer;
+
+// What every tool does at a press, a move and a release: the press first keeps
+// what the stroke may change (the photo's undo state, or the hairstyle snapshot)
+// and starts the stroke; moves act only during a stroke; a release ends it.
+class ToolBase : public RetouchTool {
+public:
+    explicit ToolBase(RetouchTools& tools) : m_tools(tools) {}
+
+    void press(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button,
+               Qt::KeyboardModifiers) final {
+        if (target == Target::Photo)
+            doc.SavePhotoUndo();
+        else
+            doc.TakeHairstyleSnapshot();
+        doc.Drawing = true;
+        pressed(doc, target, pointer, button);
+    }
+
+    void move(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons buttons) final {
+        if (doc.Drawing)
+            moved(doc, target, pointer, buttons);
+    }
+
+    void release(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button) final {
+        doc.Drawing = false;
+        released(doc, target, pointer, button);
+    }
+
+protected:
+    virtual void pressed(Document&, Target, const Pointer&, Qt::MouseButton) {}
+    virtual void moved(Document&, Target, const Pointer&, Qt::MouseButtons) {}
+    virtual void released(Document&, Target, const Pointer&, Qt::MouseButton) {}
+
+    // The colour of the picture at a point as the new drawing colour; false outside the picture.
+    bool pickDrawingColour(Document& doc, Target target, QPoint at) {
+        const auto colour = RetouchPixels::PixelAt(RetouchTools::Picture(doc, target), at);
+        if (!colour)
+            return false;
+        m_tools.Main().setDrawingColour(QColor::fromRgb(*colour));
+        return true;
+    }
+
+    // One dab of the document's airbrush.
+    static void dab(Document& doc, Target target, QPoint centre, int size, int intensity, QRgb colour) {
+        AirBrush& brush = doc.jvAirBrush1;
+        brush.setSize(size);
+        brush.setIntensity(intensity);
+        brush.setColor(colour);
+        RetouchTools::Repaint(doc, target, brush.Dab(RetouchTools::Picture(doc, target), centre));
+    }
+
+    RetouchTools& m_tools;
+};
+
+class Pencil : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void pressed(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button) override {
+        m_document = &doc;
+        m_target = target;
+        m_width = m_tools.LineWidth();
+        m_colour = m_tools.Main().drawingColour().rgb();
+        m_pen = pointer.at(0, 15);
+        if (button != Qt::RightButton)
+            return;
+        // A right press takes the colour under the tip for the pen and as the drawing colour.
+        if (const auto colour = RetouchPixels::PixelAt(RetouchTools::Picture(doc, target), m_pen)) {
+            m_colour = *colour;
+            m_tools.Main().setDrawingColour(QColor::fromRgb(*colour));
+        }
+    }
+
+    void moved(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons) override {
+        const QPoint to = pointer.at(0, 15);
+        if (m_document != &doc || m_target != target) {
+            // A stroke this pen did not start (the tool was chosen mid-stroke): it starts here.
+            m_document = &doc;
+            m_target = target;
+            m_width = m_tools.LineWidth();
+            m_colour = m_tools.Main().drawingColour().rgb();
+            m_pen = to;
+            return;
+        }
+        const QRect changed =
+            RetouchPixels::DrawLine(RetouchTools::Picture(doc, target), m_pen, to, m_width, m_colour);
+        m_pen = to;
+        RetouchTools::Repaint(doc, target, changed);
+    }
+
+private:
+    QPointer<Document> m_document;
+    Target m_target = Target::Photo;
+    QPoint m_pen;
+    int m_width = 1;
+    QRgb m_colour = 0;
+};
+
+class Eyedropper : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void pressed(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton) override {
+        pickDrawingColour(doc, target, pointer.at(0, 17));
+    }
+};
+
+class Bucket : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void pressed(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button) override {
+        if (button == Qt::RightButton)
+            pickDrawingColour(doc, target, pointer.at(0, 15));
+    }
+
+    void released(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button) override {
+        if (button != Qt::LeftButton)
+            return;
+        const QRgb fill = m_tools.Main().drawingColour().rgb();
+        RetouchTools::Repaint(
+            doc, target,
+            RetouchPixels::FloodFill(RetouchTools::Picture(doc, target), pointer.at(0, 15), fill));
+    }
+};
+
+class Blur : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void moved(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons) override {
+        const QPoint centre = pointer.at(0, 0);
+        if (const auto colour = RetouchPixels::PixelAt(RetouchTools::Picture(doc, target), centre))
+            dab(doc, target, centre, 10, 15, *colour);
+    }
+};
+
+class Smudge : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void pressed(Document& doc, Target target, const Pointer&, Qt::MouseButton button) override {
+        if (button != Qt::RightButton)
+            return;
+        // A quarter turn clockwise: north, east, south, west.
+        doc.SmudgeDirection = quint8(doc.SmudgeDirection % 4 + 1);
+        QWidget* control = target == Target::Photo ? static_cast<QWidget*>(doc.Image1) : doc.Image2;
+        control->setCursor(CursorTable::Cursor(RetouchTools::SmudgeCursorSlot(doc.SmudgeDirection)));
+    }
+
+    void moved(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons buttons) override {
+        if (!(buttons & Qt::LeftButton))
+            return;
+        // The colour is taken a few pixels behind the arrow's tip and laid at the tip.
+        struct Offsets {
+            QPoint sample, centre;
+        };
+        static constexpr Offsets table[4] = {
+            {{8, 5}, {8, 0}},     // north
+            {{20, 8}, {25, 8}},   // east
+            {{11, 20}, {11, 25}}, // south
+            {{5, 12}, {0, 12}},   // west
+        };
+        const Offsets& o = table[(qBound(1, int(doc.SmudgeDirection), 4)) - 1];
+        const auto colour = RetouchPixels::PixelAt(RetouchTools::Picture(doc, target),
+                                                   pointer.at(o.sample.x(), o.sample.y()));
+        if (colour)
+            dab(doc, target, pointer.at(o.centre.x(), o.centre.y()), m_tools.LineWidth(), 15, *colour);
+    }
+};
+
+class Duplicate : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void pressed(Document& doc, Target, const Pointer& pointer, Qt::MouseButton button) override {
+        const QPoint start = pointer.at(0, 0);
+        doc.StrokeStartX = start.x();
+        doc.StrokeStartY = start.y();
+        if (button != Qt::RightButton)
+            return;
+        const QPoint source = pointer.at(0, 10);
+        doc.CloneSourceX = source.x();
+        doc.CloneSourceY = source.y();
+    }
+
+    void moved(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons) override {
+        // The source keeps, through the stroke, the offset the right-clicked point
+        // had from the point where the stroke began.
+        const QPoint here = pointer.at(0, 0);
+        const QPoint source(here.x() + doc.CloneSourceX - doc.StrokeStartX,
+                            here.y() + doc.CloneSourceY - doc.StrokeStartY);
+        const QRect changed = RetouchPixels::CopySquare(RetouchTools::Picture(doc, target), source,
+                                                        pointer.at(0, 10), m_tools.LineWidth());
+        RetouchTools::Repaint(doc, target, changed);
+    }
+};
+
+class MakeUp : public ToolBase {
+public:
+    using ToolBase::ToolBase;
+
+protected:
+    void moved(Document& doc, Target target, const Pointer& pointer, Qt::MouseButtons) override {
+        if (target != Target::Photo)
+            return; // make-up is for the face: the hairstyle is hidden while it is on
+        dab(doc, target, pointer.at(0, 4), m_tools.LineWidth(), m_tools.Main().makeUpIntensity(),
+            m_tools.Main().drawingColour().rgb());
+    }
+};
+
+struct Choice {
+    int cursor;
+    bool lock;                       // switches the colour lock on
+    std::optional<CommandId> button; // the tool button shown down
+};
+
+Choice ChoiceOf(RetouchTools::Kind kind) {
+    switch (kind) {
+    case RetouchTools::Kind::Pencil:
+        return {CursorTable::Pen, true, CommandId::BT_DRAW};
+    case RetouchTools::Kind::Eyedropper:
+        return {CursorTable::Drop, false, std::nullopt};
+    case RetouchTools::Kind::Bucket:
+        return {CursorTable::Flood, true, std::nullopt};
+    case RetouchTools::Kind::Blur:
+        return {CursorTable::Smooth, false, std::nullopt};
+    case RetouchTools::Kind::Smudge:
+        return {CursorTable::North, false, std::nullopt};
+    case RetouchTools::Kind::Duplicate:
+        return {CursorTable::Clone, false, std::nullopt};
+    case RetouchTools::Kind::MakeUp:
+        return {CursorTable::Spray, true, CommandId::BT_SPRAY};
+    }
+    return {};
+}
+
+bool& FlagOf(WorkingState& s, RetouchTools::Kind kind) {
+    switch (kind) {
+    case RetouchTools::Kind::Pencil:
+        return s.PencilTool;
+    case RetouchTools::Kind::Eyedropper:
+        return s.EyedropperTool;
+    case RetouchTools::Kind::Bucket:
+        return s.BucketTool;
+    case RetouchTools::Kind::Blur:
+        return s.BlurTool;
+    case RetouchTools::Kind::Smudge:
+        return s.SmudgeTool;
+    case RetouchTools::Kind::Duplicate:
+        return s.DuplicateTool;
+    case RetouchTools::Kind::MakeUp:
+        break;
+    }
+    return s.MakeUpTool;
+}
+
+} // namespace
+
+RetouchTools::RetouchTools(MainContext& main, ViewSizeCommands& viewSizes)
+    : m_main(main), m_viewSizes(viewSizes) {
+    m_tools[size_t(Kind::Pencil)] = std::make_unique<Pencil>(*this);
+    m_tools[size_t(Kind::Eyedropper)] = std::make_unique<Eyedropper>(*this);
+    m_tools[size_t(Kind::Bucket)] = std::make_unique<Bucket>(*this);
+    m_tools[size_t(Kind::Blur)] = std::make_unique<Blur>(*this);
+    m_tools[size_t(Kind::Smudge)] = std::make_unique<Smudge>(*this);
+    m_tools[size_t(Kind::Duplicate)] = std::make_unique<Duplicate>(*this);
+    m_tools[size_t(Kind::MakeUp)] = std::make_unique<MakeUp>(*this);
+
+    main.bindHandler(CommandId::Lapis1, [this] { BT_DRAWClick(); });
+    main.bindHandler(CommandId::ContaGotas1, [this] { ContaGotas1Click(); });
+    main.bindHandler(CommandId::Balde1, [this] { Balde1Click(); });
+    main.bindHandler(CommandId::Manchar1, [this] { Manchar1Click(); });
+    main.bindHandler(CommandId::RetoqSmudge, [this] { RetoqSmudgeClick(); });
+    main.bindHandler(CommandId::RetoqClone, [this] { RetoqCloneClick(); });
+    main.bindHandler(CommandId::Maquiagem1, [this] { Maquiagem1Click(); });
+
+    LineWidthComboBox1 = new LineWidthComboBox(main.mainWidget());
+    LineWidthComboBox1->setObjectName(QStringLiteral("LineWidthComboBox1"));
+    LineWidthComboBox1->setToolTip(QObject::tr("Line Width"));
+    LineWidthComboBox1->setAccessibleName(QObject::tr("Line Width"));
+    QObject::connect(LineWidthComboBox1, &LineWidthComboBox::lineWidthChosen, LineWidthComboBox1,
+                     [this] { LineWidthComboBox1Click(); });
+}
+
+RetouchTools::~RetouchTools() = default;
+
+void RetouchTools::BT_DRAWClick() {
+    choose(Kind::Pencil);
+}
+void RetouchTools::ContaGotas1Click() {
+    choose(Kind::Eyedropper);
+}
+void RetouchTools::Balde1Click() {
+    choose(Kind::Bucket);
+}
+void RetouchTools::Manchar1Click() {
+    choose(Kind::Blur);
+}
+void RetouchTools::RetoqSmudgeClick() {
+    choose(Kind::Smudge);
+}
+void RetouchTools::RetoqCloneClick() {
+    choose(Kind::Duplicate);
+}
+void RetouchTools::Maquiagem1Click() {
+    choose(Kind::MakeUp);
+}
+
+void RetouchTools::choose(Kind kind) {
+    if (!m_main.activeDocument())
+        return; // the Retouch menu and the tool buttons are off without a document
+    const Choice choice = ChoiceOf(kind);
+    m_main.click(CommandId::BT_SCROLL);
+    Document* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    if (choice.lock)
+        m_main.clickColorLock();
+    if (choice.button) {
+        if (QAction* button = m_main.command(*choice.button))
+            button->setChecked(true);
+    }
+    if (kind == Kind::MakeUp)
+        m_viewSizes.FitWindowToPhoto();
+    doc->RT1->setActive(false);
+    const QCursor cursor = CursorTable::Cursor(choice.cursor);
+    if (doc->HairstyleShown()) {
+        if (kind == Kind::MakeUp) {
+            m_main.click(CommandId::ApagarCabelo1);
+        } else {
+            doc->Image2->setCursor(cursor);
+            if (kind != Kind::Eyedropper)
+                doc->TakeHairstyleSnapshot();
+        }
+    } else {
+        m_viewSizes.FitWindowToPhoto();
+        doc->Image1->setCursor(cursor);
+    }
+    if (kind == Kind::MakeUp)
+        doc->Image1->setCursor(cursor);
+    doc->Image1->setInteraction(PhotoView::Interaction::None);
+    FlagOf(m_main.state(), kind) = true;
+}
+
+RetouchTool* RetouchTools::ActiveTool() const {
+    const WorkingState& s = m_main.state();
+    const std::pair<bool, Kind> flags[] = {
+        {s.PencilTool, Kind::Pencil}, {s.EyedropperTool, Kind::Eyedropper},
+        {s.BucketTool, Kind::Bucket}, {s.BlurTool, Kind::Blur},
+        {s.SmudgeTool, Kind::Smudge}, {s.DuplicateTool, Kind::Duplicate},
+        {s.MakeUpTool, Kind::MakeUp},
+    };
+    for (const auto& [on, kind] : flags)
+        if (on)
+            return Tool(kind);
+    return nullptr;
+}
+
+void RetouchTools::LineWidthComboBox1Click() {
+    if (Document* doc = m_main.activeDocument())
+        doc->jvAirBrush1.setSize(LineWidth());
+}
+
+void RetouchTools::janTracker2ChangedValue(int value) {
+    if (Document* doc = m_main.activeDocument())
+        doc->jvAirBrush1.setIntensity(value);
+}
+
+void RetouchTools::MakeUpColourChanged(const QColor& colour) {
+    if (Document* doc = m_main.activeDocument())
+        doc->jvAirBrush1.setColor(colour.rgb());
+}
+
+int RetouchTools::LineWidth() const {
+    return LineWidthComboBox1->lineWidth();
+}
+
+QImage& RetouchTools::Picture(Document& document, RetouchTool::Target target) {
+    return target == RetouchTool::Target::Photo ? document.Image1->photoForEditing()
+                                                : document.Image2->pictureForEditing();
+}
+
+void RetouchTools::Repaint(Document& document, RetouchTool::Target target, const QRect& changed) {
+    if (changed.isEmpty())
+        return;
+    if (target == RetouchTool::Target::Photo)
+        document.Image1->photoChanged(changed);
+    else
+        document.Image2->pictureChanged(changed);
+}
+
+int RetouchTools::SmudgeCursorSlot(int direction) {
+    switch (direction) {
+    case 2:
+        return CursorTable::East;
+    case 3:
+        return CursorTable::South;
+    case 4:
+        return CursorTable::West;
+    default:
+        return CursorTable::North;
+    }
+}
