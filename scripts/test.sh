@@ -3,6 +3,7 @@
 # warnings as errors, runs clang-tidy where it is installed, and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root="$(pwd)"
 bash scripts/install-deps.sh
 echo "== clang-format check"
 git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'tools/*.h' 'fuzz/*.cpp' 'fuzz/*.h' |
@@ -22,3 +23,17 @@ fi
 echo "== tests"
 cd "$build_dir"
 ctest --output-on-failure -j2 --timeout 300
+
+# The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer,
+# so memory faults and undefined behaviour fail the tests instead of hiding in them.
+# VELMORA_SANITIZE=0 skips it (for a quick local run).
+if [ "${VELMORA_SANITIZE:-1}" = 1 ]; then
+  echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+  cd "$root"
+  sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+  VELMORA_BUILD_DIR="${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}" bash scripts/build.sh -DVELMORA_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
+  cd "${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}"
+  # Leaks inside the toolkit's and the system libraries' one-time set-up are not ours to mend.
+  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j2 --timeout 300
+fi

@@ -85,6 +85,7 @@ Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
     m_mdiArea->setActiveSubWindow(sub);
     // A new document starts in the mode that is on: in Move/Resize, its hairstyle can be dragged at once.
     document->RT1->setActive(command(CommandId::BT_SCROLL)->isChecked());
+    document->MarkSaved(); // nothing done to it yet
     UpdateCommandState(true);
     return document;
 }
@@ -120,15 +121,15 @@ void TF_HAIR::Fechar1Click() {
 void TF_HAIR::FecharTudo1Click() {
     const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* sub : windows)
-        sub->close();
+        if (!sub->close())
+            break; // Cancel on a document with unsaved work stops closing the rest
     m_state.ClosingAll = true;
     UpdateCommandState(true);
     m_state.ClosingAll = false;
 }
 
 void TF_HAIR::Sair1Click() {
-    FecharTudo1Click();
-    close();
+    close(); // the close handler closes the documents first, and may be cancelled there
 }
 
 void TF_HAIR::TopicosAjuda1Click() {
@@ -136,6 +137,11 @@ void TF_HAIR::TopicosAjuda1Click() {
 }
 
 void TF_HAIR::closeEvent(QCloseEvent* event) {
+    FecharTudo1Click();
+    if (!m_mdiArea->subWindowList().isEmpty()) {
+        event->ignore(); // a document's unsaved work was kept
+        return;
+    }
     FormClose();
     QMainWindow::closeEvent(event);
 }

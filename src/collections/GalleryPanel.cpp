@@ -8,6 +8,7 @@
 #include "components/Glyphs.h"
 #include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
+#include "core/Document.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
 
@@ -85,6 +86,8 @@ void GalleryPanel::BT_GALLERYClick() {
         QApplication::restoreOverrideCursor();
         if (stored.isEmpty())
             Dialogs::ShowError(m_main.mainWidget(), error);
+        else if (Document* doc = m_main.activeDocument())
+            doc->MarkSaved();
         RefrescaGaleria();
     }
     m_main.showSidePage(SidePage::Gallery, false);

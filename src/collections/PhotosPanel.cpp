@@ -8,6 +8,7 @@
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
+#include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
@@ -103,5 +104,7 @@ void PhotosPanel::Salvarcomo1Click() {
         Dialogs::ShowError(m_main.mainWidget(), error);
         return;
     }
+    if (Document* doc = m_main.activeDocument())
+        doc->MarkSaved();
     RefrescaFotos();
 }

@@ -64,6 +64,35 @@ void ShowError(QWidget* parent, const QString& text) {
 void ShowInformation(QWidget* parent, const QString& text) {
     show(parent, Kind::Information, text);
 }
+namespace {
+SaveChoiceResponder& saveChoiceResponder() {
+    static SaveChoiceResponder responder;
+    return responder;
+}
+} // namespace
+
+void SetSaveChoiceResponder(SaveChoiceResponder responder) {
+    saveChoiceResponder() = std::move(responder);
+}
+
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text) {
+    if (saveChoiceResponder())
+        return saveChoiceResponder()(text);
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 bool AskYesNo(QWidget* parent, const QString& text) {
     return show(parent, Kind::Question, text);
 }

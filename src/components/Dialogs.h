@@ -51,6 +51,12 @@ bool AskYesNo(QWidget* parent, const QString& text);
 // true when the action was chosen.
 bool OfferAction(QWidget* parent, const QString& text, const QString& actionText);
 QString GetOpenFileName(QWidget* parent, const FileRequest& request);
+
+// Save, Discard or Cancel for work that would be lost; tests answer through the responder.
+enum class SaveChoice { Save, Discard, Cancel };
+using SaveChoiceResponder = std::function<SaveChoice(const QString& text)>;
+void SetSaveChoiceResponder(SaveChoiceResponder responder);
+SaveChoice AskSaveChanges(QWidget* parent, const QString& text);
 // A name typed without an extension takes the first extension of the chosen
 // filter ("anna" with "PNG files (*.png)" gives anna.png; "All graphics" its
 // first format's). Asks only before replacing an existing file; No returns to

@@ -3,6 +3,7 @@
 #include "imaging/AirBrush.h"
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -76,4 +77,20 @@ public:
     AirBrush jvAirBrush1; // the dabs of Make-Up, Blur and Smudge
 
     QImage UndoPhoto; // the photo undo store: one full copy
+
+    // Whether the document shows anything not yet saved or added to the gallery:
+    // a photo or hairstyle picture changed since, or the hairstyle placed,
+    // moved, stretched, shown or hidden. A document straight from its source has none.
+    bool HasUnsavedChanges() const;
+    void MarkSaved();
+
+private:
+    struct Look {
+        qint64 photo = 0, hairstyle = 0;
+        QRect hairstyleBounds;
+        bool hairstyleShown = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look currentLook() const;
+    Look m_savedLook;
 };

@@ -19,12 +19,14 @@
 #include "imaging/RetouchPixels.h"
 #include "imaging/Rounding.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
@@ -366,6 +368,29 @@ void TF_FILHO::resizeEvent(QResizeEvent* event) {
 }
 
 void TF_FILHO::closeEvent(QCloseEvent* event) {
+    if (HasUnsavedChanges() && !askToKeepWork()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_main.UpdateCommandState(false);
+}
+
+bool TF_FILHO::askToKeepWork() {
+    const QString question = m_main.MessageText(QStringLiteral("Label37")).arg(windowTitle());
+    switch (Dialogs::AskSaveChanges(m_main.mainWidget(), question)) {
+    case Dialogs::SaveChoice::Discard:
+        return true;
+    case Dialogs::SaveChoice::Cancel:
+        return false;
+    case Dialogs::SaveChoice::Save:
+        break;
+    }
+    // Save As works on the active document: this one, even while Close All goes through the others.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    if (QAction* saveAs = m_main.command(CommandId::Salvarcomo1))
+        saveAs->trigger();
+    // A cancelled or failed save keeps the document open.
+    return !HasUnsavedChanges();
 }

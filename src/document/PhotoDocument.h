@@ -48,6 +48,8 @@ private:
     bool loadPhotoFromFile(const QString& path);
     bool loadPhotoFromClipboard(QImage pasted);
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // Work not saved is about to go: Save, Discard or Cancel. True when the document may close.
+    bool askToKeepWork();
     // Hands a mouse event on the photo or the hairstyle to the retouch tool that is on.
     // True when the event is the tool's alone.
     bool dispatchToTool(QObject* watched, QEvent* event);

@@ -44,6 +44,7 @@ constexpr Message kMessages[] = {
     {"Label34", "Checking for a newer version..."},
     {"Label35", "Released: %1"},
     {"Label36", "There is no trash for this folder: the files will be deleted for good."},
+    {"Label37", "The photo \"%1\" has changes that are not saved or added to the gallery. Save them?"},
 };
 } // namespace
 

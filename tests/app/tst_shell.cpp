@@ -44,6 +44,9 @@ private slots:
     void pageChangeReloadsOnlyWhenClicked();
     void hideShowTabs();
     void exitDeletesTemporaryPngOnly();
+    void unsavedWorkIsNotDropped_data();
+    void unsavedWorkIsNotDropped();
+    void savedOrAddedWorkClosesWithoutAQuestion();
 
 private:
     Document* openPhoto(const QString& name);
@@ -351,6 +354,67 @@ void Shell::hideShowTabs() {
     window->command(CommandId::BT_CABELOS)->trigger();
     QVERIFY(!dock->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), 1);
+}
+
+void Shell::unsavedWorkIsNotDropped_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("closeKey"); // Ctrl + this key: F4 closes, X exits
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<bool>("saved");
+    const int discard = int(Dialogs::SaveChoice::Discard), cancel = int(Dialogs::SaveChoice::Cancel),
+              save = int(Dialogs::SaveChoice::Save);
+    QTest::newRow("untouched document closes silently")
+        << false << int(Qt::Key_F4) << cancel << false << false;
+    QTest::newRow("untouched document, exit") << false << int(Qt::Key_X) << cancel << false << false;
+    QTest::newRow("close, discard") << true << int(Qt::Key_F4) << discard << false << false;
+    QTest::newRow("close, cancel") << true << int(Qt::Key_F4) << cancel << true << false;
+    QTest::newRow("close, save") << true << int(Qt::Key_F4) << save << false << true;
+    QTest::newRow("exit, cancel keeps the program") << true << int(Qt::Key_X) << cancel << true << false;
+    QTest::newRow("exit, save") << true << int(Qt::Key_X) << save << false << true;
+}
+
+void Shell::unsavedWorkIsNotDropped() {
+    QFETCH(bool, changed);
+    QFETCH(int, closeKey);
+    QFETCH(int, choice);
+    QFETCH(bool, staysOpen);
+    QFETCH(bool, saved);
+    QVERIFY(startWindow());
+    Document* doc = openPhoto(QStringLiteral("work.png"));
+    QVERIFY(doc);
+    if (changed) {
+        // Equalizing is work on the photo, as a retouch or a recolouring is.
+        window->command(CommandId::Equalizar1)->trigger();
+        QVERIFY(doc->HasUnsavedChanges());
+    }
+    dialogs->saveChoice = Dialogs::SaveChoice(choice);
+    const QString target = ws->path(QStringLiteral("Photos/kept.png"));
+    dialogs->nextSaveFile = target;
+    QTest::keyClick(window.get(), Qt::Key(closeKey), Qt::ControlModifier);
+
+    QCOMPARE(dialogs->saveQuestions.size(), changed ? 1 : 0);
+    if (changed)
+        QVERIFY(dialogs->saveQuestions.at(0).contains(QStringLiteral("1 - S4: Short and Light")));
+    QCOMPARE(window->documents().size(), staysOpen ? 1 : 0);
+    QCOMPARE(QFile::exists(target), saved);
+    if (closeKey == int(Qt::Key_X))
+        QCOMPARE(window->isVisible(), staysOpen);
+}
+
+void Shell::savedOrAddedWorkClosesWithoutAQuestion() {
+    QVERIFY(startWindow());
+    for (CommandId store : {CommandId::Salvarcomo1, CommandId::BT_GALLERY}) {
+        Document* doc = openPhoto(QStringLiteral("work.png"));
+        QVERIFY(doc);
+        window->command(CommandId::Equalizar1)->trigger();
+        dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/saved.png"));
+        window->command(store)->trigger();
+        QVERIFY(dialogs->errors.isEmpty());
+        window->command(CommandId::Fechar1)->trigger();
+        QVERIFY(dialogs->saveQuestions.isEmpty());
+        QVERIFY(window->documents().isEmpty());
+    }
 }
 
 void Shell::exitDeletesTemporaryPngOnly() {

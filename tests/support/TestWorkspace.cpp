@@ -67,6 +67,10 @@ DialogRecorder::DialogRecorder() {
         }
         return false;
     });
+    Dialogs::SetSaveChoiceResponder([this](const QString& text) {
+        saveQuestions.append(text);
+        return saveChoice;
+    });
     Dialogs::SetOpenFileResponder([this](const Dialogs::FileRequest& request) {
         ++openDialogs;
         lastOpenFolder = request.initialFolder;
@@ -84,5 +88,6 @@ DialogRecorder::DialogRecorder() {
 DialogRecorder::~DialogRecorder() {
     Dialogs::SetMessageResponder({});
     Dialogs::SetOpenFileResponder({});
+    Dialogs::SetSaveChoiceResponder({});
     Dialogs::SetSaveFileResponder({});
 }

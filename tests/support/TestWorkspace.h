@@ -43,9 +43,11 @@ struct DialogRecorder {
     QStringList informations;
     QStringList questions;
     bool answerYes = true;
-    QStringList offers;       // information boxes offering an action
-    bool acceptOffer = false; // whether the offered action is chosen
-    QString nextOpenFile;     // the open dialog's answer; empty means Cancel
+    QStringList offers;        // information boxes offering an action
+    bool acceptOffer = false;  // whether the offered action is chosen
+    QString nextOpenFile;      // the open dialog's answer; empty means Cancel
+    QStringList saveQuestions; // Save / Discard / Cancel for unsaved work
+    Dialogs::SaveChoice saveChoice = Dialogs::SaveChoice::Discard;
     int openDialogs = 0;
     QString lastOpenFolder;
     QString nextSaveFile;     // the name typed in the next save dialog, used once; empty means Cancel
