@@ -2,10 +2,39 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <thread>
 #include <vector>
 
+namespace {
+
+std::atomic<int> forcedThreads{0};
+
+// Every band on its own thread, all started together.
+void runForced(int rows, int threads, const std::function<void(int, int)>& work) {
+    std::barrier start(threads);
+    std::vector<std::thread> bands;
+    bands.reserve(std::size_t(threads));
+    for (int band = 0; band < threads; ++band)
+        bands.emplace_back([&, band] {
+            start.arrive_and_wait();
+            work(int(std::int64_t(rows) * band / threads), int(std::int64_t(rows) * (band + 1) / threads));
+        });
+    for (std::thread& t : bands)
+        t.join();
+}
+
+} // namespace
+
+void ForceRowBandsForTesting(int threads) {
+    forcedThreads = threads;
+}
+
 void RunRowBands(int rows, std::int64_t bytes, const std::function<void(int, int)>& work) {
+    if (const int forced = forcedThreads.load(); forced > 0 && rows >= forced) {
+        runForced(rows, forced, work);
+        return;
+    }
     // Below a few hundred kilobytes a thread costs more than it saves.
     constexpr std::int64_t kMinBandBytes = 512 * 1024;
     static const int cores = int(std::max(1u, std::min(8u, std::thread::hardware_concurrency())));

@@ -2,9 +2,11 @@
 // cut-outs and the selection shapes.
 #include "imaging/ImageOps.h"
 #include "imaging/PhotoSelection.h"
+#include "imaging/RowBands.h"
 
 #include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +124,10 @@ void ImageOpsTest::equalizeSharedPictureRegression() {
     const QImage source = gradientPicture(1600, 1200); // copying it takes long enough to meet the race
     QImage alone = source.copy();
     ImageOps::EqualizeBrightness(alone);
+    // Eight bands released at the same instant all reach the shared picture at
+    // once: a detach on the workers loses bands every time, not now and then.
+    ForceRowBandsForTesting(8);
+    const auto normalBands = qScopeGuard([] { ForceRowBandsForTesting(0); });
     for (int attempt = 0; attempt < 8; ++attempt) {
         QImage shared = source; // shares its pixels, as the photo does with its undo state
         const QImage undoCopy = shared;
