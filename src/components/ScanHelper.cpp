@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
 #include <pthread.h>
@@ -30,6 +31,21 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+int (*g_setCancelType)(int, int*) = nullptr;
+}
+
+// Backends start their reader threads through sanei_thread, which asks for
+// asynchronous cancellation; a reader cancelled that way inside malloc (as the
+// test backend's is at the end of a frame, or on sane_cancel) leaves the
+// allocator locked, and the backend then waits for it for good. The helper
+// answers every such request with deferred cancellation, which takes effect
+// at the reader's next read, write or sleep. The helper exports this
+// definition, so the backends SANE loads call it instead of the C library's.
+extern "C" int pthread_setcanceltype(int, int* oldType) noexcept {
+    return g_setCancelType ? g_setCancelType(PTHREAD_CANCEL_DEFERRED, oldType) : ENOSYS;
+}
 
 namespace {
 
@@ -444,6 +460,9 @@ int main(int argc, char** argv) {
     const long dpi = scanning ? strtol(argv[4], &end, 10) : 0;
     if (scanning && (*end || dpi < 0 || dpi > 100000))
         usage();
+    g_setCancelType = reinterpret_cast<int (*)(int, int*)>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
+    if (!g_setCancelType)
+        return 2;
 
     // Frames go out on a private copy of standard output, and standard output
     // itself to stderr, so that nothing a backend prints can get into them.
