@@ -32,6 +32,9 @@ namespace P = ScanProtocol;
 // The most picture data one frame may bring, far beyond any real scan at the
 // sizes the program takes.
 constexpr qint64 kMaxFrameBytes = qint64(1) << 31;
+// Room set aside at once for a frame of known size; a larger one grows as its
+// rows come, so that parameters alone cannot claim much memory.
+constexpr qint64 kMaxReserve = qint64(64) << 20;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("Sane", text);
@@ -583,7 +586,7 @@ ScanResult Scan::Receiver::run() {
         if (frames.empty() && p.lines > 0) {
             const int passes = isColourPass(p.format) ? 3 : 1;
             expected = frameBytes * passes;
-            frame.data.reserve(qsizetype(frameBytes));
+            frame.data.reserve(qsizetype(qMin(frameBytes, kMaxReserve)));
         }
         for (;;) {
             if (!next(&message))
