@@ -339,14 +339,22 @@ void AcquisitionTest::cancelRightAfterStart() {
     before.fill(Qt::yellow);
     QGuiApplication::clipboard()->setImage(before);
 
-    ModalDriver driver([this] { return visibleProgress(); },
-                       [byKey](QWidget* w) {
-                           // Keys go where the user's would: to the focused control.
-                           if (byKey)
-                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                           else
-                               w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
-                       });
+    ModalDriver driver(
+        [this, byKey]() -> QWidget* {
+            QProgressDialog* progress = visibleProgress();
+            // A key goes where the user's would, to the focused control, once
+            // the dialog has the focus: under load it comes some time after
+            // the dialog shows.
+            if (progress && byKey && !progress->isAncestorOf(QApplication::focusWidget()))
+                return nullptr;
+            return progress;
+        },
+        [byKey](QWidget* w) {
+            if (byKey)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
+        });
     window->click(QStringLiteral("CapturaTWAIN1"));
 
     QVERIFY(driver.acted());
@@ -668,7 +676,7 @@ void AcquisitionTest::sourceDialogShowsHelperFailure() {
         [&](QWidget* w) {
             status = w->findChild<QLabel*>(QStringLiteral("SourceStatus"))->text();
             listed = w->findChild<QListWidget*>(QStringLiteral("SourceList"))->count();
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(w, Qt::Key_Escape);
         });
     window->click(QStringLiteral("SelecionarCapturaTWAIN1"));
     QVERIFY(driver.acted());
