@@ -400,7 +400,10 @@ void AcquisitionTest::sourceDialog() {
                 QApplication::activeModalWidget()
                     ? QApplication::activeModalWidget()->findChild<QListWidget*>(QStringLiteral("SourceList"))
                     : nullptr;
-            return list && list->count() > 0 ? list : nullptr;
+            // The filled list takes the focus, once the dialog has it: under
+            // load that comes some time after the dialog shows. A list that
+            // never gets it leaves the driver to give up.
+            return list && list->count() > 0 && list->hasFocus() ? list : nullptr;
         },
         [&](QWidget* w) {
             auto* list = static_cast<QListWidget*>(w);
@@ -408,7 +411,6 @@ void AcquisitionTest::sourceDialog() {
                 names << list->item(i)->text();
                 data << list->item(i)->data(Qt::UserRole).toString();
             }
-            QVERIFY(list->hasFocus());
             for (int key : keys)
                 QTest::keyClick(list, Qt::Key(key));
         });
