@@ -12,6 +12,8 @@ bin="$here/${VELMORA_BUILD_DIR:-build}/bin"
 home="${VELMORA_HOME:-$HOME/Velmora9}"
 mkdir -p "$home"
 install -m 755 "$bin/Velmora9" "$home/Velmora9"
+# The scanner helper: the program looks for it beside itself.
+install -m 755 "$bin/velmora-scan-helper" "$home/velmora-scan-helper"
 install -m 644 "$bin"/*.ini "$home/"
 # Workspace content: copy only what is not there yet.
 (cd "$bin" && find Photos Gallery Temp Styles1 Styles2 Styles3 Styles4 Styles5 User -print0) |

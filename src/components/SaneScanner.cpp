@@ -1,182 +1,376 @@
 #include "components/SaneScanner.h"
 
+#include "components/ScanProtocol.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutex>
 #include <QMutexLocker>
-#include <QThread>
 #include <QtEndian>
-#include <array>
+#include <cerrno>
 #include <climits>
-#include <cmath>
 #include <csignal>
-#include <pthread.h>
-#include <sane/sane.h>
-#include <sane/saneopts.h>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace Sane {
 namespace {
+
+namespace P = ScanProtocol;
+
+// The most picture data one frame may bring, far beyond any real scan at the
+// sizes the program takes.
+constexpr qint64 kMaxFrameBytes = qint64(1) << 31;
+// Room set aside at once for a frame of known size; a larger one grows as its
+// rows come, so that parameters alone cannot claim much memory.
+constexpr qint64 kMaxReserve = qint64(64) << 20;
 
 QString tr(const char* text) {
     return QCoreApplication::translate("Sane", text);
 }
 
-QMutex& sessionMutex() {
-    static QMutex mutex;
-    return mutex;
+QString busyText() {
+    return tr("Another scanner operation is still running.");
 }
 
-// sane_init .. sane_exit for one operation, on one thread.
-class Session {
+// One scanner operation at a time in this process.
+class SessionLock {
 public:
-    Session() : m_locked(sessionMutex().tryLock()) {
-        if (!m_locked) {
-            m_error = tr("Another scanner operation is still running.");
-            return;
-        }
-        // Backends pass picture data from a reader thread through a pipe; when a
-        // scan ends early the reader's next write raises SIGPIPE, whose default
-        // action ends the whole program (and backends reset its handler to the
-        // default). Blocked in this thread, and so in the readers it starts, the
-        // write fails with EPIPE instead.
-        sigset_t pipeSignal;
-        sigemptyset(&pipeSignal);
-        sigaddset(&pipeSignal, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
-        SANE_Int version = 0;
-        const SANE_Status status = sane_init(&version, nullptr);
-        if (status != SANE_STATUS_GOOD) {
-            m_error = tr("The scanner interface (SANE) cannot be started: %1").arg(StatusText(status));
-            return;
-        }
-        m_initialised = true;
-    }
-    ~Session() {
-        if (m_initialised)
-            sane_exit();
+    SessionLock() : m_locked(mutex().tryLock()) {}
+    ~SessionLock() {
         if (m_locked)
-            sessionMutex().unlock();
+            mutex().unlock();
     }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    const QString& error() const { return m_error; }
+    SessionLock(const SessionLock&) = delete;
+    SessionLock& operator=(const SessionLock&) = delete;
+    bool locked() const { return m_locked; }
 
 private:
-    bool m_locked = false;
-    bool m_initialised = false;
-    QString m_error;
+    static QMutex& mutex() {
+        static QMutex m;
+        return m;
+    }
+    bool m_locked;
 };
 
-// Copies the device list: SANE's own is valid only until the next call or sane_exit.
-DeviceList devicesOfSession() {
-    DeviceList result;
-    const SANE_Device** list = nullptr;
-    const SANE_Status status = sane_get_devices(&list, SANE_FALSE);
-    if (status != SANE_STATUS_GOOD) {
-        result.error = tr("The list of scanners cannot be read: %1").arg(StatusText(status));
-        return result;
+QMutex g_optionsMutex;
+HelperOptions g_options;
+
+struct Message {
+    P::Type type = P::Type::Done;
+    QByteArray payload;
+};
+
+// A running helper: its process, and the socket that is its standard input
+// and output. The destructor ends it.
+class Helper {
+public:
+    enum class Read { Message, Cancelled, Silent, Ended, Malformed };
+
+    explicit Helper(HelperOptions options) : m_options(std::move(options)) {}
+    ~Helper() { finish(); }
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+
+    bool start(const QStringList& arguments);
+    const QString& error() const { return m_error; }
+
+    // The next whole message, its header checked. Waits at most the silence
+    // time for each piece of data; returns Cancelled as soon as wakeFd (-1 for
+    // none) becomes readable.
+    Read next(Message* out, int wakeFd);
+
+    // Asks the helper to stop and waits for its end; kills it when the grace
+    // period is over.
+    void finish();
+
+private:
+    Read fill(qsizetype need, int wakeFd);
+
+    const HelperOptions m_options;
+    QString m_error;
+    pid_t m_pid = -1;
+    int m_socket = -1;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0; // where the unread part of m_buffer begins
+};
+
+bool Helper::start(const QStringList& arguments) {
+    const QString program =
+        m_options.program.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(QLatin1String(P::kHelperName))
+            : m_options.program;
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) {
+        m_error = tr("The scanner helper %1 is missing.").arg(QDir::toNativeSeparators(program));
+        return false;
     }
-    for (int i = 0; list && list[i]; ++i) {
-        const SANE_Device* d = list[i];
-        result.devices.append(Device{QString::fromUtf8(d->name), QString::fromUtf8(d->vendor),
-                                     QString::fromUtf8(d->model), QString::fromUtf8(d->type)});
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        m_error = tr("The scanner helper cannot be started: %1").arg(qt_error_string(errno));
+        return false;
     }
-    return result;
+    std::vector<QByteArray> words{QFile::encodeName(program)};
+    for (const QString& argument : arguments)
+        words.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // The helper's standard input and output are the socket's other end; it
+    // starts with no signal blocked and the usual ones at their defaults,
+    // whatever this thread has set.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], STDOUT_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP, SIGALRM, SIGCHLD, SIGUSR1, SIGUSR2})
+        sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int failure = posix_spawn(&m_pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pair[1]);
+    if (failure != 0) {
+        close(pair[0]);
+        m_pid = -1;
+        m_error = tr("The scanner helper cannot be started: %1").arg(qt_error_string(failure));
+        return false;
+    }
+    m_socket = pair[0];
+    return true;
 }
 
-// The option of that name when it is active and can be set by software.
-SANE_Int findSettableOption(SANE_Handle handle, const char* name, const SANE_Option_Descriptor** found) {
-    SANE_Int count = 0;
-    if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
-        return -1;
-    for (SANE_Int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
-        if (option && option->name && qstrcmp(option->name, name) == 0) {
-            if (!SANE_OPTION_IS_ACTIVE(option->cap) || !SANE_OPTION_IS_SETTABLE(option->cap))
-                return -1;
-            *found = option;
-            return i;
+Helper::Read Helper::fill(qsizetype need, int wakeFd) {
+    while (m_buffer.size() - m_pos < need) {
+        pollfd fds[2] = {{m_socket, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = poll(fds, wakeFd >= 0 ? 2 : 1, m_options.silenceMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return Read::Ended;
+        if (ready == 0)
+            return Read::Silent;
+        if (wakeFd >= 0 && fds[1].revents != 0)
+            return Read::Cancelled;
+        if (m_pos > 0) {
+            m_buffer.remove(0, m_pos);
+            m_pos = 0;
         }
+        const qsizetype had = m_buffer.size();
+        const qsizetype want = qMax<qsizetype>(need - had, 64 * 1024);
+        m_buffer.resize(had + want);
+        const ssize_t got = read(m_socket, m_buffer.data() + had, size_t(want));
+        m_buffer.resize(had + qMax<qsizetype>(got, 0));
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got <= 0)
+            return Read::Ended;
     }
-    return -1;
+    return Read::Message;
 }
 
-// The scan mode, when the device lists it; otherwise the device keeps its own.
-void setMode(SANE_Handle handle, const QString& mode) {
-    const SANE_Option_Descriptor* option = nullptr;
-    const SANE_Int index = findSettableOption(handle, SANE_NAME_SCAN_MODE, &option);
-    if (index < 0 || option->type != SANE_TYPE_STRING ||
-        option->constraint_type != SANE_CONSTRAINT_STRING_LIST)
+Helper::Read Helper::next(Message* out, int wakeFd) {
+    if (m_socket < 0)
+        return Read::Ended;
+    if (const Read r = fill(P::kHeaderSize, wakeFd); r != Read::Message)
+        return r;
+    const auto* header = reinterpret_cast<const uchar*>(m_buffer.constData() + m_pos);
+    const uchar type = header[0];
+    const quint32 length = P::getU32(header + 1);
+    bool known = false;
+    const quint32 limit = P::maxPayload(type, &known);
+    if (!known || length > limit)
+        return Read::Malformed;
+    if (const Read r = fill(P::kHeaderSize + qsizetype(length), wakeFd); r != Read::Message)
+        return r;
+    out->type = P::Type(type);
+    out->payload = m_buffer.mid(m_pos + P::kHeaderSize, length);
+    m_pos += P::kHeaderSize + length;
+    return Read::Message;
+}
+
+void Helper::finish() {
+    if (m_socket >= 0) {
+        const char cancel = P::kCancel;
+        (void)!send(m_socket, &cancel, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        close(m_socket);
+        m_socket = -1;
+    }
+    if (m_pid <= 0)
         return;
-    for (const SANE_String_Const* s = option->constraint.string_list; *s; ++s) {
-        if (QString::fromUtf8(*s).compare(mode, Qt::CaseInsensitive) == 0) {
-            std::vector<char> value(size_t(qMax<SANE_Int>(option->size, SANE_Int(qstrlen(*s) + 1))), '\0');
-            qstrcpy(value.data(), *s);
-            sane_control_option(handle, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        const pid_t ended = waitpid(m_pid, nullptr, WNOHANG);
+        if (ended == m_pid || (ended < 0 && errno != EINTR)) {
+            m_pid = -1;
             return;
         }
+        if (clock.elapsed() >= m_options.graceMs)
+            break;
+        const timespec pause{0, 2'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    kill(m_pid, SIGKILL);
+    while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    m_pid = -1;
+}
+
+QString readProblem(Helper::Read read) {
+    switch (read) {
+    case Helper::Read::Silent:
+        return tr("The scanner helper stopped answering.");
+    case Helper::Read::Malformed:
+        return tr("The scanner helper sent data this program does not read.");
+    default:
+        return tr("The scanner helper ended unexpectedly.");
     }
 }
 
-// The allowed resolution nearest to the wish.
-void setResolution(SANE_Handle handle, int dpi) {
-    const SANE_Option_Descriptor* option = nullptr;
-    const SANE_Int index = findSettableOption(handle, SANE_NAME_SCAN_RESOLUTION, &option);
-    if (index < 0 || (option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED) ||
-        option->size != SANE_Int(sizeof(SANE_Word)))
-        return;
-    const bool fixed = option->type == SANE_TYPE_FIXED;
-    auto toDouble = [fixed](SANE_Word w) {
-        return fixed ? SANE_UNFIX(w) : double(w);
-    };
-    auto toWord = [fixed](double d) {
-        return fixed ? SANE_FIX(d) : SANE_Word(std::lround(d));
-    };
-    double chosen = dpi;
-    if (option->constraint_type == SANE_CONSTRAINT_RANGE) {
-        const SANE_Range* range = option->constraint.range;
-        const double lo = toDouble(range->min), hi = toDouble(range->max), quant = toDouble(range->quant);
-        chosen = qBound(lo, chosen, hi);
-        if (quant > 0)
-            chosen = qBound(lo, lo + std::round((chosen - lo) / quant) * quant, hi);
-    } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
-        const SANE_Word* list = option->constraint.word_list; // list[0] is the count
-        if (list[0] < 1)
-            return;
-        chosen = toDouble(list[1]);
-        for (SANE_Word i = 2; i <= list[0]; ++i)
-            if (std::abs(toDouble(list[i]) - dpi) < std::abs(chosen - dpi))
-                chosen = toDouble(list[i]);
+// Reads the numbers and texts of a payload; any read past its end, or a
+// payload longer than what was read, makes it invalid.
+class PayloadReader {
+public:
+    explicit PayloadReader(const QByteArray& payload) : m_payload(payload) {}
+    qint32 number() {
+        if (!take(4))
+            return 0;
+        return qint32(P::getU32(bytes() + m_pos - 4));
     }
-    SANE_Word value = toWord(chosen);
-    sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+    QString text() {
+        if (!take(2))
+            return {};
+        const quint16 length = P::getU16(bytes() + m_pos - 2);
+        if (length > P::kMaxText || !take(length))
+            return {};
+        return QString::fromUtf8(m_payload.constData() + m_pos - length, length);
+    }
+    bool complete() const { return m_ok && m_pos == m_payload.size(); }
+    bool ok() const { return m_ok; }
+
+private:
+    const uchar* bytes() const { return reinterpret_cast<const uchar*>(m_payload.constData()); }
+    bool take(qsizetype n) {
+        if (!m_ok || m_payload.size() - m_pos < n)
+            return m_ok = false;
+        m_pos += n;
+        return true;
+    }
+    const QByteArray& m_payload;
+    qsizetype m_pos = 0;
+    bool m_ok = true;
+};
+
+bool decodeDevices(const QByteArray& payload, QList<Device>* devices) {
+    PayloadReader in(payload);
+    const qint32 count = in.number();
+    if (!in.ok() || count < 0 || quint32(count) > P::kMaxDevices)
+        return false;
+    for (qint32 i = 0; i < count && in.ok(); ++i) {
+        Device d;
+        d.name = in.text();
+        d.vendor = in.text();
+        d.model = in.text();
+        d.type = in.text();
+        devices->append(d);
+    }
+    return in.complete();
+}
+
+struct Failure {
+    P::Stage stage = P::Stage::Scan;
+    qint32 status = 0;
+    QString text;
+};
+
+bool decodeFailure(const QByteArray& payload, Failure* failure) {
+    PayloadReader in(payload);
+    const qint32 stage = in.number();
+    failure->status = in.number();
+    failure->text = in.text();
+    failure->stage = P::Stage(stage);
+    return in.complete() && stage >= qint32(P::Stage::Init) && stage <= qint32(P::Stage::Scan);
+}
+
+// What the helper's Failure before a scan means; the device name for Open.
+QString failureText(const Failure& f, const QString& device) {
+    switch (f.stage) {
+    case P::Stage::Init:
+        return tr("The scanner interface (SANE) cannot be started: %1").arg(f.text);
+    case P::Stage::List:
+        return tr("The list of scanners cannot be read: %1").arg(f.text);
+    case P::Stage::Open:
+        return tr("The scanner \"%1\" cannot be opened: %2").arg(device, f.text);
+    case P::Stage::Scan:
+        break;
+    }
+    return tr("The scanner stopped: %1").arg(f.text);
+}
+
+struct Parameters {
+    qint32 format = 0;
+    bool lastFrame = false;
+    qint32 bytesPerLine = 0;
+    qint32 pixelsPerLine = 0;
+    qint32 lines = 0; // 0 or less: not known before the end (hand scanners)
+    qint32 depth = 0;
+};
+
+bool decodeParameters(const QByteArray& payload, Parameters* p) {
+    PayloadReader in(payload);
+    p->format = in.number();
+    p->lastFrame = in.number() != 0;
+    p->bytesPerLine = in.number();
+    p->pixelsPerLine = in.number();
+    p->lines = in.number();
+    p->depth = in.number();
+    return in.complete();
 }
 
 struct Frame {
-    SANE_Parameters parameters{};
-    QByteArray data;
-    int rows() const {
-        int n = int(qMin<qint64>(data.size() / parameters.bytes_per_line, INT_MAX));
-        return parameters.lines > 0 ? qMin(n, parameters.lines) : n;
-    }
+    Parameters parameters;
+    QByteArray data; // whole rows only, never more than parameters.lines
+    int rows() const { return int(qMin<qint64>(data.size() / parameters.bytesPerLine, INT_MAX)); }
 };
 
-int channelsOf(SANE_Frame format) {
-    return format == SANE_FRAME_RGB ? 3 : 1;
+int channelsOf(qint32 format) {
+    return format == P::Rgb ? 3 : 1;
 }
 
-bool isColourPass(SANE_Frame format) {
-    return format == SANE_FRAME_RED || format == SANE_FRAME_GREEN || format == SANE_FRAME_BLUE;
+bool isColourPass(qint32 format) {
+    return format == P::Red || format == P::Green || format == P::Blue;
 }
 
 // Red, green, blue: 0, 1, 2 in an RGB888 pixel.
-int channelIndex(SANE_Frame format) {
-    return format == SANE_FRAME_GREEN ? 1 : format == SANE_FRAME_BLUE ? 2 : 0;
+int channelIndex(qint32 format) {
+    return format == P::Green ? 1 : format == P::Blue ? 2 : 0;
 }
 
 // One sample of a row as 0..255. Depth 1 is gray only (lineart): a set bit is
 // black, the leftmost pixel in the most significant bit. 16-bit samples come in
-// the machine's byte order.
+// the machine's byte order (the helper runs on this machine).
 uchar sampleAt(const uchar* row, int index, int depth) {
     switch (depth) {
     case 1:
@@ -189,28 +383,28 @@ uchar sampleAt(const uchar* row, int index, int depth) {
 }
 
 // Whether the parameters describe a frame we can turn into pixels.
-QString checkParameters(const SANE_Parameters& p) {
-    const bool knownFormat = p.format == SANE_FRAME_GRAY || p.format == SANE_FRAME_RGB ||
-                             p.format == SANE_FRAME_RED || p.format == SANE_FRAME_GREEN ||
-                             p.format == SANE_FRAME_BLUE;
+QString checkParameters(const Parameters& p) {
+    const bool knownFormat = p.format == P::Gray || p.format == P::Rgb || isColourPass(p.format);
     if (!knownFormat)
         return tr("The scanner sends its picture in a form this program does not read.");
     if (p.depth != 1 && p.depth != 8 && p.depth != 16)
         return tr("The scanner sends %1 bits per sample; this program reads 1, 8 and 16.").arg(p.depth);
     // Backends disagree on how 1-bit colour is packed; a wrong guess would give
     // a picture of false colours, so it is refused.
-    if (p.depth == 1 && p.format != SANE_FRAME_GRAY)
+    if (p.depth == 1 && p.format != P::Gray)
         return tr("The scanner sends colour at 1 bit per sample, which this program does not read; "
                   "choose colour or gray in the scanner's settings.");
-    const qint64 bits = qint64(p.pixels_per_line) * channelsOf(p.format) * p.depth;
-    if (p.pixels_per_line <= 0 || p.bytes_per_line <= 0 || qint64(p.bytes_per_line) * 8 < bits)
+    const qint64 bits = qint64(p.pixelsPerLine) * channelsOf(p.format) * p.depth;
+    if (p.pixelsPerLine <= 0 || p.bytesPerLine <= 0 || qint64(p.bytesPerLine) * 8 < bits)
         return tr("The scanner reports a picture of no width.");
+    if (p.bytesPerLine > P::kMaxBytesPerLine)
+        return tr("The scanner reports a picture wider than this program reads.");
     return {};
 }
 
 QImage buildImage(const std::vector<Frame>& frames) {
-    const SANE_Parameters& first = frames.front().parameters;
-    const int width = first.pixels_per_line;
+    const Parameters& first = frames.front().parameters;
+    const int width = first.pixelsPerLine;
     int height = INT_MAX;
     for (const Frame& f : frames)
         height = qMin(height, f.rows());
@@ -219,13 +413,12 @@ QImage buildImage(const std::vector<Frame>& frames) {
         return image;
     image.fill(Qt::black);
     for (const Frame& f : frames) {
-        const SANE_Parameters& p = f.parameters;
-        const bool gray = p.format == SANE_FRAME_GRAY;
+        const Parameters& p = f.parameters;
+        const bool gray = p.format == P::Gray;
         const int channels = channelsOf(p.format);
         const int target = channelIndex(p.format);
         for (int y = 0; y < height; ++y) {
-            const auto* in =
-                reinterpret_cast<const uchar*>(f.data.constData()) + qint64(y) * p.bytes_per_line;
+            const auto* in = reinterpret_cast<const uchar*>(f.data.constData()) + qint64(y) * p.bytesPerLine;
             uchar* out = image.scanLine(y);
             for (int x = 0; x < width; ++x) {
                 if (gray) {
@@ -253,189 +446,232 @@ QString Device::displayName() const {
     return text;
 }
 
-QString StatusText(int status) {
-    return QString::fromUtf8(sane_strstatus(SANE_Status(status)));
+void SetHelperOptions(const HelperOptions& options) {
+    QMutexLocker lock(&g_optionsMutex);
+    g_options = options;
+}
+
+HelperOptions CurrentHelperOptions() {
+    QMutexLocker lock(&g_optionsMutex);
+    return g_options;
 }
 
 DeviceList ListDevices() {
-    Session session;
-    if (!session.error().isEmpty())
-        return DeviceList{{}, session.error()};
-    return devicesOfSession();
+    const SessionLock session;
+    if (!session.locked())
+        return DeviceList{{}, busyText()};
+    Helper helper(CurrentHelperOptions());
+    if (!helper.start({QStringLiteral("list")}))
+        return DeviceList{{}, helper.error()};
+    DeviceList result;
+    Message message;
+    if (const Helper::Read read = helper.next(&message, -1); read != Helper::Read::Message) {
+        result.error = readProblem(read);
+    } else if (message.type == P::Type::Devices) {
+        if (!decodeDevices(message.payload, &result.devices)) {
+            result.devices.clear();
+            result.error = readProblem(Helper::Read::Malformed);
+        }
+    } else if (Failure f; message.type == P::Type::Failure && decodeFailure(message.payload, &f) &&
+                          f.stage <= P::Stage::List) {
+        result.error = failureText(f, {});
+    } else {
+        result.error = readProblem(Helper::Read::Malformed);
+    }
+    helper.finish();
+    return result;
 }
 
-Scan::Scan(ScanRequest request, QObject* parent) : QObject(parent), m_request(std::move(request)) {}
+// Turns the helper's messages into a picture, checking each on the way.
+class Scan::Receiver {
+public:
+    Receiver(Scan& scan, Helper& helper) : m_scan(scan), m_helper(helper) {}
+    ScanResult run();
 
-Scan::~Scan() = default;
+private:
+    bool next(Message* message);
+    ScanResult& fail(const QString& error) {
+        m_result.outcome = ScanResult::Outcome::Failed;
+        m_result.error = error;
+        return m_result;
+    }
+    ScanResult& malformed() { return fail(readProblem(Helper::Read::Malformed)); }
+    ScanResult& failure(const QByteArray& payload);
+    bool tooLarge(const Parameters& p, qint64 rows);
+
+    Scan& m_scan;
+    Helper& m_helper;
+    ScanResult m_result;
+    QString m_device;
+};
+
+bool Scan::Receiver::next(Message* message) {
+    const Helper::Read read =
+        m_scan.m_cancel ? Helper::Read::Cancelled : m_helper.next(message, m_scan.m_wake[0]);
+    if (read == Helper::Read::Message)
+        return true;
+    if (read == Helper::Read::Cancelled)
+        m_result.outcome = ScanResult::Outcome::Cancelled;
+    else
+        fail(readProblem(read));
+    return false;
+}
+
+ScanResult& Scan::Receiver::failure(const QByteArray& payload) {
+    Failure f;
+    if (!decodeFailure(payload, &f))
+        return malformed();
+    if (f.stage == P::Stage::Scan && f.status == P::kStatusCancelled) {
+        m_result.outcome = ScanResult::Outcome::Cancelled;
+        return m_result;
+    }
+    return fail(failureText(f, m_device));
+}
+
+bool Scan::Receiver::tooLarge(const Parameters& p, qint64 rows) {
+    const qint64 maxPixels = m_scan.m_request.maxPixels;
+    if (maxPixels <= 0 || qint64(p.pixelsPerLine) * rows <= maxPixels)
+        return false;
+    m_result.outcome = ScanResult::Outcome::TooLarge;
+    m_result.size = QSize(p.pixelsPerLine, int(qMin<qint64>(rows, INT_MAX)));
+    return true;
+}
+
+ScanResult Scan::Receiver::run() {
+    Message message;
+    if (!next(&message))
+        return m_result;
+    if (message.type == P::Type::Failure)
+        return failure(message.payload);
+    QList<Device> devices;
+    if (message.type != P::Type::Devices || !decodeDevices(message.payload, &devices))
+        return malformed();
+    if (devices.isEmpty()) {
+        m_result.outcome = ScanResult::Outcome::NoDevice;
+        m_result.error = tr("No scanner or camera was found.");
+        return m_result;
+    }
+    const QString& requested = m_scan.m_request.deviceName;
+    m_device = requested.isEmpty() ? devices.front().name : requested;
+
+    std::vector<Frame> frames;
+    qint64 done = 0;
+    qint64 expected = 0;
+    int lastShare = -1;
+    for (;;) {
+        if (!next(&message))
+            return m_result;
+        if (message.type == P::Type::Failure)
+            return failure(message.payload);
+        if (message.type == P::Type::Done)
+            break;
+        // One frame, or up to three colour passes.
+        if (message.type != P::Type::Parameters || frames.size() >= 3 ||
+            (!frames.empty() && !isColourPass(frames.front().parameters.format)))
+            return malformed();
+        Frame frame;
+        if (!decodeParameters(message.payload, &frame.parameters))
+            return malformed();
+        const Parameters& p = frame.parameters;
+        if (const QString problem = checkParameters(p); !problem.isEmpty())
+            return fail(problem);
+        if (!frames.empty() &&
+            (!isColourPass(p.format) || frames.front().parameters.pixelsPerLine != p.pixelsPerLine))
+            return fail(tr("The scanner sends colour passes that do not fit together."));
+        if (p.lines > 0 && tooLarge(p, p.lines))
+            return m_result;
+        const qint64 frameBytes = qint64(p.bytesPerLine) * qMax(p.lines, 0);
+        if (frameBytes > kMaxFrameBytes)
+            return fail(tr("There is not enough memory for the scanned picture."));
+        if (frames.empty() && p.lines > 0) {
+            const int passes = isColourPass(p.format) ? 3 : 1;
+            expected = frameBytes * passes;
+            frame.data.reserve(qsizetype(qMin(frameBytes, kMaxReserve)));
+        }
+        for (;;) {
+            if (!next(&message))
+                return m_result;
+            if (message.type == P::Type::Failure)
+                return failure(message.payload);
+            if (message.type == P::Type::FrameEnd)
+                break;
+            const qsizetype length = message.payload.size();
+            if (message.type != P::Type::Rows || length == 0 || length % p.bytesPerLine != 0)
+                return malformed();
+            const qint64 rows = (frame.data.size() + length) / p.bytesPerLine;
+            if (p.lines > 0 && rows > p.lines)
+                return malformed();
+            if (frame.data.size() + length > kMaxFrameBytes)
+                return fail(tr("There is not enough memory for the scanned picture."));
+            frame.data.append(message.payload);
+            done += length;
+            if (p.lines <= 0 && tooLarge(p, rows))
+                return m_result;
+            const int share = expected > 0 ? int(qMin<qint64>(done * 200 / expected, 200)) : int(done >> 18);
+            if (share != lastShare) {
+                lastShare = share;
+                emit m_scan.progress(done, expected);
+            }
+        }
+        frames.push_back(std::move(frame));
+    }
+    if (frames.empty())
+        return malformed();
+    if (isColourPass(frames.front().parameters.format)) {
+        // A three-pass device sends one frame per colour; all three must have come.
+        int seen = 0;
+        for (const Frame& f : frames)
+            seen |= 1 << channelIndex(f.parameters.format);
+        if (seen != 7)
+            return fail(tr("The scanner sends colour passes that do not fit together."));
+    }
+    if (frames.front().rows() <= 0)
+        return fail(tr("The scanner delivered no picture."));
+    m_result.image = buildImage(frames);
+    if (m_result.image.isNull())
+        return fail(tr("There is not enough memory for the scanned picture."));
+    m_result.outcome = ScanResult::Outcome::Picture;
+    return m_result;
+}
+
+Scan::Scan(ScanRequest request, QObject* parent) : QObject(parent), m_request(std::move(request)) {
+    if (pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+        m_wake[0] = m_wake[1] = -1;
+}
+
+Scan::~Scan() {
+    for (int fd : m_wake)
+        if (fd >= 0)
+            close(fd);
+}
 
 void Scan::cancel() {
     m_cancel = true;
-    // SANE allows sane_cancel from another thread while sane_read blocks.
-    QMutexLocker lock(&m_handleMutex);
-    if (m_handle)
-        sane_cancel(static_cast<SANE_Handle>(m_handle));
-}
-
-void Scan::setHandle(void* handle) {
-    QMutexLocker lock(&m_handleMutex);
-    m_handle = handle;
+    if (m_wake[1] >= 0) {
+        const char wake = 1;
+        (void)!write(m_wake[1], &wake, 1);
+    }
 }
 
 ScanResult Scan::run() {
     ScanResult result;
-    Session session;
-    if (!session.error().isEmpty()) {
-        result.error = session.error();
-        return result;
-    }
-    const DeviceList list = devicesOfSession();
-    if (!list.ok()) {
-        result.error = list.error;
-        return result;
-    }
-    if (list.devices.isEmpty()) {
-        result.outcome = ScanResult::Outcome::NoDevice;
-        result.error = tr("No scanner or camera was found.");
+    const SessionLock session;
+    if (!session.locked()) {
+        result.error = busyText();
         return result;
     }
     if (m_cancel) {
         result.outcome = ScanResult::Outcome::Cancelled;
         return result;
     }
-    const QString name = m_request.deviceName.isEmpty() ? list.devices.front().name : m_request.deviceName;
-    SANE_Handle handle = nullptr;
-    const SANE_Status status = sane_open(name.toUtf8().constData(), &handle);
-    if (status != SANE_STATUS_GOOD) {
-        result.error = tr("The scanner \"%1\" cannot be opened: %2").arg(name, StatusText(status));
+    Helper helper(CurrentHelperOptions());
+    if (!helper.start({QStringLiteral("scan"), m_request.deviceName, m_request.mode,
+                       QString::number(qMax(m_request.resolution, 0))})) {
+        result.error = helper.error();
         return result;
     }
-    setHandle(handle);
-    result = acquire(handle);
-    if (result.outcome == ScanResult::Outcome::Failed || result.outcome == ScanResult::Outcome::TooLarge) {
-        // A device that fails at once leaves the backend's reader thread just
-        // starting. Some backends end that thread by asynchronous cancellation,
-        // which, striking inside the reader's memory allocation, hangs it for
-        // good; give it a moment to reach its first wait.
-        QThread::msleep(150);
-    }
-    {
-        // Ends the scan in every case (the standard asks for it after the last
-        // frame too), under the same lock as cancel(): two sane_cancel calls at
-        // once make a backend join its reader thread twice and hang.
-        QMutexLocker lock(&m_handleMutex);
-        sane_cancel(handle);
-        m_handle = nullptr;
-    }
-    sane_close(handle);
-    return result;
-}
-
-ScanResult Scan::acquire(void* rawHandle) {
-    const auto handle = static_cast<SANE_Handle>(rawHandle);
-    ScanResult result;
-    auto fail = [&result](SANE_Status status) {
-        if (status == SANE_STATUS_CANCELLED) {
-            result.outcome = ScanResult::Outcome::Cancelled;
-        } else {
-            result.outcome = ScanResult::Outcome::Failed;
-            result.error = tr("The scanner stopped: %1").arg(StatusText(status));
-        }
-        return result;
-    };
-    if (!m_request.mode.isEmpty())
-        setMode(handle, m_request.mode);
-    if (m_request.resolution > 0)
-        setResolution(handle, m_request.resolution);
-
-    std::vector<Frame> frames;
-    std::array<char, 64 * 1024> buffer{};
-    qint64 done = 0;
-    qint64 expected = 0;
-    int lastShare = -1;
-    for (;;) {
-        if (m_cancel)
-            return fail(SANE_STATUS_CANCELLED);
-        SANE_Status status = sane_start(handle);
-        if (status != SANE_STATUS_GOOD)
-            return fail(status);
-        // A cancel that came while the device was starting did not reach it.
-        if (m_cancel)
-            return fail(SANE_STATUS_CANCELLED);
-        Frame frame;
-        status = sane_get_parameters(handle, &frame.parameters);
-        if (status != SANE_STATUS_GOOD)
-            return fail(status);
-        const SANE_Parameters& p = frame.parameters;
-        if (const QString problem = checkParameters(p); !problem.isEmpty()) {
-            result.error = problem;
-            return result;
-        }
-        if (!frames.empty() &&
-            (!isColourPass(p.format) || frames.front().parameters.pixels_per_line != p.pixels_per_line)) {
-            result.error = tr("The scanner sends colour passes that do not fit together.");
-            return result;
-        }
-        auto tooLarge = [&](qint64 rows) {
-            if (m_request.maxPixels <= 0 || qint64(p.pixels_per_line) * rows <= m_request.maxPixels)
-                return false;
-            result.outcome = ScanResult::Outcome::TooLarge;
-            result.size = QSize(p.pixels_per_line, int(qMin<qint64>(rows, INT_MAX)));
-            return true;
-        };
-        if (p.lines > 0 && tooLarge(p.lines))
-            return result;
-        if (frames.empty() && p.lines > 0) {
-            const int passes = (p.format == SANE_FRAME_GRAY || p.format == SANE_FRAME_RGB) ? 1 : 3;
-            expected = qint64(p.bytes_per_line) * p.lines * passes;
-            frame.data.reserve(qsizetype(qint64(p.bytes_per_line) * p.lines));
-        }
-        for (;;) {
-            SANE_Int length = 0;
-            status = sane_read(handle, reinterpret_cast<SANE_Byte*>(buffer.data()), SANE_Int(buffer.size()),
-                               &length);
-            // After sane_cancel some backends end the frame early instead of
-            // reporting the cancel.
-            if (m_cancel)
-                return fail(SANE_STATUS_CANCELLED);
-            if (status == SANE_STATUS_EOF)
-                break;
-            if (status != SANE_STATUS_GOOD)
-                return fail(status);
-            frame.data.append(buffer.data(), length);
-            done += length;
-            if (p.lines <= 0 && tooLarge(frame.data.size() / p.bytes_per_line))
-                return result;
-            const int share = expected > 0 ? int(qMin<qint64>(done * 200 / expected, 200)) : int(done >> 18);
-            if (share != lastShare) {
-                lastShare = share;
-                emit progress(done, expected);
-            }
-        }
-        const bool last = p.last_frame || !isColourPass(p.format);
-        frames.push_back(std::move(frame));
-        if (last || frames.size() >= 3)
-            break;
-    }
-    if (isColourPass(frames.front().parameters.format)) {
-        // A three-pass device sends one frame per colour; all three must have come.
-        int seen = 0;
-        for (const Frame& f : frames)
-            seen |= 1 << channelIndex(f.parameters.format);
-        if (seen != 7) {
-            result.error = tr("The scanner sends colour passes that do not fit together.");
-            return result;
-        }
-    }
-    if (frames.front().rows() <= 0) {
-        result.error = tr("The scanner delivered no picture.");
-        return result;
-    }
-    result.image = buildImage(frames);
-    if (result.image.isNull()) {
-        result.error = tr("There is not enough memory for the scanned picture.");
-        return result;
-    }
-    result.outcome = ScanResult::Outcome::Picture;
+    result = Receiver(*this, helper).run();
+    helper.finish();
     return result;
 }
 

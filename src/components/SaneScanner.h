@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QObject>
 #include <QSize>
 #include <QString>
@@ -11,11 +10,13 @@
 // Stand-in for the TWAIN layer on SANE: the scanners and cameras SANE knows,
 // and the acquisition of one picture from one of them.
 //
-// Every operation runs its own sane_init .. sane_exit, so that a scanner plugged
-// in while the program runs is found, and SANE's configuration (SANE_CONFIG_DIR)
-// is read afresh. One operation at a time per process: SANE's global state is not
-// reentrant, so a second operation started meanwhile fails with a message instead
-// of waiting.
+// SANE itself runs in velmora-scan-helper, a program of ours beside this one,
+// started afresh for every operation (so that a scanner plugged in meanwhile is
+// found, and SANE's configuration, SANE_CONFIG_DIR, is read anew). A backend
+// that hangs or crashes takes only the helper with it: a helper that stops
+// answering is killed, and everything it sends is checked before use. One
+// operation at a time per process, as a scanner serves one at a time: a second
+// operation started meanwhile fails with a message instead of waiting.
 namespace Sane {
 
 struct Device {
@@ -37,6 +38,15 @@ struct DeviceList {
 // can take seconds, so callers on the UI thread run it on a worker.
 DeviceList ListDevices();
 
+// How the helper is found and watched; the same for every operation.
+struct HelperOptions {
+    QString program;        // empty: velmora-scan-helper beside the running program
+    int silenceMs = 60'000; // a helper quiet for longer is taken as hung (warming lamps are slow)
+    int graceMs = 2'000;    // a helper asked to stop that has not ended by then is killed
+};
+void SetHelperOptions(const HelperOptions& options);
+HelperOptions CurrentHelperOptions();
+
 struct ScanRequest {
     QString deviceName;                     // empty: the first device found
     QString mode = QStringLiteral("Color"); // scan mode when the device offers it; empty keeps its own
@@ -55,7 +65,7 @@ struct ScanResult {
 
 // One acquisition. run() blocks the thread it runs on (a worker); cancel() may
 // be called from any other thread meanwhile, and progress() is emitted from the
-// worker.
+// worker. run() returns once the helper has ended.
 class Scan : public QObject {
     Q_OBJECT
 public:
@@ -63,8 +73,9 @@ public:
     ~Scan() override;
 
     ScanResult run();
-    // Asks the device to stop; run() then returns Cancelled soon after. Safe to
-    // call before, during or after run().
+    // Stops the scan: run() returns Cancelled once the helper has ended, at
+    // once when it obeys, after the grace period when it has to be killed.
+    // Safe to call before, during or after run().
     void cancel();
     bool cancelRequested() const { return m_cancel.load(); }
 
@@ -75,16 +86,11 @@ signals:
     void progress(qint64 done, qint64 expected);
 
 private:
-    ScanResult acquire(void* handle);
-    void setHandle(void* handle);
+    class Receiver;
 
     const ScanRequest m_request;
     std::atomic_bool m_cancel{false};
-    QMutex m_handleMutex; // guards m_handle between the worker and cancel()
-    void* m_handle = nullptr;
+    int m_wake[2] = {-1, -1}; // cancel() writes, run() waits on the read end
 };
-
-// SANE's text for a status code.
-QString StatusText(int status);
 
 } // namespace Sane

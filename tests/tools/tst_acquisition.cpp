@@ -1,6 +1,10 @@
 // Select Twain Source and Twain Acquire on SANE's test backend: documents made
 // from scans, the numbering of their temporary files, failures and cancelling,
 // the source dialog, and the reading of every frame format the backend sends.
+// SANE runs in the scanner helper; a test build of it that misbehaves on
+// request (VELMORA_SCAN_FAULT, see ScanHelper.cpp) stands for helpers that
+// crash, hang or send malformed frames, and every case checks that no helper
+// process is left behind.
 #include "app/MainWindow.h"
 #include "components/RegistryStore.h"
 #include "components/SaneScanner.h"
@@ -27,6 +31,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <csignal>
 #include <functional>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +45,32 @@ const QStringList kSlowish{QStringLiteral("read-delay true"), QStringLiteral("re
 // did not stop it.
 const QStringList kSlow = kSlowish + QStringList{QStringLiteral("br_x 200.0"), QStringLiteral("br_y 200.0")};
 const QString kFailed = QStringLiteral("Twain acquire failed.");
+
+const QString kEnded = QStringLiteral("The scanner helper ended unexpectedly.");
+const QString kSilent = QStringLiteral("The scanner helper stopped answering.");
+const QString kMalformed = QStringLiteral("The scanner helper sent data this program does not read.");
+// Stands for a helper that is not installed.
+const QString kMissing = QStringLiteral("missing");
+
+// The processes this test has started and not yet reaped, zombies included.
+QList<pid_t> childProcesses() {
+    QList<pid_t> result;
+    const QByteArray self = QByteArray::number(getpid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const pid_t pid = entry.toInt(&numeric);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!numeric || !stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...", where the name may hold spaces and parentheses.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[1] == self)
+            result << pid;
+    }
+    return result;
+}
 
 // Polls while a modal loop runs, and acts once on the widget that find()
 // returns. Gives up after a generous while by closing the modal widget, so that
@@ -101,6 +133,13 @@ private slots:
     void tooLargeIsRefused_data();
     void tooLargeIsRefused();
     void oneOperationAtATime();
+    void helperFaults_data();
+    void helperFaults();
+    void helperKilledMidScan();
+    void cancelAtEachStage_data();
+    void cancelAtEachStage();
+    void sourceDialogShowsHelperFailure_data();
+    void sourceDialogShowsHelperFailure();
 
 private:
     // The test backend reads its configuration at every sane_init, so each
@@ -111,6 +150,10 @@ private:
                 Sane::ScanResult* full = nullptr);
     QProgressDialog* visibleProgress() const;
     QString progressLabelDuringAcquire();
+    // The program's helper for an empty fault; otherwise the test build that
+    // commits that fault, or no helper at all for kMissing. A helper that hangs
+    // is given up on after a second.
+    void useHelper(const QString& fault);
 
     QTemporaryDir m_config;
     QByteArray m_baseDll;
@@ -128,6 +171,23 @@ void AcquisitionTest::initTestCase() {
     QVERIFY(m_config.isValid());
     // SANE reads the variable once per process, before its first use.
     qputenv("SANE_CONFIG_DIR", QFile::encodeName(m_config.path()));
+    QVERIFY(QFileInfo(QStringLiteral(VELMORA_SCAN_HELPER)).isExecutable());
+    QVERIFY(QFileInfo(QStringLiteral(VELMORA_SCAN_HELPER_FAULTY)).isExecutable());
+}
+
+void AcquisitionTest::useHelper(const QString& fault) {
+    Sane::HelperOptions options;
+    if (fault.isEmpty()) {
+        options.program = QStringLiteral(VELMORA_SCAN_HELPER);
+        qunsetenv("VELMORA_SCAN_FAULT");
+    } else if (fault != kMissing) {
+        options.program = QStringLiteral(VELMORA_SCAN_HELPER_FAULTY);
+        qputenv("VELMORA_SCAN_FAULT", fault.toUtf8());
+        options.silenceMs = 1'000;
+        options.graceMs = 1'000;
+    }
+    // kMissing: the default, beside the test program, where there is none.
+    Sane::SetHelperOptions(options);
 }
 
 void AcquisitionTest::configure(const QStringList& extra, bool withDevice) {
@@ -148,6 +208,8 @@ void AcquisitionTest::appendConfig(const QStringList& extra) {
 }
 
 void AcquisitionTest::init() {
+    useHelper({});
+    qunsetenv("VELMORA_SCAN_FAULT_MARK");
     configure({});
     setUp();
     QVERIFY(startWindow(QSize(1000, 800)));
@@ -155,6 +217,7 @@ void AcquisitionTest::init() {
 
 void AcquisitionTest::cleanup() {
     tearDown();
+    QCOMPARE(childProcesses(), QList<pid_t>());
 }
 
 QImage AcquisitionTest::scan(const QStringList& extra, const QString& mode, qint64 maxPixels,
@@ -221,18 +284,25 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
 void AcquisitionTest::failureLeavesClipboard_data() {
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<bool>("withDevice");
-    QTest::newRow("no device") << QStringList() << false;
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("no device") << QStringList() << false << QString();
     QTest::newRow("I/O error mid-scan")
-        << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_IO_ERROR\"")} << true;
+        << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_IO_ERROR\"")} << true << QString();
     QTest::newRow("paper jam") << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_JAMMED\"")}
-                               << true;
+                               << true << QString();
     QTest::newRow("empty feeder") << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_NO_DOCS\"")}
-                                  << true;
+                                  << true << QString();
+    QTest::newRow("no helper") << QStringList() << true << kMissing;
+    QTest::newRow("helper crashes mid-scan") << QStringList() << true << QStringLiteral("die@rows");
+    QTest::newRow("helper hangs mid-scan") << QStringList() << true << QStringLiteral("hang@rows");
+    QTest::newRow("helper sends a bad frame") << QStringList() << true << QStringLiteral("bad-row@rows");
 }
 
 void AcquisitionTest::failureLeavesClipboard() {
     QFETCH(QStringList, extra);
     QFETCH(bool, withDevice);
+    QFETCH(QString, fault);
+    useHelper(fault);
     configure(extra, withDevice);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
@@ -260,14 +330,22 @@ void AcquisitionTest::cancelRightAfterStart() {
     before.fill(Qt::yellow);
     QGuiApplication::clipboard()->setImage(before);
 
-    ModalDriver driver([this] { return visibleProgress(); },
-                       [byKey](QWidget* w) {
-                           // Keys go where the user's would: to the focused control.
-                           if (byKey)
-                               QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-                           else
-                               w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
-                       });
+    ModalDriver driver(
+        [this, byKey]() -> QWidget* {
+            QProgressDialog* progress = visibleProgress();
+            // A key goes where the user's would, to the focused control, once
+            // the dialog has the focus: under load it comes some time after
+            // the dialog shows.
+            if (progress && byKey && !progress->isAncestorOf(QApplication::focusWidget()))
+                return nullptr;
+            return progress;
+        },
+        [byKey](QWidget* w) {
+            if (byKey)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            else
+                w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
+        });
     window->click(CommandId::CapturaTWAIN1);
 
     QVERIFY(driver.acted());
@@ -313,7 +391,10 @@ void AcquisitionTest::sourceDialog() {
                 QApplication::activeModalWidget()
                     ? QApplication::activeModalWidget()->findChild<QListWidget*>(QStringLiteral("SourceList"))
                     : nullptr;
-            return list && list->count() > 0 ? list : nullptr;
+            // The filled list takes the focus, once the dialog has it: under
+            // load that comes some time after the dialog shows. A list that
+            // never gets it leaves the driver to give up.
+            return list && list->count() > 0 && list->hasFocus() ? list : nullptr;
         },
         [&](QWidget* w) {
             auto* list = static_cast<QListWidget*>(w);
@@ -321,7 +402,6 @@ void AcquisitionTest::sourceDialog() {
                 names << list->item(i)->text();
                 data << list->item(i)->data(Qt::UserRole).toString();
             }
-            QVERIFY(list->hasFocus());
             for (int key : keys)
                 QTest::keyClick(list, Qt::Key(key));
         });
@@ -475,6 +555,129 @@ void AcquisitionTest::oneOperationAtATime() {
     running.waitForFinished();
     QCOMPARE(running.result().outcome, Sane::ScanResult::Outcome::Cancelled);
     QVERIFY(Sane::ListDevices().ok());
+}
+
+void AcquisitionTest::helperFaults_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("crash before the device list") << QStringLiteral("die@devices") << kEnded;
+    QTest::newRow("crash mid-rows") << QStringLiteral("die@rows") << kEnded;
+    QTest::newRow("hang before the device list") << QStringLiteral("hang@devices") << kSilent;
+    QTest::newRow("hang before parameters") << QStringLiteral("hang@params") << kSilent;
+    QTest::newRow("hang mid-rows") << QStringLiteral("hang@rows") << kSilent;
+    QTest::newRow("hang after the last row") << QStringLiteral("hang@eof") << kSilent;
+    QTest::newRow("device text past its message") << QStringLiteral("bad-text@devices") << kMalformed;
+    QTest::newRow("unknown message") << QStringLiteral("bad-type@params") << kMalformed;
+    QTest::newRow("short parameters") << QStringLiteral("bad-params@params") << kMalformed;
+    QTest::newRow("rows before parameters") << QStringLiteral("early-rows@params") << kMalformed;
+    QTest::newRow("message over the size limit") << QStringLiteral("bad-length@rows") << kMalformed;
+    QTest::newRow("part of a row") << QStringLiteral("bad-row@rows") << kMalformed;
+    QTest::newRow("more rows than the parameters said") << QStringLiteral("extra-row@eof") << kMalformed;
+    QTest::newRow("message cut short") << QStringLiteral("truncated@rows") << kEnded;
+}
+
+void AcquisitionTest::helperFaults() {
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    useHelper(fault);
+    Sane::ScanResult result;
+    scan({}, QStringLiteral("Color"), 0, &result);
+    QCOMPARE(result.outcome, Sane::ScanResult::Outcome::Failed);
+    QCOMPARE(result.error, error);
+    QVERIFY(result.image.isNull());
+
+    // The next scan does not suffer from the last one.
+    useHelper({});
+    QCOMPARE(scan({}, QStringLiteral("Color")).size(), kScanSize);
+}
+
+void AcquisitionTest::helperKilledMidScan() {
+    configure(kSlow);
+    Sane::Scan slow{Sane::ScanRequest{}};
+    std::atomic_bool started{false};
+    connect(
+        &slow, &Sane::Scan::progress, &slow, [&started] { started = true; }, Qt::DirectConnection);
+    QFuture<Sane::ScanResult> running = QtConcurrent::run([&slow] { return slow.run(); });
+    QTRY_VERIFY_WITH_TIMEOUT(started.load(), 20'000);
+    const QList<pid_t> helpers = childProcesses();
+    QCOMPARE(helpers.size(), 1);
+    QCOMPARE(kill(helpers.front(), SIGKILL), 0);
+    running.waitForFinished();
+    QCOMPARE(running.result().outcome, Sane::ScanResult::Outcome::Failed);
+    QCOMPARE(running.result().error, kEnded);
+    QVERIFY(running.result().image.isNull());
+}
+
+void AcquisitionTest::cancelAtEachStage_data() {
+    // "wait" helpers stop when asked; "hang" helpers must be killed.
+    QTest::addColumn<QString>("fault");
+    for (const char* stage : {"devices", "params", "rows", "eof", "end"})
+        for (const char* action : {"wait", "hang"})
+            QTest::addRow("%s, helper %s", stage, action == QByteArray("wait") ? "obeys" : "hangs")
+                << QStringLiteral("%1@%2").arg(QLatin1String(action), QLatin1String(stage));
+}
+
+void AcquisitionTest::cancelAtEachStage() {
+    QFETCH(QString, fault);
+    useHelper(fault);
+    // Only the cancel may end these scans.
+    Sane::HelperOptions options = Sane::CurrentHelperOptions();
+    options.silenceMs = 60'000;
+    Sane::SetHelperOptions(options);
+    const QString mark = m_config.filePath(QStringLiteral("reached"));
+    QFile::remove(mark);
+    qputenv("VELMORA_SCAN_FAULT_MARK", QFile::encodeName(mark));
+    configure({});
+
+    Sane::Scan scan{Sane::ScanRequest{}};
+    QFuture<Sane::ScanResult> running = QtConcurrent::run([&scan] { return scan.run(); });
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 20'000);
+    scan.cancel();
+    running.waitForFinished();
+    QCOMPARE(running.result().outcome, Sane::ScanResult::Outcome::Cancelled);
+    QVERIFY(running.result().image.isNull());
+}
+
+void AcquisitionTest::sourceDialogShowsHelperFailure_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no helper") << kMissing
+                               << QStringLiteral("The scanner helper %1/velmora-scan-helper is missing.")
+                                      .arg(QCoreApplication::applicationDirPath());
+    QTest::newRow("helper crashes") << QStringLiteral("die@devices") << kEnded;
+    QTest::newRow("helper hangs") << QStringLiteral("hang@devices") << kSilent;
+    QTest::newRow("malformed list") << QStringLiteral("bad-text@devices") << kMalformed;
+}
+
+void AcquisitionTest::sourceDialogShowsHelperFailure() {
+    QFETCH(QString, fault);
+    QFETCH(QString, error);
+    useHelper(fault);
+    Registry::WriteValue(QLatin1String(Acquisition::SourceValueName), QStringLiteral("test:0"));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QString status;
+    int listed = -1;
+    const QString looking = QStringLiteral("Looking for scanners and cameras...");
+    ModalDriver driver(
+        [&looking]() -> QWidget* {
+            QWidget* modal = QApplication::activeModalWidget();
+            auto* label = modal ? modal->findChild<QLabel*>(QStringLiteral("SourceStatus")) : nullptr;
+            return label && label->text() != looking ? modal : nullptr;
+        },
+        [&](QWidget* w) {
+            status = w->findChild<QLabel*>(QStringLiteral("SourceStatus"))->text();
+            listed = w->findChild<QListWidget*>(QStringLiteral("SourceList"))->count();
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+    window->click(CommandId::SelecionarCapturaTWAIN1);
+    QVERIFY(driver.acted());
+    QCOMPARE(status, error);
+    QCOMPARE(listed, 0);
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(Registry::ReadValue(QLatin1String(Acquisition::SourceValueName)), QStringLiteral("test:0"));
+    QCOMPARE(dialogs->errors, QStringList());
 }
 
 QTEST_MAIN(AcquisitionTest)
