@@ -7,6 +7,7 @@
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
+#include "core/DesignPalette.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -28,14 +29,8 @@
 
 namespace {
 
-constexpr std::array<ColorValue, Palette::ButtonCount> kDesignColours{
-    0x00609FBF, 0x00409FDF, 0x003F80BF, 0x005077AF, 0x003F5F90, 0x003F61BE, 0x0033508D,
-    0x00103F8E, 0x00304760, 0x000F305F, 0x0008286B, 0x00000730, 0x004F509F, 0x00302F80,
-    0x00000080, 0x00290CB4, 0x0040276F, 0x0052004A, 0x00402F5F, 0x00414260, 0x0030305F,
-    0x00403F3F, 0x0041424B, 0x00808080, 0x000000E7, 0x006B8EDE, 0x007369CE, 0x006359C7,
-    0x00942FBF, 0x008428DE, 0x00424DB5, 0x005238C6, 0x00BD94EC, 0x00BDABC7, 0x008369B8,
-    0x00000080, 0x0095C4F3, 0x00ACD7F9, 0x00AAB9ED, 0x00849EE0, 0x0096D5C0, 0x00F0CAA6,
-};
+static_assert(Palette::ButtonCount == int(DesignPaletteColours.size()));
+constexpr const auto& kDesignColours = DesignPaletteColours;
 
 // A flat button whose face is its colour.
 class ColourButton : public QToolButton {
