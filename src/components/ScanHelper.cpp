@@ -43,7 +43,7 @@ int (*g_setCancelType)(int, int*) = nullptr;
 // answers every such request with deferred cancellation, which takes effect
 // at the reader's next read, write or sleep. The helper exports this
 // definition, so the backends SANE loads call it instead of the C library's.
-extern "C" int pthread_setcanceltype(int, int* oldType) noexcept {
+extern "C" int pthread_setcanceltype(int, int* oldType) {
     return g_setCancelType ? g_setCancelType(PTHREAD_CANCEL_DEFERRED, oldType) : ENOSYS;
 }
 
@@ -179,14 +179,15 @@ void watchProgram() {
 // started), rows (after the first Rows), eof (the frame's last row sent, not
 // its FrameEnd), end (after the last FrameEnd, before Done).
 void fault(std::string_view stage, const SANE_Parameters* parameters = nullptr) {
-    const char* spec = getenv("VELMORA_SCAN_FAULT");
+    // Nothing in the helper changes its environment, so reading it is safe on any thread.
+    const char* spec = getenv("VELMORA_SCAN_FAULT"); // NOLINT(concurrency-mt-unsafe)
     if (!spec)
         return;
     const std::string_view text(spec);
     const size_t at = text.find('@');
     if (at == std::string_view::npos || text.substr(at + 1) != stage)
         return;
-    if (const char* mark = getenv("VELMORA_SCAN_FAULT_MARK"))
+    if (const char* mark = getenv("VELMORA_SCAN_FAULT_MARK")) // NOLINT(concurrency-mt-unsafe)
         close(open(mark, O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
     const std::string_view action = text.substr(0, at);
     const std::int32_t bpl = parameters ? parameters->bytes_per_line : 3;
