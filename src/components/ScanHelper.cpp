@@ -180,10 +180,10 @@ void watchProgram() {
 // its FrameEnd), end (after the last FrameEnd, before Done).
 void fault(std::string_view stage, const SANE_Parameters* parameters = nullptr) {
     // Nothing in the helper changes its environment, so reading it is safe on any thread.
-    const char* spec = getenv("VELMORA_SCAN_FAULT"); // NOLINT(concurrency-mt-unsafe)
-    if (!spec)
+    const char* faultRequest = getenv("VELMORA_SCAN_FAULT"); // NOLINT(concurrency-mt-unsafe)
+    if (!faultRequest)
         return;
-    const std::string_view text(spec);
+    const std::string_view text(faultRequest);
     const size_t at = text.find('@');
     if (at == std::string_view::npos || text.substr(at + 1) != stage)
         return;
