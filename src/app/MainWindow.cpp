@@ -81,6 +81,9 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
 }
 
 TF_HAIR::~TF_HAIR() {
+    // Hidden while still whole: hiding moves the focus and may activate another
+    // document, and the panels that hear of it call back into this window.
+    hide();
     // Destroying the children hides them, and the documents' area would announce
     // activations to panels whose window is already half gone.
     m_mdiArea->disconnect();
