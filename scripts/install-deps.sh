@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgif-dev libsane-dev sane-utils
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick poppler-utils
   libbenchmark-dev
 )
 # Benchmarks compare against OpenCV; tests never need it.

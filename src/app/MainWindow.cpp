@@ -58,6 +58,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     buildCommands();
     buildSidePanel();
     bindShellHandlers();
+    bindPrintHandlers();
     m_moveResize = std::make_unique<MoveResizeMode>(*this);
     m_placement = std::make_unique<HairstylePlacement>(*this);
     m_selectionCommands = std::make_unique<SelectionCommands>(*this);
@@ -84,6 +85,7 @@ TF_HAIR::~TF_HAIR() {
     // Hidden while still whole: hiding moves the focus and may activate another
     // document, and the panels that hear of it call back into this window.
     hide();
+    releasePrintHandlers();
     // Destroying the children hides them, and the documents' area would announce
     // activations to panels whose window is already half gone.
     m_mdiArea->disconnect();
@@ -229,9 +231,9 @@ void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
 
 void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
-    for (CommandId id : {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
-                         CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-                         CommandId::English1, CommandId::Portugus1, CommandId::SobreoPrograma1})
+    for (CommandId id :
+         {CommandId::PrintPreview1, CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
+          CommandId::English1, CommandId::Portugus1, CommandId::SobreoPrograma1})
         bindHandler(id, [] {});
 }
 

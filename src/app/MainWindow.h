@@ -99,6 +99,9 @@ public:
     void BT_FOTOSClick();
     void BT_TABSClick();
     void JvPageControl1Change();
+    // Printing (PrintCommands.cpp).
+    void Imprimir1Click();
+    void ConfigurarImpressora1Click();
 
 protected:
     bool event(QEvent* event) override;
@@ -109,6 +112,8 @@ private:
     void buildSidePanel();
     void buildHiddenControls();
     void bindShellHandlers();
+    void bindPrintHandlers();
+    void releasePrintHandlers();
     void FormCreate();
     void restoreSettings();
     void bindPendingCommands();

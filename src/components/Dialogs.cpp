@@ -160,6 +160,8 @@ struct SaveDialog {
         if (request.filterIndex >= 0 && request.filterIndex < request.file.filters.size())
             dialog.selectNameFilter(request.file.filters.at(request.filterIndex));
 
+        if (!request.pictureOptions)
+            return;
         auto* qualityLabel = new QLabel(QApplication::translate("Dialogs", "&JPEG quality:"), &dialog);
         quality = new QSpinBox(&dialog);
         quality->setObjectName(QStringLiteral("JpegQuality"));
@@ -177,7 +179,7 @@ struct SaveDialog {
     SaveAnswer run(const SaveRequest& request) {
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
-        return {dialog.selectedFiles().constFirst(), quality->value(),
+        return {dialog.selectedFiles().constFirst(), quality ? quality->value() : request.jpegQuality,
                 int(request.file.filters.indexOf(dialog.selectedNameFilter()))};
     }
 };

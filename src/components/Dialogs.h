@@ -34,6 +34,7 @@ struct SaveRequest {
     FileRequest file;    // file.defaultSuffix is not used: the chosen filter gives the extension
     int filterIndex = 0; // into file.filters
     int jpegQuality = 80;
+    bool pictureOptions = true; // false: the file is no picture, the dialog offers no JPEG quality
 };
 // What the user gave: the name as typed and the filter chosen at that moment.
 struct SaveAnswer {

@@ -1,0 +1,393 @@
+#include "components/PicturePrintDialog.h"
+
+#include "components/Dialogs.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace PicturePrinting;
+
+namespace {
+constexpr int kPreviewEdge = 800; // the preview paints a copy no larger than this
+
+// A control's hint is its tool tip and, where it has no caption, its accessible name.
+template <typename W> W* named(W* widget, const char* objectName, const QString& hint = {}) {
+    widget->setObjectName(QLatin1String(objectName));
+    if (!hint.isEmpty()) {
+        widget->setToolTip(hint);
+        widget->setAccessibleName(hint);
+    }
+    return widget;
+}
+
+// A small page with a dark square where the picture would sit.
+QIcon positionIcon(int position) {
+    QPixmap pixmap(20, 24);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(QColor(90, 90, 90));
+    painter.setBrush(Qt::white);
+    painter.drawRect(0, 0, 19, 23);
+    const int column = position % 3;
+    const int row = position / 3;
+    painter.fillRect(3 + column * 5, 3 + row * 6, 5, 6, QColor(40, 70, 140));
+    return QIcon(pixmap);
+}
+
+QDoubleSpinBox* lengthBox(QWidget* parent) {
+    auto* box = new QDoubleSpinBox(parent);
+    box->setDecimals(2);
+    box->setRange(0.0, 500.0);
+    box->setSingleStep(0.1);
+    box->setKeyboardTracking(false); // a half-typed number does not move the picture
+    box->setAccelerated(true);
+    return box;
+}
+} // namespace
+
+PagePreview::PagePreview(const QImage& picture, QWidget* parent)
+    : QWidget(parent), m_pictureSize(picture.size()), m_pictureDpi(PictureDpi(picture)) {
+    m_picture =
+        picture.width() > kPreviewEdge || picture.height() > kPreviewEdge
+            ? picture.scaled(kPreviewEdge, kPreviewEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+            : picture;
+    m_corrected = m_picture;
+    setMinimumSize(200, 240);
+}
+
+void PagePreview::setPage(QSizeF paperInches, const Settings& settings) {
+    m_paper = paperInches;
+    m_settings = settings;
+    if (settings.gamma != m_gamma) {
+        m_gamma = settings.gamma;
+        m_corrected = ApplyGamma(m_picture, m_gamma);
+    }
+    update();
+}
+
+QRectF PagePreview::paperRect() const {
+    const QRectF room = QRectF(rect()).adjusted(8, 8, -12, -12);
+    if (m_paper.isEmpty() || room.isEmpty())
+        return {};
+    const double scale = std::min(room.width() / m_paper.width(), room.height() / m_paper.height());
+    const QSizeF size = m_paper * scale;
+    return {room.left() + (room.width() - size.width()) / 2, room.top() + (room.height() - size.height()) / 2,
+            size.width(), size.height()};
+}
+
+void PagePreview::paintEvent(QPaintEvent* /*event*/) {
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Mid));
+    const QRectF paper = paperRect();
+    if (paper.isEmpty())
+        return;
+    const double scale = paper.width() / m_paper.width();
+    painter.fillRect(paper.translated(4, 4), QColor(0, 0, 0, 90)); // shadow
+    painter.fillRect(paper, Qt::white);
+
+    const auto inches = [&](double length) {
+        return ToInches(length, m_settings.unit) * scale;
+    };
+    const QRectF margins = paper.adjusted(inches(m_settings.leftMargin), inches(m_settings.topMargin),
+                                          -inches(m_settings.rightMargin), -inches(m_settings.bottomMargin));
+    const QRectF place = PictureRectInches(m_settings, m_paper, m_pictureSize, m_pictureDpi);
+    const QRectF target(paper.left() + place.left() * scale, paper.top() + place.top() * scale,
+                        place.width() * scale, place.height() * scale);
+    painter.save();
+    painter.setClipRect(paper);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!target.isEmpty())
+        painter.drawImage(target, m_corrected);
+    painter.restore();
+    if (margins.isValid()) {
+        painter.setPen(QPen(QColor(120, 150, 200), 1, Qt::DashLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(margins);
+    }
+}
+
+PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer, QWidget* parent)
+    : QDialog(parent), m_picture(picture), m_printer(printer) {
+    setObjectName(QStringLiteral("F_IMPRIMIR"));
+    setWindowTitle(tr("Print"));
+    setModal(true);
+
+    m_preview = named(new PagePreview(m_picture, this), "ImagePreview", tr("Page preview"));
+
+    // Margins
+    auto* marginsBox = named(new QGroupBox(tr("Margins"), this), "GroupMargins");
+    auto* marginsGrid = new QGridLayout(marginsBox);
+    const struct {
+        QDoubleSpinBox** box;
+        const char* name;
+        const char* label;
+        QString caption;
+        QString hint;
+    } margins[] = {
+        {&m_left, "EditLeft", "LabelLeft", tr("&Left:"), tr("Left margin")},
+        {&m_top, "EditTop", "LabelTop", tr("&Top:"), tr("Top margin")},
+        {&m_right, "EditRight", "LabelRight", tr("&Right:"), tr("Right margin")},
+        {&m_bottom, "EditBottom", "LabelBottom", tr("&Bottom:"), tr("Bottom margin")},
+    };
+    int index = 0;
+    for (const auto& m : margins) {
+        *m.box = named(lengthBox(marginsBox), m.name, m.hint);
+        auto* label = named(new QLabel(m.caption, marginsBox), m.label);
+        label->setBuddy(*m.box);
+        marginsGrid->addWidget(label, index / 2, (index % 2) * 2);
+        marginsGrid->addWidget(*m.box, index / 2, (index % 2) * 2 + 1);
+        ++index;
+    }
+
+    // Position: nine buttons laid out as they place the picture.
+    auto* positionBox = named(new QGroupBox(tr("Position"), this), "GroupPosition");
+    auto* positionGrid = new QGridLayout(positionBox);
+    m_positions = new QButtonGroup(this);
+    const struct {
+        const char* name;
+        QString hint;
+    } positions[] = {
+        {"BtnTopLeft", tr("Top left")},
+        {"BtnTopCenter", tr("Top centre")},
+        {"BtnTopRight", tr("Top right")},
+        {"BtnCenterLeft", tr("Middle left")},
+        {"BtnCenter", tr("Centre")},
+        {"BtnCenterRight", tr("Middle right")},
+        {"BtnBottomLeft", tr("Bottom left")},
+        {"BtnBottomCenter", tr("Bottom centre")},
+        {"BtnBottomRight", tr("Bottom right")},
+    };
+    for (int i = 0; i < 9; ++i) {
+        auto* button = named(new QToolButton(positionBox), positions[i].name, positions[i].hint);
+        button->setCheckable(true);
+        button->setAutoRaise(false);
+        button->setIcon(positionIcon(i));
+        button->setIconSize(QSize(20, 24));
+        m_positions->addButton(button, i);
+        positionGrid->addWidget(button, i / 3, i % 3);
+    }
+    positionGrid->setColumnStretch(3, 1);
+
+    // Size
+    auto* sizeBox = named(new QGroupBox(tr("Size"), this), "GroupSize");
+    auto* sizeGrid = new QGridLayout(sizeBox);
+    m_sizeModes = new QButtonGroup(this);
+    const struct {
+        const char* name;
+        QString caption;
+        SizeMode mode;
+    } modes[] = {
+        {"RadioNormal", tr("&Normal"), SizeMode::Normal},
+        {"RadioFit", tr("&Fit to page"), SizeMode::FitToPage},
+        {"RadioStretch", tr("&Stretch to page"), SizeMode::Stretch},
+        {"RadioSpecified", tr("Specified si&ze:"), SizeMode::Specified},
+    };
+    int row = 0;
+    for (const auto& m : modes) {
+        auto* radio = named(new QRadioButton(m.caption, sizeBox), m.name);
+        m_sizeModes->addButton(radio, int(m.mode));
+        sizeGrid->addWidget(radio, row++, 0, 1, 4);
+    }
+    m_width = named(lengthBox(sizeBox), "EditWidth", tr("Printed width"));
+    m_height = named(lengthBox(sizeBox), "EditHeight", tr("Printed height"));
+    m_width->setMinimum(0.01);
+    m_height->setMinimum(0.01);
+    auto* widthLabel = named(new QLabel(tr("&Width:"), sizeBox), "LabelWidth");
+    auto* heightLabel = named(new QLabel(tr("&Height:"), sizeBox), "LabelHeight");
+    widthLabel->setBuddy(m_width);
+    heightLabel->setBuddy(m_height);
+    sizeGrid->addWidget(widthLabel, row, 0);
+    sizeGrid->addWidget(m_width, row, 1);
+    sizeGrid->addWidget(heightLabel, row, 2);
+    sizeGrid->addWidget(m_height, row, 3);
+    sizeGrid->setColumnMinimumWidth(0, 16);
+
+    // Gamma and unit
+    auto* otherGrid = new QGridLayout;
+    m_gamma =
+        named(new QDoubleSpinBox(this), "EditGamma", tr("Gamma correction: 1 leaves the picture as it is"));
+    m_gamma->setRange(kMinGamma, kMaxGamma);
+    m_gamma->setDecimals(2);
+    m_gamma->setSingleStep(0.1);
+    m_gamma->setKeyboardTracking(false);
+    m_units = named(new QComboBox(this), "ComboUnits", tr("Unit of the margins and the size"));
+    m_units->addItems({tr("Inches"), tr("Centimetres")});
+    auto* gammaLabel = named(new QLabel(tr("&Gamma:"), this), "LabelGamma");
+    auto* unitsLabel = named(new QLabel(tr("&Units:"), this), "LabelUnits");
+    gammaLabel->setBuddy(m_gamma);
+    unitsLabel->setBuddy(m_units);
+    otherGrid->addWidget(gammaLabel, 0, 0);
+    otherGrid->addWidget(m_gamma, 0, 1);
+    otherGrid->addWidget(unitsLabel, 0, 2);
+    otherGrid->addWidget(m_units, 0, 3);
+    otherGrid->setColumnStretch(4, 1);
+
+    // Buttons
+    auto* ok = named(new QPushButton(tr("OK"), this), "BtnOK");
+    auto* cancel = named(new QPushButton(tr("Cancel"), this), "BtnCancel");
+    auto* setup = named(new QPushButton(tr("&Printer Setup..."), this), "BtnSetup");
+    auto* pdf = named(new QPushButton(tr("Save as P&DF..."), this), "BtnPdf");
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &PicturePrintDialog::BtnOKClick);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(setup, &QPushButton::clicked, this, &PicturePrintDialog::BtnSetupClick);
+    connect(pdf, &QPushButton::clicked, this, &PicturePrintDialog::BtnPdfClick);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(setup);
+    buttons->addWidget(pdf);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* controls = new QVBoxLayout;
+    controls->addWidget(marginsBox);
+    controls->addWidget(positionBox);
+    controls->addWidget(sizeBox);
+    controls->addLayout(otherGrid);
+    controls->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_preview, 1);
+    top->addLayout(controls);
+    auto* whole = new QVBoxLayout(this);
+    whole->addLayout(top, 1);
+    whole->addLayout(buttons);
+
+    for (QDoubleSpinBox* box : {m_left, m_top, m_right, m_bottom, m_width, m_height, m_gamma})
+        connect(box, &QDoubleSpinBox::valueChanged, this, &PicturePrintDialog::readControls);
+    // Toggled, not clicked: the arrow keys move the check between radio buttons too.
+    for (QButtonGroup* group : {m_positions, m_sizeModes})
+        connect(group, &QButtonGroup::idToggled, this, [this](int, bool checked) {
+            if (checked)
+                readControls();
+        });
+    connect(m_units, &QComboBox::currentIndexChanged, this, [this](int unit) {
+        if (m_showing)
+            return;
+        // The page stays as it is; only the numbers change.
+        setSettings(ConvertedTo(m_settings, Unit(unit)));
+    });
+
+    showSettings();
+    updatePreview();
+}
+
+void PicturePrintDialog::setSettings(const Settings& settings) {
+    m_settings = settings;
+    showSettings();
+    updatePreview();
+}
+
+void PicturePrintDialog::showSettings() {
+    m_showing = true;
+    const double step = m_settings.unit == Unit::Centimetres ? 0.25 : 0.1;
+    for (QDoubleSpinBox* box : {m_left, m_top, m_right, m_bottom, m_width, m_height})
+        box->setSingleStep(step);
+    m_left->setValue(m_settings.leftMargin);
+    m_top->setValue(m_settings.topMargin);
+    m_right->setValue(m_settings.rightMargin);
+    m_bottom->setValue(m_settings.bottomMargin);
+    m_width->setValue(m_settings.width);
+    m_height->setValue(m_settings.height);
+    m_gamma->setValue(m_settings.gamma);
+    m_positions->button(int(m_settings.position))->setChecked(true);
+    m_sizeModes->button(int(m_settings.sizeMode))->setChecked(true);
+    m_units->setCurrentIndex(int(m_settings.unit));
+    const bool specified = m_settings.sizeMode == SizeMode::Specified;
+    m_width->setEnabled(specified);
+    m_height->setEnabled(specified);
+    m_showing = false;
+}
+
+void PicturePrintDialog::readControls() {
+    if (m_showing)
+        return;
+    m_settings.leftMargin = m_left->value();
+    m_settings.topMargin = m_top->value();
+    m_settings.rightMargin = m_right->value();
+    m_settings.bottomMargin = m_bottom->value();
+    m_settings.width = m_width->value();
+    m_settings.height = m_height->value();
+    m_settings.gamma = m_gamma->value();
+    m_settings.position = Position(m_positions->checkedId());
+    m_settings.sizeMode = SizeMode(m_sizeModes->checkedId());
+    const bool specified = m_settings.sizeMode == SizeMode::Specified;
+    m_width->setEnabled(specified);
+    m_height->setEnabled(specified);
+    updatePreview();
+}
+
+void PicturePrintDialog::updatePreview() {
+    m_preview->setPage(m_printer.pageLayout().fullRect(QPageLayout::Inch).size(), m_settings);
+}
+
+void PicturePrintDialog::BtnOKClick() {
+    const Messages texts = CurrentMessages();
+    if (!HasUsablePrinter(m_printer)) {
+        Dialogs::ShowError(this, texts.noPrinter);
+        return; // the user may still save a PDF or cancel
+    }
+    Outcome outcome = Outcome::Failed;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        outcome = PrintPicture(m_printer, m_picture, m_settings);
+    }
+    switch (outcome) {
+    case Outcome::Done:
+        accept();
+        return;
+    case Outcome::NoPrinter:
+        Dialogs::ShowError(this, texts.noPrinter);
+        return;
+    case Outcome::Failed: {
+        const QString name = m_printer.outputFormat() == QPrinter::PdfFormat
+                                 ? QDir::toNativeSeparators(m_printer.outputFileName())
+                                 : m_printer.printerName();
+        Dialogs::ShowError(this, texts.printFailed.arg(name));
+        return;
+    }
+    }
+}
+
+void PicturePrintDialog::BtnPdfClick() {
+    const Messages texts = CurrentMessages();
+    Dialogs::SaveRequest request;
+    request.file.title = texts.pdfTitle;
+    request.file.filters = {texts.pdfFilter};
+    request.file.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.pictureOptions = false;
+    const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(this, request);
+    if (answer.path.isEmpty())
+        return;
+    bool saved = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        saved = SavePdf(answer.path, m_picture, m_settings, m_printer.pageLayout());
+    }
+    if (!saved) {
+        Dialogs::ShowError(this, texts.pdfNotWritten.arg(QDir::toNativeSeparators(answer.path)));
+        return;
+    }
+    accept();
+}
+
+void PicturePrintDialog::BtnSetupClick() {
+    if (RunPrinterSetup(this))
+        updatePreview();
+}
