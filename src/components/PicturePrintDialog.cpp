@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,18 +36,27 @@ template <typename W> W* named(W* widget, const char* objectName, const QString&
     return widget;
 }
 
-// A small page with a dark square where the picture would sit.
-QIcon positionIcon(int position) {
+// A small page with a dark square where the picture would sit; the chosen
+// position shows its page highlighted.
+QPixmap positionPixmap(int position, const QColor& page, const QColor& square) {
     QPixmap pixmap(20, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(QColor(90, 90, 90));
-    painter.setBrush(Qt::white);
+    painter.setBrush(page);
     painter.drawRect(0, 0, 19, 23);
     const int column = position % 3;
     const int row = position / 3;
-    painter.fillRect(3 + column * 5, 3 + row * 6, 5, 6, QColor(40, 70, 140));
-    return QIcon(pixmap);
+    painter.fillRect(3 + column * 5, 3 + row * 6, 5, 6, square);
+    return pixmap;
+}
+
+QIcon positionIcon(int position, const QPalette& palette) {
+    QIcon icon(positionPixmap(position, Qt::white, QColor(40, 70, 140)));
+    icon.addPixmap(positionPixmap(position, palette.color(QPalette::Highlight),
+                                  palette.color(QPalette::HighlightedText)),
+                   QIcon::Normal, QIcon::On);
+    return icon;
 }
 
 QDoubleSpinBox* lengthBox(QWidget* parent) {
@@ -176,12 +186,13 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
         auto* button = named(new QToolButton(positionBox), positions[i].name, positions[i].hint);
         button->setCheckable(true);
         button->setAutoRaise(false);
-        button->setIcon(positionIcon(i));
+        button->setIcon(positionIcon(i, palette()));
         button->setIconSize(QSize(20, 24));
         m_positions->addButton(button, i);
-        positionGrid->addWidget(button, i / 3, i % 3);
+        positionGrid->addWidget(button, i / 3, i % 3 + 1);
     }
-    positionGrid->setColumnStretch(3, 1);
+    positionGrid->setColumnStretch(0, 1); // the nine buttons stand in the middle
+    positionGrid->setColumnStretch(4, 1);
 
     // Size
     auto* sizeBox = named(new QGroupBox(tr("Size"), this), "GroupSize");
@@ -369,7 +380,10 @@ void PicturePrintDialog::BtnPdfClick() {
     Dialogs::SaveRequest request;
     request.file.title = texts.pdfTitle;
     request.file.filters = {texts.pdfFilter};
-    request.file.initialFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The documents folder, where there is one; a folder that does not exist
+    // would open the dialog on its parent with its name typed in.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    request.file.initialFolder = QFileInfo(documents).isDir() ? documents : QDir::homePath();
     request.pictureOptions = false;
     const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(this, request);
     if (answer.path.isEmpty())

@@ -191,6 +191,7 @@ private slots:
     void setupButtonChangesThePage();
     void okWithoutPrinter_data();
     void okWithoutPrinter();
+    void printFailureIsReported();
     void saveAsPdf_data();
     void saveAsPdf();
     void cancelPrintsNothing();
@@ -535,6 +536,20 @@ void Printing::okWithoutPrinter() {
     click(&dialog, "BtnPdf");
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY(!renderPage(pdfPath(QStringLiteral("instead.pdf"))).isNull());
+}
+
+void Printing::printFailureIsReported() {
+    const QString target = pdfPath(QStringLiteral("missing/printed.pdf"));
+    SharedPrinter().setOutputFileName(target);
+    PicturePrintDialog dialog(solidPicture(QSize(40, 30), Qt::red), SharedPrinter());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    click(&dialog, "BtnOK");
+    QCOMPARE(dialogs->errors,
+             QStringList{CurrentMessages().printFailed.arg(QDir::toNativeSeparators(target))});
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(QApplication::overrideCursor(), nullptr);
+    QVERIFY(!QFile::exists(target));
 }
 
 void Printing::saveAsPdf_data() {
