@@ -685,21 +685,17 @@ void Printing::mainWindowPrint() {
         SharedPrinter().setOutputFileName(QString());
     QImage shown = doc->WindowSnapshot();
     bool opened = false;
-    const Qt::CursorShape* cursor = nullptr;
-    Qt::CursorShape shapeSeen = Qt::ArrowCursor;
+    bool waitCursorOverDialog = false;
     whenDialogOpens([&](PicturePrintDialog* dialog) {
         opened = true;
-        if (QApplication::overrideCursor()) {
-            shapeSeen = QApplication::overrideCursor()->shape();
-            cursor = &shapeSeen;
-        }
+        waitCursorOverDialog = QApplication::overrideCursor() != nullptr;
         click(dialog, qPrintable(answer));
         if (dialog->isVisible())
             click(dialog, "BtnCancel");
     });
     window->command(CommandId::Imprimir1)->trigger();
     QVERIFY(opened);
-    QVERIFY2(!cursor, "the wait cursor was left over the dialog");
+    QVERIFY(!waitCursorOverDialog);
     QCOMPARE(window->state().ImageEnView1.size(), QSize(400, 300));
     QCOMPARE(window->state().ImageEnView1.depth(), 24);
 
