@@ -151,8 +151,7 @@ void TF_HAIR::buildCommands() {
         const CommandId id = button.id;
         const QString name = QLatin1String(ObjectName(id));
         const QString hint = QLatin1String(button.hint);
-        // A tool button shows its glyph only: it has a hint and no caption.
-        QAction* action = m_toolBar->addAction(Glyphs::ToolGlyph(name), QString());
+        QAction* action = m_toolBar->addAction(Glyphs::ToolGlyph(name), hint);
         action->setObjectName(name);
         action->setToolTip(hint);
         action->setStatusTip(hint);

@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -66,6 +68,15 @@ QTabWidget* tabOf(QObject* object) {
     return tabs && tabs->indexOf(page) >= 0 ? tabs : nullptr;
 }
 
+// An action that is only a tool button has no caption of its own: its text
+// (shown where the tool bar overflows into a menu) is its hint.
+bool onlyToolButton(const QAction* action) {
+    const QList<QObject*> shown = action->associatedObjects();
+    return !shown.isEmpty() && std::all_of(shown.cbegin(), shown.cend(), [](QObject* o) {
+        return qobject_cast<QToolBar*>(o) != nullptr || qobject_cast<QToolButton*>(o) != nullptr;
+    });
+}
+
 // The hint an action shows when none was set: its caption without mnemonics.
 QString impliedActionHint(const QAction* action) {
     QAction plain;
@@ -105,9 +116,11 @@ std::optional<QString> readText(QObject* object, const Slot& slot) {
     switch (slot.property) {
     case Property::Caption:
         if (auto* action = qobject_cast<QAction*>(object))
-            return action->text();
+            return onlyToolButton(action) ? std::nullopt : std::optional<QString>(action->text());
         if (auto* menu = qobject_cast<QMenu*>(object))
             return menu->title();
+        if (auto* tool = qobject_cast<QToolButton*>(object); tool && tool->defaultAction())
+            return std::nullopt; // the action's
         if (auto* button = qobject_cast<QAbstractButton*>(object))
             return button->text();
         if (auto* label = qobject_cast<QLabel*>(object))
@@ -120,7 +133,7 @@ std::optional<QString> readText(QObject* object, const Slot& slot) {
     case Property::Hint:
         if (auto* action = qobject_cast<QAction*>(object)) {
             const QString hint = action->toolTip();
-            return hint == impliedActionHint(action) ? QString() : hint;
+            return hint == impliedActionHint(action) && !onlyToolButton(action) ? QString() : hint;
         }
         if (auto* widget = qobject_cast<QWidget*>(object))
             return widget->toolTip();
@@ -167,6 +180,8 @@ void writeText(QObject* object, const Slot& slot, const QString& text, const QSt
         return;
     case Property::Hint:
         if (auto* action = qobject_cast<QAction*>(object)) {
+            if (onlyToolButton(action))
+                action->setText(text);
             action->setToolTip(toolTipText(text));
             action->setStatusTip(text);
             for (QObject* shown : action->associatedObjects())

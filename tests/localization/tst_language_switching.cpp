@@ -102,6 +102,8 @@ void LanguageSwitching::portugueseByKeyboardLastsOverARestart() {
     auto* openButton = window->findChild<QToolButton*>(QStringLiteral("BT_ABRIR"));
     QCOMPARE(openButton->toolTip(), QStringLiteral("Abrir Foto"));
     QCOMPARE(openButton->accessibleName(), QStringLiteral("Abrir Foto"));
+    // Where the tool bar overflows into a menu, the button shows its hint.
+    QCOMPARE(window->command(CommandId::BT_ABRIR)->text(), QStringLiteral("Abrir Foto"));
     QCOMPARE(window->SidePanel()->tabText(0), QStringLiteral("Fotos"));
     QCOMPARE(window->photos()->BTDELETE->text(), QStringLiteral("Excluir Foto(s)"));
     QCOMPARE(window->preferences()->windowTitle(), QStringLiteral("Prefer\u00eancias"));
