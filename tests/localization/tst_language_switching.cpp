@@ -2,6 +2,7 @@
 // restart, applied to windows made later, and never harmed by a language file
 // that is broken, huge or hostile.
 #include "collections/PhotosPanel.h"
+#include "components/Dialogs.h"
 #include "components/IniLang.h"
 #include "components/ProgramName.h"
 #include "components/RegistryStore.h"
@@ -17,9 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 class LanguageSwitching : public QObject, ProgramFixture {
@@ -36,6 +39,8 @@ private slots:
     void brokenFilesLeaveDesignedTexts_data();
     void brokenFilesLeaveDesignedTexts();
     void textsNeverBecomeMarkup();
+    void messageBoxesShowTextAsWritten_data();
+    void messageBoxesShowTextAsWritten();
 
 private:
     void copyShippedFile(const QString& name);
@@ -343,6 +348,42 @@ void LanguageSwitching::textsNeverBecomeMarkup() {
         QVERIFY(!hinted->toolTip().contains(QStringLiteral("<img")));
     }
     QCOMPARE(window->findChild<QToolButton*>(QStringLiteral("BT_ABRIR"))->accessibleName(), text);
+}
+
+void LanguageSwitching::messageBoxesShowTextAsWritten_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("error") << int(Dialogs::Kind::Error);
+    QTest::newRow("information") << int(Dialogs::Kind::Information);
+    QTest::newRow("question") << int(Dialogs::Kind::Question);
+}
+
+// The real boxes, not the test's answers: a message label's text is never markup there either.
+void LanguageSwitching::messageBoxesShowTextAsWritten() {
+    QFETCH(int, kind);
+    Dialogs::SetMessageResponder({});
+    const QString text = QStringLiteral("<b>bold</b> <img src=\"/etc/hostname\">");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            format = box->textFormat();
+            box->reject();
+        }
+    });
+    switch (Dialogs::Kind(kind)) {
+    case Dialogs::Kind::Error:
+        Dialogs::ShowError(nullptr, text);
+        break;
+    case Dialogs::Kind::Information:
+        Dialogs::ShowInformation(nullptr, text);
+        break;
+    default:
+        QVERIFY(!Dialogs::AskYesNo(nullptr, text));
+        break;
+    }
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(LanguageSwitching)
