@@ -11,6 +11,7 @@
 #include "components/ColorPickerButton.h"
 #include "components/CursorTable.h"
 #include "components/Glyphs.h"
+#include "components/IniLang.h"
 #include "components/LineWidthComboBox.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
@@ -18,6 +19,7 @@
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
+#include "localization/LanguageChoice.h"
 #include "localization/MessageLabels.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/WebUpdate.h"
@@ -45,6 +47,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
     setObjectName(QStringLiteral("F_HAIR"));
+    setProperty(IniLang::KeepTexts, true); // the caption is composed from the stored version
     resize(798, 613);
     QApplication::setWindowIcon(Glyphs::ToolGlyph(QStringLiteral("BT_CABELOS")));
 
@@ -79,6 +82,12 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     // settings once, now.
     m_preferences = new TF_OPCOES(*this, this);
     bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
+    // The language last, so that it finds every window made so far; later ones
+    // are translated as they appear.
+    m_language = std::make_unique<LanguageChoice>(*this, m_languageBox);
+    bindHandler(CommandId::English1, [this] { m_language->English1Click(); });
+    bindHandler(CommandId::Portugus1, [this] { m_language->Portugus1Click(); });
+    m_language->Start();
 }
 
 TF_HAIR::~TF_HAIR() {
@@ -233,7 +242,7 @@ void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
     for (CommandId id :
          {CommandId::PrintPreview1, CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-          CommandId::English1, CommandId::Portugus1, CommandId::SobreoPrograma1})
+          CommandId::SobreoPrograma1})
         bindHandler(id, [] {});
 }
 

@@ -32,6 +32,7 @@ class RetouchTools;
 class ColourPanel;
 class VirtualColours;
 class TF_OPCOES;
+class LanguageChoice;
 class WebUpdate;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
@@ -88,6 +89,7 @@ public:
     // The preferences dialog, created right after the window and living as long.
     TF_OPCOES* preferences() const { return m_preferences; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
+    LanguageChoice* language() const { return m_language.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -149,6 +151,7 @@ private:
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
+    std::unique_ptr<LanguageChoice> m_language;
 
     std::array<QAction*, CommandCount> m_commands{};
     std::array<std::function<void()>, CommandCount> m_handlers;

@@ -1,5 +1,7 @@
 #include "components/ColorPickerButton.h"
 
+#include "components/IniLang.h"
+
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -69,6 +71,7 @@ void ColorPickerButton::rebuildDropDown() {
         const QString name = color.name(QColor::HexRgb).toUpper();
         cell->setToolTip(name);
         cell->setAccessibleName(name);
+        cell->setProperty(IniLang::KeepTexts, true); // a colour code, the same in every language
         connect(cell, &QToolButton::clicked, this, [this, color] {
             m_dropDown->close();
             setSelectionColor(color);

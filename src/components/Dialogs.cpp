@@ -30,16 +30,21 @@ bool show(QWidget* parent, Kind kind, const QString& text) {
     if (messageResponder())
         return messageResponder()(kind, text);
     const QString title = QApplication::applicationName();
+    // Message texts come from language files: they are shown as written, never as markup.
+    const auto ask = [&](QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+        QMessageBox box(icon, title, text, buttons, parent);
+        box.setTextFormat(Qt::PlainText);
+        return box.exec();
+    };
     switch (kind) {
     case Kind::Error:
-        QMessageBox::critical(parent, title, text);
+        ask(QMessageBox::Critical, QMessageBox::Ok);
         return false;
     case Kind::Information:
-        QMessageBox::information(parent, title, text);
+        ask(QMessageBox::Information, QMessageBox::Ok);
         return false;
     case Kind::Question:
-        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
-               QMessageBox::Yes;
+        return ask(QMessageBox::Question, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     case Kind::Offer:
         break; // OfferAction shows its own box
     }

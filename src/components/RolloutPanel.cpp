@@ -1,11 +1,14 @@
 #include "components/RolloutPanel.h"
 
+#include "components/IniLang.h"
+
 #include <QToolButton>
 #include <QVBoxLayout>
 
 RolloutPanel::RolloutPanel(QWidget* parent)
     : QWidget(parent), m_header(new QToolButton(this)), m_content(new QWidget(this)) {
     m_header->setObjectName(QStringLiteral("RolloutButton"));
+    m_header->setProperty(IniLang::KeepTexts, true); // the owner composes the caption
     m_header->setCheckable(true);
     m_header->setChecked(true);
     m_header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -1,22 +1,56 @@
-// The language files shipped beside the program: their identity, and that every
-// key addresses a control of the main window that exists, so a typo in a file
-// cannot silently leave a text untranslated.
+// The language files shipped beside the program: they identify themselves, every
+// key addresses a text a window shows, and every text a window shows has a key,
+// in both languages. A typo in a file or a new control without its texts fails here.
 #include "app/MainWindow.h"
+#include "components/IniLang.h"
+#include "components/LanguageFile.h"
+#include "components/PicturePrintDialog.h"
+#include "components/PicturePrinting.h"
+#include "preferences/PreferencesDialog.h"
 #include "support/TestWorkspace.h"
 
-#include <QAction>
-#include <QSettings>
 #include <QTest>
+#include <functional>
+
+namespace {
+// The program's windows, each by the section that translates it, and how to get
+// one. A new window is one more line here.
+using WindowFactory = std::function<QWidget*(TF_HAIR& main)>;
+const QList<std::pair<const char*, WindowFactory>>& Windows() {
+    static const QList<std::pair<const char*, WindowFactory>> windows{
+        {"F_HAIR",
+         [](TF_HAIR& main) -> QWidget* {
+             return &main;
+         }},
+        {"F_OPCOES",
+         [](TF_HAIR& main) -> QWidget* {
+             return main.preferences();
+         }},
+        {"F_IMPRIMIR",
+         [](TF_HAIR&) -> QWidget* {
+             return new PicturePrintDialog(QImage(4, 3, QImage::Format_RGB32),
+                                           PicturePrinting::SharedPrinter());
+         }},
+    };
+    return windows;
+}
+
+const char* const kFiles[] = {"English.ini", "Portugues.ini"};
+
+LanguageFile LoadShipped(const QString& name) {
+    return LanguageFile::Load(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + name).value_or(LanguageFile());
+}
+} // namespace
 
 class LanguageFiles : public QObject {
     Q_OBJECT
 private slots:
     void identifiesItself_data();
     void identifiesItself();
-    void keysAddressExistingControls_data();
-    void keysAddressExistingControls();
-    void dialogKeysAddressItsControls_data();
-    void dialogKeysAddressItsControls();
+    void coversEveryWindow_data();
+    void coversEveryWindow();
+    void englishIsTheDesignedText_data();
+    void englishIsTheDesignedText();
 };
 
 void LanguageFiles::identifiesItself_data() {
@@ -31,75 +65,79 @@ void LanguageFiles::identifiesItself_data() {
 void LanguageFiles::identifiesItself() {
     QFETCH(QString, file);
     QFETCH(QString, language);
-    QSettings ini(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + file, QSettings::IniFormat);
-    QCOMPARE(ini.status(), QSettings::NoError);
-    QCOMPARE(ini.value(QStringLiteral("Ident/Language")).toString(), language);
-    QCOMPARE(ini.value(QStringLiteral("Ident/IdName")).toString(), QStringLiteral("Velmora9"));
+    const LanguageFile ini = LoadShipped(file);
+    QCOMPARE(ini.value(QStringLiteral("Ident"), QStringLiteral("Language")), language);
+    QCOMPARE(ini.value(QStringLiteral("Ident"), QStringLiteral("IdName")), QStringLiteral("Velmora9"));
+    // Every section is a window's.
+    for (const QString& section : ini.sections()) {
+        const bool known = section == QLatin1String("Ident") ||
+                           std::any_of(Windows().cbegin(), Windows().cend(), [&section](const auto& w) {
+                               return section == QLatin1String(w.first);
+                           });
+        QVERIFY2(known, qPrintable(section));
+    }
 }
 
-void LanguageFiles::keysAddressExistingControls_data() {
-    identifiesItself_data();
+void LanguageFiles::coversEveryWindow_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("window");
+    for (const char* file : kFiles)
+        for (int i = 0; i < Windows().size(); ++i)
+            QTest::addRow("%s %s", file, Windows().at(i).first) << QString::fromLatin1(file) << i;
 }
 
-void LanguageFiles::keysAddressExistingControls() {
+void LanguageFiles::coversEveryWindow() {
     QFETCH(QString, file);
+    QFETCH(int, window);
     TestWorkspace ws;
-    TF_HAIR window(ws.programDir());
-    QSettings ini(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("F_HAIR"));
-    const QStringList keys = ini.childKeys();
-    QVERIFY(keys.size() > 50);
+    TF_HAIR main(ws.programDir());
+    QWidget* shown = Windows().at(window).second(main);
+    QVERIFY(shown);
+    std::unique_ptr<QWidget> owned(shown->parent() || shown == &main ? nullptr : shown);
+    const QString section = QLatin1String(Windows().at(window).first);
+    QCOMPARE(shown->objectName(), section);
+
+    const LanguageFile ini = LoadShipped(file);
+    const QStringList keys = ini.keys(section);
+    QVERIFY2(!keys.isEmpty(), qPrintable(section));
+    QStringList faults;
     for (const QString& key : keys) {
-        const QStringList parts = key.split(QLatin1Char('.'));
-        QCOMPARE(parts.size(), 3);
-        QCOMPARE(parts.at(0), QStringLiteral("F_HAIR"));
-        QVERIFY2(parts.at(2) == QLatin1String("Caption") || parts.at(2) == QLatin1String("Hint"),
-                 qPrintable(key));
-        const bool exists = window.findChild<QObject*>(parts.at(1)) != nullptr;
-        QVERIFY2(exists, qPrintable(key));
-        QVERIFY2(!ini.value(key).toString().isEmpty(), qPrintable(key));
+        if (!IniLang::Addresses(shown, key))
+            faults.append(QStringLiteral("no such control text: ") + key);
+        if (ini.value(section, key).isEmpty())
+            faults.append(QStringLiteral("empty: ") + key);
     }
-    // Every command's caption or hint is in the file.
-    for (QAction* action : window.findChildren<QAction*>()) {
-        const QString name = action->objectName();
-        if (name.isEmpty() || action->isSeparator() || name.startsWith(QLatin1String("qt_")))
-            continue;
-        const bool listed = keys.contains(QStringLiteral("F_HAIR.%1.Caption").arg(name)) ||
-                            keys.contains(QStringLiteral("F_HAIR.%1.Hint").arg(name));
-        QVERIFY2(listed, qPrintable(name));
-    }
+    for (const IniLang::Text& text : IniLang::TranslatableTexts(shown))
+        if (!keys.contains(text.key))
+            faults.append(QStringLiteral("no key: %1=%2").arg(text.key, text.text));
+    for (const QString& fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "see the warnings above");
 }
 
-void LanguageFiles::dialogKeysAddressItsControls_data() {
-    identifiesItself_data();
+void LanguageFiles::englishIsTheDesignedText_data() {
+    QTest::addColumn<int>("window");
+    for (int i = 0; i < Windows().size(); ++i)
+        QTest::newRow(Windows().at(i).first) << i;
 }
 
-// The preferences dialog's section: its caption and the texts of its own
-// controls (which share some names with the main window's, such as BTS1).
-void LanguageFiles::dialogKeysAddressItsControls() {
-    QFETCH(QString, file);
+// Switching back to English must give exactly what the windows were designed with.
+void LanguageFiles::englishIsTheDesignedText() {
+    QFETCH(int, window);
     TestWorkspace ws;
-    TF_HAIR window(ws.programDir());
-    QWidget* dialog = window.findChild<QWidget*>(QStringLiteral("F_OPCOES"));
-    QVERIFY(dialog);
-    QSettings ini(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("F_OPCOES"));
-    const QStringList keys = ini.childKeys();
-    QVERIFY(keys.contains(QStringLiteral("F_OPCOES.Caption")));
-    QVERIFY(keys.contains(QStringLiteral("F_OPCOES.BT_GRAVAR.Caption")));
-    for (const QString& key : keys) {
-        QVERIFY2(!ini.value(key).toString().isEmpty(), qPrintable(key));
-        const QStringList parts = key.split(QLatin1Char('.'));
-        QCOMPARE(parts.at(0), QStringLiteral("F_OPCOES"));
-        if (parts.size() == 2) {
-            QCOMPARE(parts.at(1), QStringLiteral("Caption"));
-            continue;
-        }
-        QCOMPARE(parts.size(), 3);
-        QVERIFY2(parts.at(2) == QLatin1String("Caption") || parts.at(2) == QLatin1String("Hint"),
-                 qPrintable(key));
-        QVERIFY2(dialog->findChild<QObject*>(parts.at(1)) != nullptr, qPrintable(key));
-    }
+    TF_HAIR main(ws.programDir());
+    QWidget* shown = Windows().at(window).second(main);
+    std::unique_ptr<QWidget> owned(shown->parent() || shown == &main ? nullptr : shown);
+    const QString section = QLatin1String(Windows().at(window).first);
+    const LanguageFile ini = LoadShipped(QStringLiteral("English.ini"));
+    QStringList faults;
+    for (const IniLang::Text& text : IniLang::TranslatableTexts(shown))
+        if (ini.value(section, text.key) != text.text)
+            faults.append(QStringLiteral("%1: designed \"%2\", file \"%3\"")
+                              .arg(text.key, text.text, ini.value(section, text.key)));
+    for (const QString& fault : faults)
+        qWarning("%s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "see the warnings above");
 }
 
 QTEST_MAIN(LanguageFiles)

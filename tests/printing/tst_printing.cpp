@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -195,8 +194,6 @@ private slots:
     void saveAsPdf_data();
     void saveAsPdf();
     void cancelPrintsNothing();
-    void textsAddressTheDialogsControls_data();
-    void textsAddressTheDialogsControls();
 
     // the main window
     void mainWindowPrint_data();
@@ -608,47 +605,6 @@ void Printing::cancelPrintsNothing() {
     QVERIFY(!QFile::exists(pdfPath(QStringLiteral("printed.pdf"))));
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(dialogs->informations.isEmpty());
-}
-
-void Printing::textsAddressTheDialogsControls_data() {
-    QTest::addColumn<QString>("file");
-    QTest::newRow("English") << "English.ini";
-    QTest::newRow("Portuguese") << "Portugues.ini";
-}
-
-// The dialog's own section of each language file names its controls by object
-// name, so a misspelt key cannot leave a text untranslated unnoticed.
-void Printing::textsAddressTheDialogsControls() {
-    QFETCH(QString, file);
-    PicturePrintDialog dialog(solidPicture(QSize(4, 3), Qt::red), SharedPrinter());
-    QCOMPARE(dialog.objectName(), QStringLiteral("F_IMPRIMIR"));
-    QSettings ini(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + file, QSettings::IniFormat);
-    ini.beginGroup(QStringLiteral("F_IMPRIMIR"));
-    const QStringList keys = ini.childKeys();
-    QVERIFY(keys.contains(QStringLiteral("F_IMPRIMIR.Caption")));
-    QStringList named;
-    for (const QString& key : keys) {
-        QVERIFY2(!ini.value(key).toString().isEmpty(), qPrintable(key));
-        const QStringList parts = key.split(QLatin1Char('.'));
-        QCOMPARE(parts.at(0), QStringLiteral("F_IMPRIMIR"));
-        if (parts.size() == 2)
-            continue;
-        QCOMPARE(parts.size(), 3);
-        QObject* control = dialog.findChild<QObject*>(parts.at(1));
-        QVERIFY2(control, qPrintable(key));
-        if (parts.at(2).startsWith(QLatin1String("items["))) {
-            const int item = parts.at(2).mid(6).chopped(1).toInt();
-            QVERIFY2(item < qobject_cast<QComboBox*>(control)->count(), qPrintable(key));
-        } else {
-            QVERIFY2(parts.at(2) == QLatin1String("Caption") || parts.at(2) == QLatin1String("Hint"),
-                     qPrintable(key));
-        }
-        named.append(parts.at(1));
-    }
-    // Every control the user works with has its text in the file.
-    for (QWidget* control : dialog.findChildren<QWidget*>())
-        if (!control->objectName().isEmpty() && !control->objectName().startsWith(QLatin1String("qt_")))
-            QVERIFY2(named.contains(control->objectName()), qPrintable(control->objectName()));
 }
 
 Document* Printing::openDocument(QSize client) {
