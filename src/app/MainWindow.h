@@ -33,6 +33,7 @@ class ColourPanel;
 class VirtualColours;
 class TF_OPCOES;
 class WebUpdate;
+class SheetCommands;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -59,6 +60,8 @@ public:
     SidePage currentSidePage() const override;
     void revealSidePanel() override;
     void reloadPage(SidePage page) override;
+    QStringList listedFiles(SidePage page) const override;
+    bool StoreInGallery(const QImage& picture, QWidget* errorParent) override;
     bool sidePanelMaximized() const override;
     void toggleSidePanelMaximized(SidePage pressedTab) override;
     void releaseColorLock() override;
@@ -88,6 +91,7 @@ public:
     // The preferences dialog, created right after the window and living as long.
     TF_OPCOES* preferences() const { return m_preferences; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
+    SheetCommands* sheets() const { return m_sheets.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -112,6 +116,7 @@ private:
     void FormCreate();
     void restoreSettings();
     void bindPendingCommands();
+    void bindSheetCommands();
     void placeRetouchSettings();
     void runCommand(CommandId id);
     void setSidePanelMaximizedState(bool maximized);
@@ -143,7 +148,8 @@ private:
     std::unique_ptr<RetouchTools> m_retouchTools;
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
-    TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
+    std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
+    TF_OPCOES* m_preferences = nullptr;      // a child window: goes with the main window
 
     std::array<QAction*, CommandCount> m_commands{};
     std::array<std::function<void()>, CommandCount> m_handlers;
