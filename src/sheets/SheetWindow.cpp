@@ -249,16 +249,18 @@ void SheetWindow::ShowHairstylesPage() {
                 return;
             }
             qint64 number = LastStyleNumber + 1;
-            while (number <= highest &&
-                   !HairstyleLibrary::HairstyleExists(programDir, folder, typeIndex, number))
-                ++number;
+            QString path;
+            for (; number <= highest; ++number) {
+                path = HairstyleLibrary::HairstylePath(programDir, folder, typeIndex, number);
+                if (IsRegularFile(path))
+                    break;
+            }
             if (number > highest) {
                 endPage(k);
                 return;
             }
             LastStyleNumber = qint32(number);
             ++StylesShown;
-            const QString path = HairstyleLibrary::HairstylePath(programDir, folder, typeIndex, number);
             loaded = Pictures::LoadHairstyle(path);
             if (loaded.ok()) {
                 fileName = QFileInfo(path).fileName();
