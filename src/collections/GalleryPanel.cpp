@@ -68,7 +68,7 @@ QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) 
     const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const QString stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
+    QString stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
     QApplication::restoreOverrideCursor();
     if (stored.isEmpty())
         Dialogs::ShowError(errorParent ? errorParent : m_main.mainWidget(), error);

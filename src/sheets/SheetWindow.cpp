@@ -302,7 +302,7 @@ void SheetWindow::ShowGalleryPage() {
                 endPage(k);
                 return;
             }
-            const QString path = listed.at(GalleryIndex++);
+            const QString& path = listed.at(GalleryIndex++);
             loaded = Pictures::LoadPhoto(path);
             if (loaded.ok())
                 break;

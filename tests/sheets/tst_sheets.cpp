@@ -232,9 +232,12 @@ void Sheets::ratiosCarriedToEveryCell() {
         QCOMPARE(shot.size(), doc->size());
         // The test hairstyle is an ellipse over the upper three quarters, an
         // eighth of the width in from each side: its edges show the stretch.
-        const double x0 = origin.x() + 30 + hair.width() / 8 * 1.5;
-        const double x1 = origin.x() + 30 + (hair.width() - hair.width() / 8) * 1.5;
-        const double y1 = origin.y() + 40 + (hair.height() - hair.height() / 4) * 1.2;
+        // (The drawing insets are whole pixels.)
+        const int insetX = hair.width() / 8;
+        const int insetY = hair.height() / 4;
+        const double x0 = origin.x() + 30 + insetX * 1.5;
+        const double x1 = origin.x() + 30 + (hair.width() - insetX) * 1.5;
+        const double y1 = origin.y() + 40 + (hair.height() - insetY) * 1.2;
         const int cx = int((x0 + x1) / 2);
         const int cy = int((origin.y() + 40 + y1) / 2);
         const auto at = [&shot](double x, double y) {
