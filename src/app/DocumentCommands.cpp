@@ -8,6 +8,7 @@
 #include "components/PictureReader.h"
 #include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
+#include "sheets/SheetCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +148,7 @@ void TF_HAIR::closeEvent(QCloseEvent* event) {
 }
 
 void TF_HAIR::FormClose() {
+    m_sheets->CloseAll();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Temporary PNG files only; the numbered JPEGs of pasted photos stay.
     QDirIterator it(m_programDir + QStringLiteral("Temp"), QDir::Files | QDir::Hidden);

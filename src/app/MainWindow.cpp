@@ -15,6 +15,7 @@
 #include "components/LineWidthComboBox.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "components/ThumbnailList.h"
 #include "components/Tracker.h"
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
@@ -23,6 +24,7 @@
 #include "localization/MessageLabels.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/WebUpdate.h"
+#include "sheets/SheetCommands.h"
 #include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
 #include "tools/RetouchTools.h"
@@ -76,6 +78,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     };
     m_webUpdate = std::make_unique<WebUpdate>(*this);
     bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
+    bindSheetCommands();
     bindPendingCommands();
     FormCreate();
     // The preferences dialog comes right after the window, and reads the
@@ -240,10 +243,17 @@ void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
 
 void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
-    for (CommandId id :
-         {CommandId::PrintPreview1, CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-          CommandId::SobreoPrograma1})
+    for (CommandId id : {CommandId::StylesCreator1, CommandId::SobreoPrograma1})
         bindHandler(id, [] {});
+}
+
+void TF_HAIR::bindSheetCommands() {
+    m_sheets = std::make_unique<SheetCommands>(*this);
+    bindHandler(CommandId::VerTodos1, [this] { m_sheets->BT_VERTODOSClick(); });
+    bindHandler(CommandId::VerTodos81, [this] { m_sheets->VerTodos81Click(); });
+    bindHandler(CommandId::PrintPreview1, [this] { m_sheets->PrintPreview1Click(); });
+    connect(m_gallery->BT_VERGALLERY, &QToolButton::clicked, this,
+            [this] { m_sheets->BT_VERGALLERYClick(); });
 }
 
 void TF_HAIR::placeRetouchSettings() {
@@ -301,6 +311,23 @@ void TF_HAIR::revealSidePanel() {
     // Laid out now, so that a maximized document has its final size at once.
     if (layout())
         layout()->activate();
+}
+
+QStringList TF_HAIR::listedFiles(SidePage page) const {
+    const ThumbnailList* list = page == SidePage::Styles    ? m_styles->ImageEnMView2
+                                : page == SidePage::Gallery ? m_gallery->ImageEnMView3
+                                                            : nullptr;
+    QStringList files;
+    if (!list)
+        return files;
+    files.reserve(list->count());
+    for (int row = 0; row < list->count(); ++row)
+        files.append(list->entry(row).path);
+    return files;
+}
+
+bool TF_HAIR::StoreInGallery(const QImage& picture, QWidget* errorParent) {
+    return !m_gallery->StorePicture(picture, errorParent).isEmpty();
 }
 
 void TF_HAIR::releaseColorLock() {

@@ -34,6 +34,7 @@ class VirtualColours;
 class TF_OPCOES;
 class LanguageChoice;
 class WebUpdate;
+class SheetCommands;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -60,6 +61,8 @@ public:
     SidePage currentSidePage() const override;
     void revealSidePanel() override;
     void reloadPage(SidePage page) override;
+    QStringList listedFiles(SidePage page) const override;
+    bool StoreInGallery(const QImage& picture, QWidget* errorParent) override;
     bool sidePanelMaximized() const override;
     void toggleSidePanelMaximized(SidePage pressedTab) override;
     void releaseColorLock() override;
@@ -90,6 +93,7 @@ public:
     TF_OPCOES* preferences() const { return m_preferences; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
+    SheetCommands* sheets() const { return m_sheets.get(); }
 
     // Handlers of the shell's own commands.
     void FormActivate();
@@ -119,6 +123,7 @@ private:
     void FormCreate();
     void restoreSettings();
     void bindPendingCommands();
+    void bindSheetCommands();
     void placeRetouchSettings();
     void runCommand(CommandId id);
     void setSidePanelMaximizedState(bool maximized);
@@ -152,6 +157,7 @@ private:
     std::unique_ptr<WebUpdate> m_webUpdate;
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
     std::unique_ptr<LanguageChoice> m_language;
+    std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 
     std::array<QAction*, CommandCount> m_commands{};
     std::array<std::function<void()>, CommandCount> m_handlers;

@@ -64,6 +64,18 @@ void GalleryPanel::RefrescaGaleria() {
     QApplication::restoreOverrideCursor();
 }
 
+QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) {
+    const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    QString stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
+    QApplication::restoreOverrideCursor();
+    if (stored.isEmpty())
+        Dialogs::ShowError(errorParent ? errorParent : m_main.mainWidget(), error);
+    RefrescaGaleria();
+    return stored;
+}
+
 void GalleryPanel::BT_DELGALLERYClick() {
     DeleteSelectedPictures(m_main, *ImageEnMView3, m_main.ProgramDir() + QStringLiteral("Gallery"),
                            QStringLiteral("Label10"));
@@ -77,18 +89,9 @@ void GalleryPanel::BTMAX3Click() {
 void GalleryPanel::BT_GALLERYClick() {
     // Laid out at once, so that a maximized document has its final size for the snapshot.
     m_main.revealSidePanel();
-    if (SnapshotActiveDocument(m_main)) {
-        const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        QString error;
-        const QString stored =
-            GalleryStore::StorePicture(m_main.state().ImageEnView1, folder, ImageEnMView3->count(), &error);
-        QApplication::restoreOverrideCursor();
-        if (stored.isEmpty())
-            Dialogs::ShowError(m_main.mainWidget(), error);
-        else if (Document* doc = m_main.activeDocument())
+    if (SnapshotActiveDocument(m_main) && !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
+        if (Document* doc = m_main.activeDocument())
             doc->MarkSaved();
-        RefrescaGaleria();
     }
     m_main.showSidePage(SidePage::Gallery, false);
 }

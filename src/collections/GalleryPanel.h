@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class MainContext;
+class QImage;
 class QPushButton;
 class QToolButton;
 class ThumbnailList;
@@ -15,6 +16,10 @@ public:
     explicit GalleryPanel(MainContext& main, QWidget* parent = nullptr);
 
     void RefrescaGaleria();
+    // Stores a picture as the next numbered JPEG of the gallery and reloads the
+    // list; a failure is shown in an error box over errorParent (the main
+    // window when none). Returns the path written, or an empty string.
+    QString StorePicture(const QImage& picture, QWidget* errorParent = nullptr);
     void BT_DELGALLERYClick();
     void BTMAX3Click();
     void BT_GALLERYClick();

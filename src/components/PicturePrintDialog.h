@@ -48,6 +48,8 @@ public:
     const PicturePrinting::Settings& settings() const { return m_settings; }
     void setSettings(const PicturePrinting::Settings& settings);
     PagePreview* preview() const { return m_preview; }
+    // The picture as it will be printed (before gamma).
+    const QImage& picture() const { return m_picture; }
 
     // OK: prints one job; stays open with a message when there is no printer or
     // the job failed.

@@ -5,9 +5,11 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QAction;
+class QImage;
 class QWidget;
 class Document;
 class RetouchTool;
@@ -60,6 +62,12 @@ public:
     // Shows a hidden side panel and lays the window out at once.
     virtual void revealSidePanel() = 0;
     virtual void reloadPage(SidePage page) = 0;
+    // The files the Styles or Gallery list shows, in list order (none for the other pages).
+    virtual QStringList listedFiles(SidePage page) const = 0;
+    // Stores a picture as the next numbered picture of the gallery and reloads
+    // the Gallery list. A failure is reported in an error box over errorParent
+    // (the main window when none), and the result is false.
+    virtual bool StoreInGallery(const QImage& picture, QWidget* errorParent) = 0;
     virtual bool sidePanelMaximized() const = 0;
     virtual void toggleSidePanelMaximized(SidePage pressedTab) = 0;
 

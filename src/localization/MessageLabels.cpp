@@ -45,6 +45,9 @@ constexpr Message kMessages[] = {
     {"Label35", "Released: %1"},
     {"Label36", "There is no trash for this folder: the files will be deleted for good."},
     {"Label37", "The photo \"%1\" has changes that are not saved or added to the gallery. Save them?"},
+    {"Label38", "The hairstyle %1 cannot be read; the sheet goes on without it."},
+    {"Label39", "The gallery picture %1 cannot be read; the sheet goes on without it."},
+    {"Label40", "Filling the sheet..."},
     {"Label42", "There is no printer to print on. Install a printer or choose one in Print Setup, or save "
                 "the page with \"Save as PDF\"."},
     {"Label43", "Printing on %1 failed."},

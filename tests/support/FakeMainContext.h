@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QHash>
+#include <QImage>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -65,6 +67,16 @@ public:
     SidePage currentSidePage() const override { return sidePage; }
     void revealSidePanel() override {}
     void reloadPage(SidePage page) override { reloaded.append(page); }
+    QStringList listedFiles(SidePage page) const override {
+        return page == SidePage::Styles    ? stylesList
+               : page == SidePage::Gallery ? galleryList
+                                           : QStringList();
+    }
+    bool StoreInGallery(const QImage& picture, QWidget*) override {
+        stored.append(picture);
+        galleryList.append(QStringLiteral("stored%1.jpg").arg(stored.size()));
+        return true;
+    }
     bool sidePanelMaximized() const override { return maximized; }
     void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
     void releaseColorLock() override { ++colorLockReleases; }
@@ -87,6 +99,9 @@ public:
     QList<DocumentSource> createdFrom;
     QList<SidePage> pageChanges;
     QList<SidePage> reloaded;
+    QStringList stylesList;
+    QStringList galleryList;
+    QList<QImage> stored;
     int colorLockReleases = 0;
     int colourMixPercent = 50;
     QHash<int, quint32> paletteColours;

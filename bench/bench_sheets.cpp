@@ -1,0 +1,125 @@
+// The sheets: See 21 Hairstyles from the command to the last cell painted, a
+// Next Screen that fills a whole page again, and See 8 Hairstyles, with the
+// sample hairstyle library (Styles4, Short and Light: 24 hairstyles) laid over
+// the sample portrait. Every cell costs one GIF load and one snapshot of the
+// document window.
+#include "StyleLibrary.h"
+#include "app/MainWindow.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "sheets/SheetCommands.h"
+#include "sheets/SheetWindow.h"
+#include "support/TestWorkspace.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+#ifndef VELMORA_SAMPLE_PORTRAIT
+#error "VELMORA_SAMPLE_PORTRAIT names the sample portrait"
+#endif
+
+namespace {
+
+struct Program {
+    TestWorkspace ws;
+    DialogRecorder dialogs;
+    std::unique_ptr<TF_HAIR> window;
+    bool ok = false;
+
+    Program() {
+        QString error;
+        if (!StyleGen::WriteFolder(ws.programDir(), 3, &error)) {
+            qWarning("%s", qPrintable(error));
+            return;
+        }
+        const QString photo = ws.path(QStringLiteral("Photos/astronaut-portrait.jpg"));
+        QFile::copy(QStringLiteral(VELMORA_SAMPLE_PORTRAIT), photo);
+        window = std::make_unique<TF_HAIR>(ws.programDir());
+        window->resize(1000, 760);
+        window->show();
+        while (window->state().FirstActivation)
+            QApplication::processEvents();
+        ok = window->CreateDocument(DocumentSource::FromFile(photo)) != nullptr;
+    }
+
+    SheetWindow* open(CommandId command) {
+        window->command(command)->trigger();
+        QApplication::processEvents(); // the cells painted
+        const QList<SheetWindow*> open = window->sheets()->openSheets();
+        return open.isEmpty() ? nullptr : open.constLast();
+    }
+};
+
+Program& TheProgram() {
+    static Program program;
+    return program;
+}
+
+void OpenSheet(benchmark::State& state, CommandId command, int cells) {
+    Program& p = TheProgram();
+    if (!p.ok) {
+        state.SkipWithError("no sample workspace");
+        return;
+    }
+    for (auto _ : state) {
+        SheetWindow* sheet = p.open(command);
+        state.PauseTiming();
+        if (!sheet || sheet->cellCount() != cells || !sheet->cell(cells)->isVisible()) {
+            state.SkipWithError("the page was not filled");
+            return;
+        }
+        delete sheet;
+        state.ResumeTiming();
+    }
+}
+
+void BM_See21Hairstyles(benchmark::State& state) {
+    OpenSheet(state, CommandId::VerTodos1, 21);
+}
+BENCHMARK(BM_See21Hairstyles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_See8Hairstyles(benchmark::State& state) {
+    OpenSheet(state, CommandId::VerTodos81, 8);
+}
+BENCHMARK(BM_See8Hairstyles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Next Screen from the end of the library: the page starts again at 1 and fills all 21 cells.
+void BM_NextScreen21(benchmark::State& state) {
+    Program& p = TheProgram();
+    SheetWindow* sheet = p.ok ? p.open(CommandId::VerTodos1) : nullptr;
+    if (!sheet) {
+        state.SkipWithError("no sheet");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        sheet->ProximaTela1->trigger(); // 22 .. 24, and the page ends
+        QApplication::processEvents();
+        state.ResumeTiming();
+        sheet->ProximaTela1->trigger();
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (!sheet->cell(21)->isVisible() || sheet->button(1)->text() != QStringLiteral("1")) {
+            state.SkipWithError("the page was not filled");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    delete sheet;
+}
+BENCHMARK(BM_NextScreen21)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheProgram().window.reset();
+    return 0;
+}

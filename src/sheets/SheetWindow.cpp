@@ -1,0 +1,418 @@
+#include "sheets/SheetWindow.h"
+
+#include "components/DesignerPanel.h"
+#include "components/Dialogs.h"
+#include "components/FileChecks.h"
+#include "components/PicturePrinting.h"
+#include "components/PictureReader.h"
+#include "core/Document.h"
+#include "core/HairstyleLibrary.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "core/WorkingState.h"
+#include "imaging/ImageOps.h"
+#include "imaging/Rounding.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+int Scaled(int designed, double factor) {
+    return int(RoundHalfEven(designed * factor));
+}
+
+// A page that takes longer than half a second shows how far it has come; the
+// bar's modal updates also let the cells filled so far be painted.
+class PageProgress {
+public:
+    PageProgress(QWidget* sheet, const QString& text, int cells)
+        : m_sheet(sheet), m_text(text), m_cells(cells) {
+        m_timer.start();
+    }
+
+    void filled(int k) {
+        if (!m_dialog) {
+            if (m_timer.elapsed() < 500 || k >= m_cells)
+                return;
+            m_dialog = std::make_unique<QProgressDialog>(m_text, QString(), 0, m_cells, m_sheet);
+            m_dialog->setObjectName(QStringLiteral("PageProgress"));
+            m_dialog->setWindowModality(Qt::ApplicationModal);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setAutoClose(false);
+            m_dialog->setAutoReset(false);
+        }
+        m_dialog->setValue(k);
+    }
+
+private:
+    QWidget* m_sheet;
+    QString m_text;
+    int m_cells;
+    QElapsedTimer m_timer;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
+
+// Empties the work view when the scope ends, however it ends.
+struct WorkViewRelease {
+    QImage& view;
+    ~WorkViewRelease() { view = QImage(); }
+};
+
+} // namespace
+
+SheetCell::SheetCell(int tag, QWidget* parent) : QWidget(parent), m_tag(tag) {
+    setObjectName(QStringLiteral("ImageEnView%1").arg(tag));
+    setProperty("Tag", tag);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void SheetCell::setPicture(const QImage& picture) {
+    m_picture = picture;
+    m_shown = QImage();
+    update();
+}
+
+const QImage& SheetCell::shownPicture() {
+    if (m_picture.isNull() || width() <= 0 || height() <= 0) {
+        m_shown = QImage();
+        return m_shown;
+    }
+    const QSize fitted = m_picture.size().scaled(size(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    if (m_shown.size() != fitted)
+        m_shown = fitted == m_picture.size() ? m_picture : ImageOps::Lanczos3Resample(m_picture, fitted);
+    return m_shown;
+}
+
+void SheetCell::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QImage& shown = shownPicture();
+    if (!shown.isNull())
+        painter.drawImage(QPoint((width() - shown.width()) / 2, (height() - shown.height()) / 2), shown);
+}
+
+SheetWindow::SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, const QString& objectName)
+    : QMainWindow(nullptr), m_main(main), m_kind(kind), m_grid(grid), m_client(new QWidget(this)) {
+    setObjectName(objectName);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_client->setObjectName(QStringLiteral("ClientArea"));
+    m_client->setAutoFillBackground(true);
+    QPalette white = m_client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_client->setPalette(white);
+    setCentralWidget(m_client);
+
+    QMenuBar* bar = menuBar();
+    Imprimir1 = bar->addAction(QStringLiteral("&Print"));
+    Imprimir1->setObjectName(QStringLiteral("Imprimir1"));
+    ProximaTela1 = bar->addAction(QStringLiteral("&Next Screen"));
+    ProximaTela1->setObjectName(QStringLiteral("ProximaTela1"));
+    Sair1 = bar->addAction(QStringLiteral("&Return"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    connect(Imprimir1, &QAction::triggered, this, &SheetWindow::Imprimir1Click);
+    connect(ProximaTela1, &QAction::triggered, this, &SheetWindow::ProximaTela1Click);
+    connect(Sair1, &QAction::triggered, this, &SheetWindow::Sair1Click);
+
+    const int count = grid.columns * grid.rows;
+    for (int k = 1; k <= count; ++k) {
+        auto* cell = new SheetCell(k, m_client);
+        cell->hide();
+        auto* button = new QPushButton(QString::number(k), cell);
+        button->setObjectName(QStringLiteral("Button%1").arg(k));
+        button->setProperty("Tag", k);
+        button->setFixedSize(ButtonSize, ButtonSize);
+        button->hide();
+        connect(button, &QPushButton::clicked, this, [this, k] { StoreCellInGallery(k); });
+        m_cells.append(cell);
+        m_buttons.append(button);
+    }
+    m_client->installEventFilter(this);
+    resize(808, 580);
+    layOut(DesignedClient);
+    FormCreate();
+}
+
+SheetWindow::~SheetWindow() = default;
+
+void SheetWindow::FormCreate() {
+    const QString print = m_main.MessageText(QStringLiteral("Label5"));
+    setWindowTitle(m_kind == Kind::Gallery
+                       ? print + QLatin1Char(' ') + m_main.MessageText(QStringLiteral("Label15"))
+                       : print);
+    Imprimir1->setText(m_main.MessageText(QStringLiteral("Label12")));
+    ProximaTela1->setText(m_main.MessageText(QStringLiteral("Label13")));
+    Sair1->setText(m_main.MessageText(QStringLiteral("Label14")));
+    ProximaTela1->setVisible(m_kind != Kind::Documents);
+}
+
+bool SheetWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize)
+        layOut(m_client->size());
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void SheetWindow::layOut(QSize client) {
+    // Every control in proportion to the designed client area, from the
+    // designed places (so that repeated resizing does not drift); the buttons
+    // keep their size.
+    const double fx = double(client.width()) / DesignedClient.width();
+    const double fy = double(client.height()) / DesignedClient.height();
+    for (int i = 0; i < cellCount(); ++i) {
+        const int column = i % m_grid.columns;
+        const int row = i / m_grid.columns;
+        m_cells[i]->setGeometry(Scaled(m_grid.columnLefts[column], fx), Scaled(m_grid.rowTops[row], fy),
+                                Scaled(m_grid.cellSize.width(), fx), Scaled(m_grid.cellSize.height(), fy));
+        const QPoint at = m_grid.buttonPositions[row];
+        m_buttons[i]->move(Scaled(at.x(), fx), Scaled(at.y(), fy));
+    }
+}
+
+void SheetWindow::AttachDocument(Document* document) {
+    m_document = document;
+    if (!document)
+        return;
+    // The document window takes the size of its photo view, in the normal
+    // state, so that every snapshot is the photo as it is shown.
+    document->RT1->clearSelection();
+    const QSize view = document->Image1->size();
+    document->SetClientSize(view + QSize(2, 2)); // the view sits inside the panel's 1-pixel border
+    document->AlignPhotoViewToClient();
+    document->Image1->update();
+}
+
+Document* SheetWindow::document() const {
+    return m_document.data();
+}
+
+void SheetWindow::endPage(int k) {
+    for (int i = k; i <= cellCount(); ++i) {
+        button(i)->setText(QString());
+        button(i)->hide();
+        cell(i)->hide();
+        cell(i)->setPicture(QImage());
+    }
+    LastStyleNumber = 0;
+    StylesShown = 0;
+    GalleryIndex = 0;
+}
+
+void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCaption) {
+    SheetCell* c = cell(k);
+    c->setPicture(picture);
+    c->setAccessibleName(buttonCaption);
+    c->show();
+    QPushButton* b = button(k);
+    if (buttonCaption.isNull()) {
+        b->hide();
+        return;
+    }
+    QString text = buttonCaption;
+    b->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    b->setAccessibleName(buttonCaption);
+    b->show();
+}
+
+void SheetWindow::ShowHairstylesPage() {
+    WaitCursor wait;
+    WorkingState& s = m_main.state();
+    const QString programDir = m_main.ProgramDir();
+    const QString folder = s.StyleFolder;
+    const int typeIndex = m_main.currentTypeIndex();
+    const QStringList listed = m_main.listedFiles(SidePage::Styles);
+    // The search for the next number never goes beyond the highest number listed.
+    qint64 highest = 0;
+    for (const QString& path : listed)
+        highest = std::max<qint64>(highest, HairstyleLibrary::NumberOfFileName(QFileInfo(path).fileName()));
+
+    PageProgress progress(this, m_main.MessageText(QStringLiteral("Label40")), cellCount());
+    for (int k = 1; k <= cellCount(); ++k) {
+        Pictures::LoadResult loaded;
+        QString fileName;
+        for (;;) {
+            if (!m_document || StylesShown >= listed.size()) {
+                endPage(k);
+                return;
+            }
+            qint64 number = LastStyleNumber + 1;
+            QString path;
+            for (; number <= highest; ++number) {
+                path = HairstyleLibrary::HairstylePath(programDir, folder, typeIndex, number);
+                if (IsRegularFile(path))
+                    break;
+            }
+            if (number > highest) {
+                endPage(k);
+                return;
+            }
+            LastStyleNumber = qint32(number);
+            ++StylesShown;
+            loaded = Pictures::LoadHairstyle(path);
+            if (loaded.ok()) {
+                fileName = QFileInfo(path).fileName();
+                break;
+            }
+            // A damaged file is left out; the page goes on with the next number.
+            Dialogs::ShowError(
+                this, m_main.MessageText(QStringLiteral("Label38")).arg(QDir::toNativeSeparators(path)));
+        }
+
+        Document& doc = *m_document;
+        const int w = loaded.image.width();
+        const int h = loaded.image.height();
+        doc.ImageAux2 = loaded.image;
+        doc.Image2->setPicture(loaded.image);
+        doc.lbW = w;
+        doc.lbH = h;
+        const auto stretched = [](int natural, double ratio) {
+            return int(std::clamp(RoundHalfEven(natural * ratio), 1.0, double(QWIDGETSIZE_MAX)));
+        };
+        doc.Image2->setGeometry(doc.lbLeft, doc.lbTop, stretched(w, s.StyleScaleX),
+                                stretched(h, s.StyleScaleY));
+        doc.Image2->show();
+        s.ImageEnView1 = doc.WindowSnapshot();
+        showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0));
+        progress.filled(k);
+    }
+}
+
+void SheetWindow::ShowGalleryPage() {
+    WaitCursor wait;
+    WorkingState& s = m_main.state();
+    const QStringList listed = m_main.listedFiles(SidePage::Gallery);
+    PageProgress progress(this, m_main.MessageText(QStringLiteral("Label40")), cellCount());
+    for (int k = 1; k <= cellCount(); ++k) {
+        Pictures::LoadResult loaded;
+        for (;;) {
+            if (GalleryIndex >= listed.size()) {
+                endPage(k);
+                return;
+            }
+            const QString& path = listed.at(GalleryIndex++);
+            loaded = Pictures::LoadPhoto(path);
+            if (loaded.ok())
+                break;
+            Dialogs::ShowError(
+                this, m_main.MessageText(QStringLiteral("Label39")).arg(QDir::toNativeSeparators(path)));
+        }
+        s.ImageEnView1 = loaded.image;
+        showCell(k, s.ImageEnView1, QString());
+        cell(k)->setAccessibleName(QFileInfo(listed.at(GalleryIndex - 1)).fileName());
+        s.ImageEnView1 = QImage();
+        progress.filled(k);
+    }
+}
+
+void SheetWindow::ShowDocuments() {
+    WaitCursor wait;
+    WorkingState& s = m_main.state();
+    const WorkViewRelease release{s.ImageEnView1};
+    const QList<Document*> documents = m_main.documents();
+    for (int k = 1; k <= cellCount(); ++k) {
+        if (k > documents.size()) {
+            endPage(k);
+            break;
+        }
+        Document* doc = documents.at(k - 1);
+        s.ImageEnView1 = doc->WindowSnapshot();
+        showCell(k, s.ImageEnView1, doc->windowTitle().left(2));
+    }
+}
+
+void SheetWindow::ProximaTela1Click() {
+    switch (m_kind) {
+    case Kind::Hairstyles:
+        ShowHairstylesPage();
+        break;
+    case Kind::Gallery:
+        ShowGalleryPage();
+        break;
+    case Kind::Documents:
+        break; // one page only
+    }
+}
+
+void SheetWindow::Sair1Click() {
+    LastStyleNumber = 0;
+    StylesShown = 0;
+    GalleryIndex = 0;
+    close();
+}
+
+void SheetWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Sair1Click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void SheetWindow::closeEvent(QCloseEvent* event) {
+    QMainWindow::closeEvent(event); // freed once closed (WA_DeleteOnClose)
+}
+
+void SheetWindow::Imprimir1Click() {
+    WorkingState& s = m_main.state();
+    const WorkViewRelease release{s.ImageEnView1};
+    {
+        WaitCursor wait;
+        PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Landscape);
+        // The client area as shown: every visible cell with its button, on white.
+        QImage shot(m_client->size(), QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        m_client->render(&shot);
+        s.ImageEnView1 = shot.convertToFormat(QImage::Format_BGR888);
+        PicturePrinting::WhitenTopRowAndLeftColumn(s.ImageEnView1);
+    }
+    // The dialog has the normal cursor: the user works in it.
+    PicturePrinting::PrintWithDialog(this, s.ImageEnView1);
+}
+
+void SheetWindow::StoreCellInGallery(int tag) {
+    if (tag < 1 || tag > cellCount() || cell(tag)->picture().isNull())
+        return;
+    // The full-size snapshot, not the reduced picture the cell shows.
+    WorkingState& s = m_main.state();
+    s.ImageEnView1 = cell(tag)->picture();
+    m_main.StoreInGallery(s.ImageEnView1, this);
+}
+
+namespace {
+
+const SheetGrid& Grid8() {
+    static const SheetGrid grid{
+        4, 2, QSize(185, 257), {8, 200, 392, 584}, {-4, 258}, {QPoint(158, 4), QPoint(158, 3)}};
+    return grid;
+}
+
+const SheetGrid& Grid21() {
+    static const SheetGrid grid{7,
+                                3,
+                                QSize(113, 161),
+                                {1, 114, 227, 340, 453, 566, 679},
+                                {0, 176, 352},
+                                {QPoint(87, 1), QPoint(87, 1), QPoint(87, 1)}};
+    return grid;
+}
+
+} // namespace
+
+TF_PREVIEW::TF_PREVIEW(MainContext& main, Kind kind)
+    : SheetWindow(main, kind, Grid8(), QStringLiteral("F_PREVIEW")) {}
+
+TF_PREVIEW2::TF_PREVIEW2(MainContext& main, Kind kind)
+    : SheetWindow(main, kind, Grid21(), QStringLiteral("F_PREVIEW2")) {}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QWidget>
+
+class Document;
+class MainContext;
+class QAction;
+class QPushButton;
+
+// One cell of a sheet: keeps the full-size picture and shows it fitted into the
+// cell, on white, without a border. The cell number is its Tag.
+class SheetCell : public QWidget {
+    Q_OBJECT
+public:
+    SheetCell(int tag, QWidget* parent);
+
+    int Tag() const { return m_tag; }
+    void setPicture(const QImage& picture);
+    const QImage& picture() const { return m_picture; }
+    // The picture as drawn at the cell's present size (made when first painted).
+    const QImage& shownPicture();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    int m_tag;
+    QImage m_picture;
+    QImage m_shown; // m_picture fitted into the cell's size
+};
+
+// The place of the cells and their buttons in the window as designed; the
+// window is then maximized and everything moves in proportion.
+struct SheetGrid {
+    int columns;
+    int rows;
+    QSize cellSize;
+    QList<int> columnLefts;
+    QList<int> rowTops;
+    QList<QPoint> buttonPositions; // in the cell, one per row
+};
+
+// A sheet: a separate, maximized window of 8 or 21 cells that shows many
+// pictures side by side, one page at a time, for comparing and printing. Its
+// kind says what fills it; the kind and the paging state belong to the sheet.
+class SheetWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class Kind { Hairstyles, Gallery, Documents };
+
+    // Designed size of the client area: the window is designed 808 x 580.
+    static constexpr QSize DesignedClient{800, 534};
+    static constexpr int ButtonSize = 20;
+
+    ~SheetWindow() override;
+
+    Kind kind() const { return m_kind; }
+    int cellCount() const { return int(m_cells.size()); }
+    SheetCell* cell(int k) const { return m_cells.at(k - 1); } // k = 1 .. cellCount()
+    QPushButton* button(int k) const { return m_buttons.at(k - 1); }
+
+    // The document a hairstyle sheet lays its hairstyles on: the active one when
+    // it opened. Prepares that document's window for the snapshots.
+    void AttachDocument(Document* document);
+    Document* document() const;
+
+    // Fills the next page by the sheet's kind.
+    void ShowHairstylesPage();
+    void ShowGalleryPage();
+    // Fills the cells with up to cellCount() open documents, in the main window's order.
+    void ShowDocuments();
+
+    void FormCreate();
+    void ProximaTela1Click();
+    void Sair1Click();
+    void Imprimir1Click();
+    void StoreCellInGallery(int tag);
+
+    QAction* Imprimir1;
+    QAction* ProximaTela1;
+    QAction* Sair1;
+
+    // Paging state: the last hairstyle number used and the hairstyles shown so
+    // far, or the index of the next Gallery entry.
+    qint32 LastStyleNumber = 0;
+    qint32 StylesShown = 0;
+    qint32 GalleryIndex = 0;
+
+protected:
+    SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, const QString& objectName);
+
+    void keyPressEvent(QKeyEvent* event) override; // FormKeyDown
+    void closeEvent(QCloseEvent* event) override;  // FormClose
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layOut(QSize client);
+    // Ends the page at cell k: this and every later cell hidden, paging back at 0.
+    void endPage(int k);
+    void showCell(int k, const QImage& picture, const QString& buttonCaption);
+
+    MainContext& m_main;
+    Kind m_kind;
+    SheetGrid m_grid;
+    QWidget* m_client;
+    QList<SheetCell*> m_cells;
+    QList<QPushButton*> m_buttons;
+    QPointer<Document> m_document;
+};
+
+// The sheet of 8 cells, 4 columns and 2 rows.
+class TF_PREVIEW : public SheetWindow {
+    Q_OBJECT
+public:
+    TF_PREVIEW(MainContext& main, Kind kind);
+};
+
+// The sheet of 21 cells, 7 columns and 3 rows.
+class TF_PREVIEW2 : public SheetWindow {
+    Q_OBJECT
+public:
+    TF_PREVIEW2(MainContext& main, Kind kind);
+};

@@ -1,0 +1,612 @@
+// The sheets of 8 and 21 cells: hairstyle pages and their paging, the gallery
+// sheet, Print Preview of the open documents, storing a cell into the gallery,
+// printing a sheet, and the sheet window itself, through the main window's
+// own commands.
+#include "app/MainWindow.h"
+#include "catalogue/HairstylePlacement.h"
+#include "collections/GalleryPanel.h"
+#include "components/PicturePrintDialog.h"
+#include "components/PicturePrinting.h"
+#include "components/ThumbnailList.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
+#include "imaging/Rounding.h"
+#include "sheets/SheetCommands.h"
+#include "sheets/SheetWindow.h"
+#include "support/ProgramFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+namespace {
+
+const QColor kPhoto(0, 139, 139);
+const QColor kHair(120, 70, 30);
+const QString kFolder = QStringLiteral("Styles4");
+const QString kType = QStringLiteral("Short and Light");
+
+using Numbers = QList<int>;
+using Pages = QList<Numbers>;
+
+Numbers range(int from, int to) {
+    Numbers numbers;
+    for (int n = from; n <= to; ++n)
+        numbers.append(n);
+    return numbers;
+}
+
+bool near(QRgb pixel, const QColor& colour, int tolerance = 24) {
+    return qAbs(qRed(pixel) - colour.red()) <= tolerance &&
+           qAbs(qGreen(pixel) - colour.green()) <= tolerance &&
+           qAbs(qBlue(pixel) - colour.blue()) <= tolerance;
+}
+
+QStringList fileNames(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+class Sheets : public QObject, ProgramFixture {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void hairstylePaging_data();
+    void hairstylePaging();
+    void ratiosCarriedToEveryCell();
+    void documentPreparedAndLeftShowingLastHairstyle();
+    void sheetsKeepTheirOwnPaging();
+    void missingOrDamagedHairstyle_data();
+    void missingOrDamagedHairstyle();
+    void nextScreenAfterDocumentClosed();
+    void escapeClosesAndNewSheetStartsAtFirst_data();
+    void escapeClosesAndNewSheetStartsAtFirst();
+
+    void gallerySheet_data();
+    void gallerySheet();
+    void printPreview_data();
+    void printPreview();
+
+    void cellButtonStoresFullSnapshot_data();
+    void cellButtonStoresFullSnapshot();
+    void storingWithoutGalleryFolderKeepsSheet();
+    void printSheetLandscapeAndWhitened();
+
+    void windowTextsAndGrid_data();
+    void windowTextsAndGrid();
+    void programEndClosesSheets();
+
+private:
+    void start();
+    void addHairstyles(const Numbers& numbers);
+    Document* openPhoto();
+    Document* openPhotoWithHairstyle(int number = 1);
+    SheetWindow* openSheet(CommandId command);
+    SheetWindow* newestSheet() const;
+    static Numbers shownNumbers(const SheetWindow* sheet);
+    static QString describe(const SheetWindow* sheet);
+};
+
+void Sheets::init() {
+    setUp();
+}
+
+void Sheets::cleanup() {
+    tearDown();
+}
+
+void Sheets::start() {
+    QVERIFY(startWindow(QSize(1000, 760)));
+    QTRY_VERIFY(!window->state().FirstActivation);
+}
+
+// Hairstyles of sizes that differ from number to number.
+void Sheets::addHairstyles(const Numbers& numbers) {
+    for (int n : numbers)
+        ws->addHairstyle(kFolder, kType, QStringLiteral("%1.GIF").arg(n),
+                         QSize(40 + 7 * (n % 9), 30 + 5 * (n % 7)), kHair);
+}
+
+Document* Sheets::openPhoto() {
+    return window->CreateDocument(
+        DocumentSource::FromFile(ws->addPhoto(QStringLiteral("portrait.png"), 243, 315, kPhoto)));
+}
+
+Document* Sheets::openPhotoWithHairstyle(int number) {
+    Document* doc = openPhoto();
+    if (doc)
+        window->placement()->PlaceHairstyle(
+            ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(number)));
+    return doc;
+}
+
+SheetWindow* Sheets::newestSheet() const {
+    const QList<SheetWindow*> open = window->sheets()->openSheets();
+    return open.isEmpty() ? nullptr : open.constLast();
+}
+
+SheetWindow* Sheets::openSheet(CommandId command) {
+    const qsizetype before = window->sheets()->openSheets().size();
+    window->command(command)->trigger();
+    if (window->sheets()->openSheets().size() != before + 1)
+        return nullptr;
+    return newestSheet();
+}
+
+// The numbers on the buttons of the visible cells, cell by cell; a visible
+// cell after a hidden one, or a button shown apart from its cell, fails.
+Numbers Sheets::shownNumbers(const SheetWindow* sheet) {
+    Numbers numbers;
+    bool ended = false;
+    for (int k = 1; k <= sheet->cellCount(); ++k) {
+        const bool shown = !sheet->cell(k)->isHidden();
+        if (shown && ended)
+            return {-k};
+        ended = ended || !shown;
+        if (shown != !sheet->button(k)->isHidden())
+            return {-100 - k};
+        if (shown)
+            numbers.append(sheet->button(k)->text().toInt());
+    }
+    return numbers;
+}
+
+QString Sheets::describe(const SheetWindow* sheet) {
+    QStringList parts;
+    for (int n : shownNumbers(sheet))
+        parts.append(QString::number(n));
+    return parts.join(QLatin1Char(' '));
+}
+
+void Sheets::hairstylePaging_data() {
+    QTest::addColumn<Numbers>("files");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<Pages>("pages");
+
+    const auto sheet21 = int(CommandId::VerTodos1);
+    const auto sheet8 = int(CommandId::VerTodos81);
+    QTest::newRow("30 hairstyles, 21 cells: 1-21, 22-30, 1-21 again")
+        << range(1, 30) << sheet21 << Pages{range(1, 21), range(22, 30), range(1, 21)};
+    QTest::newRow("exactly 21: an empty page, then 1-21")
+        << range(1, 21) << sheet21 << Pages{range(1, 21), {}, range(1, 21)};
+    QTest::newRow("gaps 1, 2, 5") << Numbers{1, 2, 5} << sheet21 << Pages{{1, 2, 5}, {1, 2, 5}};
+    QTest::newRow("10 hairstyles, 8 cells: 1-8, 9-10, 1-8")
+        << range(1, 10) << sheet8 << Pages{range(1, 8), {9, 10}, range(1, 8)};
+    QTest::newRow("exactly 8, 8 cells") << range(1, 8) << sheet8 << Pages{range(1, 8), {}, range(1, 8)};
+    QTest::newRow("one hairstyle numbered 12") << Numbers{12} << sheet21 << Pages{{12}, {12}};
+    QTest::newRow("empty Styles list hides every cell") << Numbers{} << sheet21 << Pages{{}, {}};
+}
+
+void Sheets::hairstylePaging() {
+    QFETCH(Numbers, files);
+    QFETCH(int, command);
+    QFETCH(Pages, pages);
+    addHairstyles(files);
+    start();
+    QVERIFY(files.isEmpty() ? openPhoto() : openPhotoWithHairstyle(files.constFirst()));
+    SheetWindow* sheet = openSheet(CommandId(command));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->cellCount(), command == int(CommandId::VerTodos1) ? 21 : 8);
+    QCOMPARE(shownNumbers(sheet), pages.constFirst());
+    for (qsizetype page = 1; page < pages.size(); ++page) {
+        sheet->ProximaTela1->trigger();
+        QVERIFY2(shownNumbers(sheet) == pages.at(page), qPrintable(describe(sheet)));
+    }
+    QVERIFY(dialogs->errors.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Sheets::ratiosCarriedToEveryCell() {
+    ws->addHairstyle(kFolder, kType, QStringLiteral("1.GIF"), QSize(100, 80), kHair);
+    addHairstyles(range(2, 4));
+    start();
+    Document* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    // Hairstyle 1 made 150 % as wide and 120 % as high, at 30, 40.
+    const QSize natural = doc->Image2->naturalSize();
+    doc->Image2->setGeometry(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5);
+    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    QCOMPARE(shownNumbers(sheet), range(1, 4));
+    QCOMPARE(window->state().StyleScaleX, 1.5);
+    QCOMPARE(window->state().StyleScaleY, 1.2);
+    const QPoint origin = doc->Image1->mapTo(doc, QPoint(0, 0));
+    for (int k = 1; k <= 4; ++k) {
+        const QImage hair = QImage(ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(k)));
+        const int w = int(RoundHalfEven(hair.width() * 1.5));
+        const int h = int(RoundHalfEven(hair.height() * 1.2));
+        const QImage shot = sheet->cell(k)->picture();
+        QCOMPARE(shot.size(), doc->size());
+        // The test hairstyle is an ellipse over the upper three quarters, an
+        // eighth of the width in from each side: its edges show the stretch.
+        // (The drawing insets are whole pixels.)
+        const int insetX = hair.width() / 8;
+        const int insetY = hair.height() / 4;
+        const double x0 = origin.x() + 30 + insetX * 1.5;
+        const double x1 = origin.x() + 30 + (hair.width() - insetX) * 1.5;
+        const double y1 = origin.y() + 40 + (hair.height() - insetY) * 1.2;
+        const int cx = int((x0 + x1) / 2);
+        const int cy = int((origin.y() + 40 + y1) / 2);
+        const auto at = [&shot](double x, double y) {
+            return shot.pixel(int(x), int(y));
+        };
+        const QByteArray where = "cell " + QByteArray::number(k);
+        QVERIFY2(near(at(cx, cy), kHair), where + " centre");
+        QVERIFY2(near(at(x1 - 3, cy), kHair), where + " right edge inside");
+        QVERIFY2(near(at(x1 + 3, cy), kPhoto), where + " right edge outside");
+        QVERIFY2(near(at(x0 + 3, cy), kHair), where + " left edge inside");
+        QVERIFY2(near(at(x0 - 3, cy), kPhoto), where + " left edge outside");
+        QVERIFY2(near(at(cx, y1 - 3), kHair), where + " bottom inside");
+        QVERIFY2(near(at(cx, y1 + 3), kPhoto), where + " bottom outside");
+        if (k == 4)
+            QCOMPARE(doc->Image2->geometry(), QRect(QPoint(30, 40), QSize(w, h)));
+    }
+}
+
+void Sheets::documentPreparedAndLeftShowingLastHairstyle() {
+    addHairstyles(range(1, 3));
+    start();
+    Document* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    auto* frame = qobject_cast<QMdiSubWindow*>(doc->parentWidget());
+    QVERIFY(frame);
+    frame->showMaximized();
+    const QString caption = doc->windowTitle();
+    const qint32 styleNumber = doc->StyleNumber;
+    const QSize view = doc->Image1->size();
+    SheetWindow* sheet = openSheet(CommandId::VerTodos81);
+    QVERIFY(sheet);
+    QVERIFY(!frame->isMaximized());
+    QCOMPARE(doc->size(), view + QSize(2, 2));
+    QCOMPARE(doc->Image1->size(), view);
+    QCOMPARE(doc->Image1->pos(), QPoint(1, 1));
+    // The last hairstyle of the page, with its natural size recorded.
+    const QImage third(ws->path(QStringLiteral("%1/%2/3.GIF").arg(kFolder, kType)));
+    QCOMPARE(QSize(doc->lbW, doc->lbH), third.size());
+    QCOMPARE(doc->ImageAux2.size(), third.size());
+    QVERIFY(doc->Image2->isVisible());
+    QCOMPARE(doc->windowTitle(), caption);
+    QCOMPARE(doc->StyleNumber, styleNumber);
+}
+
+void Sheets::sheetsKeepTheirOwnPaging() {
+    addHairstyles(range(1, 30));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    SheetWindow* first = openSheet(CommandId::VerTodos1);
+    QVERIFY(first);
+    first->ProximaTela1->trigger();
+    SheetWindow* second = openSheet(CommandId::VerTodos1);
+    QVERIFY(second);
+    QVERIFY(first != second);
+    QCOMPARE(shownNumbers(second), range(1, 21));
+    QCOMPARE(shownNumbers(first), range(22, 30));
+    second->ProximaTela1->trigger();
+    first->ProximaTela1->trigger();
+    QCOMPARE(shownNumbers(second), range(22, 30));
+    QCOMPARE(shownNumbers(first), range(1, 21));
+    QCOMPARE(window->sheets()->openSheets().size(), 2);
+}
+
+void Sheets::missingOrDamagedHairstyle_data() {
+    QTest::addColumn<bool>("damaged");
+    QTest::newRow("deleted after listing: skipped") << false;
+    QTest::newRow("damaged: a message naming it, the page goes on") << true;
+}
+
+void Sheets::missingOrDamagedHairstyle() {
+    QFETCH(bool, damaged);
+    addHairstyles(range(1, 5));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    const QString third = ws->path(QStringLiteral("%1/%2/3.GIF").arg(kFolder, kType));
+    QCOMPARE(window->listedFiles(SidePage::Styles).size(), 5);
+    if (damaged) {
+        QFile file(third);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("GIF89a\x10\x00\x10\x00 not a picture");
+    } else {
+        QVERIFY(QFile::remove(third));
+    }
+    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    QCOMPARE(shownNumbers(sheet), (Numbers{1, 2, 4, 5}));
+    if (damaged) {
+        QCOMPARE(dialogs->errors.size(), 1);
+        QVERIFY2(dialogs->errors.constFirst().contains(QDir::toNativeSeparators(third)),
+                 qPrintable(dialogs->errors.constFirst()));
+    } else {
+        QVERIFY(dialogs->errors.isEmpty());
+    }
+    // The next page starts again from the first.
+    sheet->ProximaTela1->trigger();
+    QCOMPARE(shownNumbers(sheet), (Numbers{1, 2, 4, 5}));
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Sheets::nextScreenAfterDocumentClosed() {
+    addHairstyles(range(1, 30));
+    start();
+    Document* doc = openPhotoWithHairstyle();
+    QVERIFY(doc);
+    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    QCOMPARE(shownNumbers(sheet), range(1, 21));
+    dialogs->saveChoice = Dialogs::SaveChoice::Discard;
+    QPointer<Document> watched = doc;
+    window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(doc->parentWidget()));
+    window->command(CommandId::Fechar1)->trigger();
+    QTRY_VERIFY(watched.isNull());
+    // A second document does not take the closed one's place.
+    QVERIFY(openPhoto());
+    sheet->ProximaTela1->trigger();
+    QCOMPARE(shownNumbers(sheet), Numbers{});
+    QVERIFY(sheet->isVisible());
+    sheet->ProximaTela1->trigger();
+    QCOMPARE(shownNumbers(sheet), Numbers{});
+}
+
+void Sheets::escapeClosesAndNewSheetStartsAtFirst_data() {
+    QTest::addColumn<bool>("focusOnButton");
+    QTest::newRow("sheet has the focus") << false;
+    QTest::newRow("a cell button has the focus") << true;
+}
+
+void Sheets::escapeClosesAndNewSheetStartsAtFirst() {
+    QFETCH(bool, focusOnButton);
+    addHairstyles(range(1, 30));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    sheet->ProximaTela1->trigger();
+    QCOMPARE(shownNumbers(sheet), range(22, 30));
+    QWidget* target = sheet;
+    if (focusOnButton) {
+        target = sheet->button(2);
+        target->setFocus();
+    }
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(sheet.isNull());
+    QVERIFY(window->sheets()->openSheets().isEmpty());
+    SheetWindow* again = openSheet(CommandId::VerTodos1);
+    QVERIFY(again);
+    QCOMPARE(shownNumbers(again), range(1, 21));
+}
+
+void Sheets::gallerySheet_data() {
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("firstPage");
+    QTest::addColumn<int>("secondPage");
+    QTest::newRow("5 pictures") << 5 << 5 << 5;
+    QTest::newRow("empty gallery") << 0 << 0 << 0;
+    QTest::newRow("23 pictures") << 23 << 21 << 2;
+}
+
+void Sheets::gallerySheet() {
+    QFETCH(int, pictures);
+    QFETCH(int, firstPage);
+    QFETCH(int, secondPage);
+    for (int n = 1; n <= pictures; ++n) {
+        QImage picture(60 + n, 40, QImage::Format_RGB32);
+        picture.fill(QColor(10 * n, 200, 30));
+        QVERIFY(picture.save(ws->path(QStringLiteral("Gallery/%1.jpg").arg(n))));
+    }
+    start();
+    auto* verGallery = window->gallery()->BT_VERGALLERY;
+    QTest::mouseClick(verGallery, Qt::LeftButton);
+    SheetWindow* sheet = newestSheet();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->kind(), SheetWindow::Kind::Gallery);
+    QCOMPARE(sheet->cellCount(), 21);
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Print Preview Gallery"));
+    const auto visibleCells = [sheet] {
+        int shown = 0;
+        for (int k = 1; k <= sheet->cellCount(); ++k) {
+            if (!sheet->button(k)->isHidden())
+                return -1; // a gallery sheet has no buttons
+            if (!sheet->cell(k)->isHidden()) {
+                if (shown != k - 1)
+                    return -2;
+                ++shown;
+            }
+        }
+        return shown;
+    };
+    QCOMPARE(visibleCells(), firstPage);
+    if (firstPage > 0)
+        QCOMPARE(sheet->cell(1)->picture().format(), QImage::Format_BGR888);
+    sheet->ProximaTela1->trigger();
+    QCOMPARE(visibleCells(), secondPage);
+    QVERIFY(window->state().ImageEnView1.isNull());
+}
+
+void Sheets::printPreview_data() {
+    QTest::addColumn<int>("documents");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("buttonCaption");
+    QTest::newRow("ten documents: eight cells") << 10 << QStringLiteral("12 x") << QStringLiteral("12");
+    QTest::newRow("three documents: cells 4 to 8 hidden") << 3 << QStringLiteral("7") << QStringLiteral("7");
+    QTest::newRow("an ampersand stays a character") << 1 << QStringLiteral("&b c") << QStringLiteral("&b");
+}
+
+void Sheets::printPreview() {
+    QFETCH(int, documents);
+    QFETCH(QString, caption);
+    QFETCH(QString, buttonCaption);
+    addHairstyles({1});
+    start();
+    for (int i = 0; i < documents; ++i)
+        QVERIFY(openPhoto());
+    Document* first = window->documents().constFirst();
+    first->setWindowTitle(caption);
+    SheetWindow* sheet = openSheet(CommandId::PrintPreview1);
+    QVERIFY(sheet);
+    QCOMPARE(sheet->kind(), SheetWindow::Kind::Documents);
+    QCOMPARE(sheet->cellCount(), 8);
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Print Preview"));
+    QVERIFY(!sheet->ProximaTela1->isVisible());
+    const int shown = qMin(documents, 8);
+    for (int k = 1; k <= 8; ++k) {
+        QCOMPARE(!sheet->cell(k)->isHidden(), k <= shown);
+        QCOMPARE(!sheet->button(k)->isHidden(), k <= shown);
+    }
+    QCOMPARE(sheet->button(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), buttonCaption);
+    QCOMPARE(sheet->cell(1)->picture().size(), first->size());
+    QVERIFY(window->state().ImageEnView1.isNull());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Sheets::cellButtonStoresFullSnapshot_data() {
+    QTest::addColumn<int>("command");
+    QTest::newRow("hairstyle sheet, cell 3") << int(CommandId::VerTodos1);
+    QTest::newRow("Print Preview, cell 3") << int(CommandId::PrintPreview1);
+}
+
+void Sheets::cellButtonStoresFullSnapshot() {
+    QFETCH(int, command);
+    addHairstyles(range(1, 5));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    QVERIFY(openPhotoWithHairstyle());
+    QVERIFY(openPhotoWithHairstyle());
+    SheetWindow* sheet = openSheet(CommandId(command));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->button(3)->isVisible());
+    const QImage expected = sheet->cell(3)->picture();
+    QVERIFY(!expected.isNull());
+    QCOMPARE(window->gallery()->ImageEnMView3->count(), 0);
+    QTest::mouseClick(sheet->button(3), Qt::LeftButton);
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))), QStringList{"1.jpg"});
+    QCOMPARE(window->gallery()->ImageEnMView3->count(), 1);
+    const QImage stored(ws->path(QStringLiteral("Gallery/1.jpg")));
+    // The full-size snapshot, not the reduced picture in the cell.
+    QCOMPARE(stored.size(), expected.size());
+    QVERIFY(sheet->isVisible());
+    QVERIFY(dialogs->errors.isEmpty());
+    // Never overwriting: a second press makes 2.jpg.
+    QTest::mouseClick(sheet->button(3), Qt::LeftButton);
+    QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))), (QStringList{"1.jpg", "2.jpg"}));
+}
+
+void Sheets::storingWithoutGalleryFolderKeepsSheet() {
+    addHairstyles(range(1, 3));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
+    QTest::mouseClick(sheet->button(1), Qt::LeftButton);
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY(!QFileInfo::exists(ws->path(QStringLiteral("Gallery"))));
+    QVERIFY(sheet->isVisible());
+    QCOMPARE(window->sheets()->openSheets().size(), 1);
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Sheets::printSheetLandscapeAndWhitened() {
+    addHairstyles(range(1, 3));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
+    // The user looks at the dialog and cancels; what it was given is kept.
+    QImage offered;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<PicturePrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(0, qApp, answer); // not shown yet
+            return;
+        }
+        offered = dialog->picture();
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
+    };
+    QTimer::singleShot(0, qApp, answer);
+    sheet->Imprimir1->trigger();
+    QCOMPARE(PicturePrinting::SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
+    // The whole sheet, with its first row and column white.
+    QCOMPARE(offered.size(), sheet->centralWidget()->size());
+    for (int x = 0; x < offered.width(); ++x)
+        QCOMPARE(offered.pixel(x, 0), qRgb(255, 255, 255));
+    for (int y = 0; y < offered.height(); ++y)
+        QCOMPARE(offered.pixel(0, y), qRgb(255, 255, 255));
+    QVERIFY(window->state().ImageEnView1.isNull());
+    QVERIFY(!QApplication::overrideCursor());
+    QVERIFY(sheet->isVisible());
+}
+
+void Sheets::windowTextsAndGrid_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QSize>("client");
+    QTest::newRow("21 cells, designed size") << int(CommandId::VerTodos1) << QSize(800, 534);
+    QTest::newRow("21 cells, 1280 x 960") << int(CommandId::VerTodos1) << QSize(1280, 960);
+    QTest::newRow("8 cells, 1000 x 700") << int(CommandId::VerTodos81) << QSize(1000, 700);
+}
+
+void Sheets::windowTextsAndGrid() {
+    QFETCH(int, command);
+    QFETCH(QSize, client);
+    addHairstyles(range(1, 30));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    SheetWindow* sheet = openSheet(CommandId(command));
+    QVERIFY(sheet);
+    QCOMPARE(sheet->windowTitle(), QStringLiteral("Styles4: Short and Light"));
+    QCOMPARE(sheet->Imprimir1->text(), QStringLiteral("&Print"));
+    QCOMPARE(sheet->ProximaTela1->text(), QStringLiteral("&Next Screen"));
+    QCOMPARE(sheet->Sair1->text(), QStringLiteral("&Return"));
+    QVERIFY(sheet->ProximaTela1->isVisible());
+    QVERIFY(!sheet->parentWidget());
+    QVERIFY(sheet->testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(!sheet->isModal());
+
+    sheet->showNormal();
+    sheet->centralWidget()->setFixedSize(client);
+    QTRY_COMPARE(sheet->centralWidget()->size(), client);
+    const double fx = client.width() / 800.0;
+    const double fy = client.height() / 534.0;
+    const bool wide = sheet->cellCount() == 21;
+    // Cell 9 of 21 is column 2 of row 2; cell 6 of 8 is column 2 of row 2.
+    const int k = wide ? 9 : 6;
+    const QRect designed = wide ? QRect(114, 176, 113, 161) : QRect(200, 258, 185, 257);
+    const QPoint buttonAt = wide ? QPoint(87, 1) : QPoint(158, 3);
+    const auto r = [](double v) {
+        return int(RoundHalfEven(v));
+    };
+    QCOMPARE(sheet->cell(k)->geometry(), QRect(r(designed.x() * fx), r(designed.y() * fy),
+                                               r(designed.width() * fx), r(designed.height() * fy)));
+    QCOMPARE(sheet->button(k)->geometry(), QRect(r(buttonAt.x() * fx), r(buttonAt.y() * fy), 20, 20));
+    QCOMPARE(sheet->button(k)->accessibleName(), sheet->button(k)->text());
+}
+
+void Sheets::programEndClosesSheets() {
+    addHairstyles(range(1, 3));
+    start();
+    QVERIFY(openPhotoWithHairstyle());
+    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos1);
+    QVERIFY(sheet);
+    dialogs->saveChoice = Dialogs::SaveChoice::Discard;
+    window->close();
+    QTRY_VERIFY(sheet.isNull());
+}
+
+QTEST_MAIN(Sheets)
+#include "tst_sheets.moc"
