@@ -105,12 +105,24 @@ void TF_HAIR::AbrirFoto1Click() {
     request.filters = Pictures::DialogFilters();
     click(CommandId::BT_SCROLL);
     const QString chosen = Dialogs::GetOpenFileName(this, request);
-    if (chosen.isEmpty())
-        return;
-    if (QFileInfo::exists(chosen))
-        CreateDocument(DocumentSource::FromFile(chosen));
+    if (!chosen.isEmpty())
+        OpenPhotoFile(chosen);
+}
+
+void TF_HAIR::OpenPhotoFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        CreateDocument(DocumentSource::FromFile(QFileInfo(path).absoluteFilePath()));
     else
         Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
+}
+
+void TF_HAIR::OpenHandedPhotos(const QStringList& paths) {
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+    for (const QString& path : paths)
+        OpenPhotoFile(path);
 }
 
 void TF_HAIR::Fechar1Click() {

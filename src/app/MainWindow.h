@@ -89,6 +89,12 @@ public:
     TF_OPCOES* preferences() const { return m_preferences; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
 
+    // Opens a photo file as a document, as Open Photo does with the chosen file.
+    void OpenPhotoFile(const QString& path);
+    // Files another launch of the program handed over: opened as photos, and
+    // the window comes to the front.
+    void OpenHandedPhotos(const QStringList& paths);
+
     // Handlers of the shell's own commands.
     void FormActivate();
     void AbrirFoto1Click();

@@ -1,8 +1,10 @@
 #include "app/DisplayCheck.h"
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
+#include "app/PackagedWorkspace.h"
+#include "components/Dialogs.h"
 #include "components/FileSizeSignal.h"
-#include "core/DocumentSource.h"
+#include "components/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,18 +28,43 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora 9.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora9"));
 
-    TF_HAIR mainWindow(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
+    // A portable copy works in its own folder; the packaged one in the user's.
+    const PackagedWorkspace::Resolution workspace =
+        PackagedWorkspace::ResolveProgramDir(QCoreApplication::applicationDirPath());
+    if (workspace.packaged && workspace.error.isEmpty())
+        RegisterInstallation(); // no installer ran as this user
+
+    // Photos named on the command line (or by a file manager's "Open with").
+    QStringList photos;
+    for (const QString& photo : app.arguments().mid(1))
+        photos.append(QFileInfo(photo).absoluteFilePath());
+
+    // One copy per user and workspace, so that two never write the same gallery:
+    // a copy already running takes the photos and comes to the front.
+    SingleInstance instance(SingleInstance::ServerName(workspace.programDir));
+    if (instance.handOver(photos))
+        return 0;
+    if (!instance.listen()) {
+        if (instance.handOver(photos)) // another copy started at the same moment
+            return 0;
+        std::fprintf(stderr, "Velmora: %s\n", qPrintable(instance.errorString()));
+    }
+
+    TF_HAIR mainWindow(workspace.programDir);
     // Without a window manager (a bare virtual display) maximising does nothing; take the screen ourselves.
     if (QScreen* screen = mainWindow.screen())
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     mainWindow.activateWindow();
+    QObject::connect(&instance, &SingleInstance::filesReceived, &mainWindow, &TF_HAIR::OpenHandedPhotos);
 
+    if (!workspace.error.isEmpty())
+        Dialogs::ShowError(&mainWindow,
+                           mainWindow.MessageText(QStringLiteral("Label56")).arg(workspace.error));
     // Photos named on the command line open as documents, as from Open Photo.
-    const QStringList photos = app.arguments().mid(1);
-    for (const QString& photo : photos) {
-        mainWindow.CreateDocument(DocumentSource::FromFile(QFileInfo(photo).absoluteFilePath()));
-    }
+    for (const QString& photo : std::as_const(photos))
+        mainWindow.OpenPhotoFile(photo);
     return app.exec();
 }

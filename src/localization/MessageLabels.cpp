@@ -45,6 +45,7 @@ constexpr Message kMessages[] = {
     {"Label35", "Released: %1"},
     {"Label36", "There is no trash for this folder: the files will be deleted for good."},
     {"Label37", "The photo \"%1\" has changes that are not saved or added to the gallery. Save them?"},
+    {"Label56", "Your workspace folder %1 cannot be set up, so photos and gallery pictures cannot be saved."},
 };
 } // namespace
 
