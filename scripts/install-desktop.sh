@@ -12,13 +12,19 @@ icons="$data/icons/hicolor"
 source_dir="$here/resources/desktop"
 shopt -u patsub_replacement 2>/dev/null || true
 
-# Exec quoting of the desktop entry format: the path in double quotes with
-# \ " ` $ escaped, then the string-level escape of backslashes, and %% for %.
+# Exec quoting of the desktop entry format, only where needed (simple launchers
+# such as xdg-open's own do not unquote): a path with a reserved character goes
+# in double quotes with \ " ` $ escaped, and then backslashes get the
+# string-level escape; % becomes %% either way.
 exec_quoted() {
   local s=$1
-  s=${s//\\/\\\\}; s=${s//\"/\\\"}; s=${s//\`/\\\`}; s=${s//\$/\\\$}
-  s=${s//\\/\\\\}; s=${s//%/%%}
-  printf '"%s"' "$s"
+  case "$s" in
+    *[[:space:]\"\'\\\>\<~\|\&\;\$\*\?\#\(\)\`=]*)
+      s=${s//\\/\\\\}; s=${s//\"/\\\"}; s=${s//\`/\\\`}; s=${s//\$/\\\$}
+      s=${s//\\/\\\\}; s=${s//%/%%}
+      printf '"%s"' "$s" ;;
+    *) printf '%s' "${s//%/%%}" ;;
+  esac
 }
 string_escaped() {
   local s=$1

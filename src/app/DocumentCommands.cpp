@@ -20,6 +20,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 
 void TF_HAIR::bindShellHandlers() {
@@ -117,12 +118,25 @@ void TF_HAIR::OpenPhotoFile(const QString& path) {
 }
 
 void TF_HAIR::OpenHandedPhotos(const QStringList& paths) {
+    m_handedPhotos += paths;
     if (isMinimized())
         showMaximized();
     raise();
     activateWindow();
-    for (const QString& path : paths)
-        OpenPhotoFile(path);
+    openHandedPhotosWhenFree();
+}
+
+void TF_HAIR::openHandedPhotosWhenFree() {
+    // A dialog or message box that is up finishes its work first; the photos open after it.
+    while (!m_handedPhotos.isEmpty() && !QApplication::activeModalWidget())
+        OpenPhotoFile(m_handedPhotos.takeFirst());
+    if (!m_handedPhotos.isEmpty() && !m_handedRetryDue) {
+        m_handedRetryDue = true;
+        QTimer::singleShot(250, this, [this] {
+            m_handedRetryDue = false;
+            openHandedPhotosWhenFree();
+        });
+    }
 }
 
 void TF_HAIR::Fechar1Click() {

@@ -123,10 +123,13 @@ private:
     void setSidePanelMaximizedState(bool maximized);
     void setSideThumbnailSize(int edge);
     void FormClose();
+    void openHandedPhotosWhenFree();
     QMdiSubWindow* subWindowOf(Document* document) const;
 
     QString m_programDir;
     WorkingState m_state;
+    QStringList m_handedPhotos;    // handed over, not opened yet
+    bool m_handedRetryDue = false; // a later look is planned while a dialog is up
 
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_sidePanel = nullptr;

@@ -6,10 +6,12 @@
 #include "components/RegistryStore.h"
 #include "components/SingleInstance.h"
 #include "core/CommandId.h"
+#include "core/Document.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QBuffer>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -92,6 +94,7 @@ private slots:
     void secondLaunchHandsItsPhotosOverAndEnds();
     void handedFilesAreReadAsOpenPhotoReadsThem_data();
     void handedFilesAreReadAsOpenPhotoReadsThem();
+    void handedPhotosWaitForAnOpenDialog();
 
     void firstStartLayout_data();
     void firstStartLayout();
@@ -284,6 +287,21 @@ void Desktop::handedFilesAreReadAsOpenPhotoReadsThem() {
     QCOMPARE(window->documents().size(), opens ? 2 : 0);
     if (opens)
         QCOMPARE(window->activeDocument(), window->documents().constLast());
+}
+
+void Desktop::handedPhotosWaitForAnOpenDialog() {
+    QVERIFY(startWindow());
+    const QString photo = ws->addPhoto(QStringLiteral("later.png"), 40, 50, Qt::darkRed);
+    QDialog preferences(window.get());
+    preferences.setModal(true);
+    preferences.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preferences));
+    window->OpenHandedPhotos({photo});
+    QCoreApplication::processEvents();
+    QVERIFY(window->documents().isEmpty());
+    preferences.accept();
+    QTRY_COMPARE(window->documents().size(), 1);
+    QCOMPARE(window->documents().at(0)->lblFilename, photo);
 }
 
 void Desktop::firstStartLayout_data() {
