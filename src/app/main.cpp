@@ -5,13 +5,24 @@
 #include "components/Dialogs.h"
 #include "components/FileSizeSignal.h"
 #include "components/SingleInstance.h"
+#include "localization/MessageLabels.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QWidget>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+// The running copy took the connection but not the photos.
+void ShowNoAnswer() {
+    QWidget texts; // the message texts are labels of a window
+    MessageLabels::Create(&texts);
+    Dialogs::ShowError(nullptr, MessageLabels::Text(&texts, QStringLiteral("Label57")));
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
@@ -46,10 +57,19 @@ int main(int argc, char* argv[]) {
     SingleInstance instance(SingleInstance::ServerName(workspace.programDir));
     if (instance.handOver(photos))
         return 0;
-    if (!instance.listen()) {
-        if (instance.handOver(photos)) // another copy started at the same moment
+    switch (instance.listen()) {
+    case SingleInstance::Listen::Listening:
+        break;
+    case SingleInstance::Listen::OtherCopyAnswers:
+        // Started at the same moment as this one, or busy: try once more, and
+        // never run beside it.
+        if (instance.handOver(photos))
             return 0;
+        ShowNoAnswer();
+        return 1;
+    case SingleInstance::Listen::Failed: // no socket: run alone, unguarded
         std::fprintf(stderr, "Velmora: %s\n", qPrintable(instance.errorString()));
+        break;
     }
 
     TF_HAIR mainWindow(workspace.programDir);

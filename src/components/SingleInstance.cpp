@@ -136,9 +136,9 @@ bool SingleInstance::handOver(const QStringList& paths, int timeoutMs) const {
     return true;
 }
 
-bool SingleInstance::listen() {
+SingleInstance::Listen SingleInstance::listen() {
     if (m_server && m_server->isListening())
-        return true;
+        return Listen::Listening;
     delete m_server;
     m_server = new QLocalServer(this);
     // Is a copy answering on the name? (Listening would not tell: the socket
@@ -148,7 +148,7 @@ bool SingleInstance::listen() {
     if (probe.waitForConnected(1000)) {
         probe.abort();
         m_error = tr("Another copy of the program is running (%1).").arg(m_name);
-        return false;
+        return Listen::OtherCopyAnswers;
     }
     // Nobody answers: what is left is the socket of a copy that crashed.
     QLocalServer::removeServer(m_name);
@@ -156,11 +156,11 @@ bool SingleInstance::listen() {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(m_name)) {
         m_error = m_server->errorString();
-        return false;
+        return Listen::Failed;
     }
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
     m_error.clear();
-    return true;
+    return Listen::Listening;
 }
 
 void SingleInstance::acceptConnection() {

@@ -49,11 +49,12 @@ public:
 
     // Gives the paths to a running copy. True when one took them all; false when
     // none is running (or it refused them).
-    bool handOver(const QStringList& paths, int timeoutMs = 5000) const;
+    bool handOver(const QStringList& paths, int timeoutMs = 10000) const;
 
-    // Becomes the running copy. False when another copy answers on the name or
-    // the socket cannot be made (errorString says why).
-    bool listen();
+    // Becomes the running copy, unless another copy answers on the name. Failed
+    // when the socket cannot be made (errorString says why).
+    enum class Listen { Listening, OtherCopyAnswers, Failed };
+    Listen listen();
     QString errorString() const { return m_error; }
     const QString& serverName() const { return m_name; }
 

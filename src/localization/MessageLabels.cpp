@@ -46,6 +46,8 @@ constexpr Message kMessages[] = {
     {"Label36", "There is no trash for this folder: the files will be deleted for good."},
     {"Label37", "The photo \"%1\" has changes that are not saved or added to the gallery. Save them?"},
     {"Label56", "Your workspace folder %1 cannot be set up, so photos and gallery pictures cannot be saved."},
+    {"Label57", "Velmora is already running but does not answer. Wait until it has finished its work, or "
+                "close it, and try again."},
 };
 } // namespace
 

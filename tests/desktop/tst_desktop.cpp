@@ -184,7 +184,7 @@ void Desktop::handedFilesReachTheRunningCopy() {
         paths.append(QStringLiteral("/photos/%1.jpg").arg(i));
     const QString name = SingleInstance::ServerName(ws->programDir());
     SingleInstance running(name);
-    QVERIFY2(running.listen(), qPrintable(running.errorString()));
+    QVERIFY2(running.listen() == SingleInstance::Listen::Listening, qPrintable(running.errorString()));
     // Only the user may connect.
     const QFile::Permissions others =
         QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
@@ -209,12 +209,13 @@ void Desktop::listenOverAnExistingName() {
     QVERIFY(name.startsWith(m_runtime.path()));
     SingleInstance first(name);
     if (running)
-        QVERIFY(first.listen());
+        QCOMPARE(first.listen(), SingleInstance::Listen::Listening);
     else
         QVERIFY(leaveStaleSocket(name));
 
     SingleInstance second(name);
-    QCOMPARE(second.listen(), !running);
+    QCOMPARE(second.listen(),
+             running ? SingleInstance::Listen::OtherCopyAnswers : SingleInstance::Listen::Listening);
     // Whichever copy listens now takes the files.
     SingleInstance& listening = running ? first : second;
     QSignalSpy received(&listening, &SingleInstance::filesReceived);
@@ -229,7 +230,7 @@ void Desktop::secondLaunchHandsItsPhotosOverAndEnds() {
     // The program itself, started while "a copy" (this test) runs on its folder.
     const QString programFolder = QFileInfo(QStringLiteral(VELMORA_PROGRAM)).absolutePath();
     SingleInstance running(SingleInstance::ServerName(programFolder));
-    QVERIFY(running.listen());
+    QCOMPARE(running.listen(), SingleInstance::Listen::Listening);
     QSignalSpy received(&running, &SingleInstance::filesReceived);
     QTemporaryDir home;
     QProcess second;
