@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgif-dev libsane-dev sane-utils
   xvfb xauth imagemagick poppler-utils
+  desktop-file-utils
   libbenchmark-dev
 )
 # Benchmarks compare against OpenCV; tests never need it.

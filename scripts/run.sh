@@ -3,12 +3,15 @@
 # $VELMORA_HOME (default ~/Velmora9) and starts it there.
 # Installing again updates the program and language files, and never
 # overwrites a photo, gallery picture or hairstyle that is already there.
+# scripts/uninstall.sh removes it again.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
 bash "$here/scripts/build.sh"
 
-bin="$here/${VELMORA_BUILD_DIR:-build}/bin"
+build_dir="${VELMORA_BUILD_DIR:-build}"
+case "$build_dir" in /*) ;; *) build_dir="$here/$build_dir" ;; esac
+bin="$build_dir/bin"
 home="${VELMORA_HOME:-$HOME/Velmora9}"
 mkdir -p "$home"
 install -m 755 "$bin/Velmora9" "$home/Velmora9"
@@ -23,6 +26,9 @@ install -m 644 "$bin"/*.ini "$home/"
   done
 "$home/Velmora9" --register-install >/dev/null
 echo "Velmora is installed in $home"
+# Menus, search and "Open with": a desktop entry and the icon. A desktop folder
+# that cannot be written is reported there and leaves the installed program as it is.
+bash "$here/scripts/install-desktop.sh" "$home/Velmora9" || true
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No graphical display was found (DISPLAY is not set), so Velmora cannot open its window here."

@@ -21,6 +21,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTimer>
 #include <QUrl>
 
 void TF_HAIR::bindShellHandlers() {
@@ -106,12 +107,37 @@ void TF_HAIR::AbrirFoto1Click() {
     request.filters = Pictures::DialogFilters();
     click(CommandId::BT_SCROLL);
     const QString chosen = Dialogs::GetOpenFileName(this, request);
-    if (chosen.isEmpty())
-        return;
-    if (QFileInfo::exists(chosen))
-        CreateDocument(DocumentSource::FromFile(chosen));
+    if (!chosen.isEmpty())
+        OpenPhotoFile(chosen);
+}
+
+void TF_HAIR::OpenPhotoFile(const QString& path) {
+    if (QFileInfo::exists(path))
+        CreateDocument(DocumentSource::FromFile(QFileInfo(path).absoluteFilePath()));
     else
         Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
+}
+
+void TF_HAIR::OpenHandedPhotos(const QStringList& paths) {
+    m_handedPhotos += paths;
+    if (isMinimized())
+        showMaximized();
+    raise();
+    activateWindow();
+    openHandedPhotosWhenFree();
+}
+
+void TF_HAIR::openHandedPhotosWhenFree() {
+    // A dialog or message box that is up finishes its work first; the photos open after it.
+    while (!m_handedPhotos.isEmpty() && !QApplication::activeModalWidget())
+        OpenPhotoFile(m_handedPhotos.takeFirst());
+    if (!m_handedPhotos.isEmpty() && !m_handedRetryDue) {
+        m_handedRetryDue = true;
+        QTimer::singleShot(250, this, [this] {
+            m_handedRetryDue = false;
+            openHandedPhotosWhenFree();
+        });
+    }
 }
 
 void TF_HAIR::Fechar1Click() {

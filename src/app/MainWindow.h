@@ -95,6 +95,12 @@ public:
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
 
+    // Opens a photo file as a document, as Open Photo does with the chosen file.
+    void OpenPhotoFile(const QString& path);
+    // Files another launch of the program handed over: opened as photos, and
+    // the window comes to the front.
+    void OpenHandedPhotos(const QStringList& paths);
+
     // Handlers of the shell's own commands.
     void FormActivate();
     void AbrirFoto1Click();
@@ -129,10 +135,13 @@ private:
     void setSidePanelMaximizedState(bool maximized);
     void setSideThumbnailSize(int edge);
     void FormClose();
+    void openHandedPhotosWhenFree();
     QMdiSubWindow* subWindowOf(Document* document) const;
 
     QString m_programDir;
     WorkingState m_state;
+    QStringList m_handedPhotos;    // handed over, not opened yet
+    bool m_handedRetryDue = false; // a later look is planned while a dialog is up
 
     QMdiArea* m_mdiArea = nullptr;
     QTabWidget* m_sidePanel = nullptr;

@@ -1,15 +1,28 @@
 #include "app/DisplayCheck.h"
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
+#include "app/PackagedWorkspace.h"
+#include "components/Dialogs.h"
 #include "components/FileSizeSignal.h"
-#include "core/DocumentSource.h"
+#include "components/SingleInstance.h"
+#include "localization/MessageLabels.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
+#include <QWidget>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+// The running copy took the connection but not the photos.
+void ShowNoAnswer() {
+    QWidget texts; // the message texts are labels of a window
+    MessageLabels::Create(&texts);
+    Dialogs::ShowError(nullptr, MessageLabels::Text(&texts, QStringLiteral("Label57")));
+}
+} // namespace
 
 int main(int argc, char* argv[]) {
     IgnoreFileSizeSignal();
@@ -26,18 +39,52 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora 9.0"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmora9"));
 
-    TF_HAIR mainWindow(QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/'));
+    // A portable copy works in its own folder; the packaged one in the user's.
+    const PackagedWorkspace::Resolution workspace =
+        PackagedWorkspace::ResolveProgramDir(QCoreApplication::applicationDirPath());
+    if (workspace.packaged && workspace.error.isEmpty())
+        RegisterInstallation(); // no installer ran as this user
+
+    // Photos named on the command line (or by a file manager's "Open with").
+    QStringList photos;
+    for (const QString& photo : app.arguments().mid(1))
+        photos.append(QFileInfo(photo).absoluteFilePath());
+
+    // One copy per user and workspace, so that two never write the same gallery:
+    // a copy already running takes the photos and comes to the front.
+    SingleInstance instance(SingleInstance::ServerName(workspace.programDir));
+    if (instance.handOver(photos))
+        return 0;
+    switch (instance.listen()) {
+    case SingleInstance::Listen::Listening:
+        break;
+    case SingleInstance::Listen::OtherCopyAnswers:
+        // Started at the same moment as this one, or busy: try once more, and
+        // never run beside it.
+        if (instance.handOver(photos))
+            return 0;
+        ShowNoAnswer();
+        return 1;
+    case SingleInstance::Listen::Failed: // no socket: run alone, unguarded
+        std::fprintf(stderr, "Velmora: %s\n", qPrintable(instance.errorString()));
+        break;
+    }
+
+    TF_HAIR mainWindow(workspace.programDir);
     // Without a window manager (a bare virtual display) maximising does nothing; take the screen ourselves.
     if (QScreen* screen = mainWindow.screen())
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     mainWindow.activateWindow();
+    QObject::connect(&instance, &SingleInstance::filesReceived, &mainWindow, &TF_HAIR::OpenHandedPhotos);
 
+    if (!workspace.error.isEmpty())
+        Dialogs::ShowError(&mainWindow,
+                           mainWindow.MessageText(QStringLiteral("Label56")).arg(workspace.error));
     // Photos named on the command line open as documents, as from Open Photo.
-    const QStringList photos = app.arguments().mid(1);
-    for (const QString& photo : photos) {
-        mainWindow.CreateDocument(DocumentSource::FromFile(QFileInfo(photo).absoluteFilePath()));
-    }
+    for (const QString& photo : std::as_const(photos))
+        mainWindow.OpenPhotoFile(photo);
     return app.exec();
 }

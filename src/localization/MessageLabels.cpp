@@ -54,6 +54,9 @@ constexpr Message kMessages[] = {
     {"Label44", "The PDF file could not be saved: %1 cannot be written."},
     {"Label45", "Save as PDF"},
     {"Label46", "PDF files (*.pdf)"},
+    {"Label56", "Your workspace folder %1 cannot be set up, so photos and gallery pictures cannot be saved."},
+    {"Label57", "Velmora is already running but does not answer. Wait until it has finished its work, or "
+                "close it, and try again."},
 };
 } // namespace
 

@@ -9,7 +9,7 @@ class QWidget;
 // with the rest of the window.
 namespace MessageLabels {
 
-// Creates the hidden labels Label1 .. Label37 with their English captions.
+// Creates the hidden message labels with their English captions.
 void Create(QWidget* mainWindow);
 
 // The current caption of a hidden label, e.g. Text(window, "Label4").
