@@ -540,10 +540,11 @@ void Sheets::printSheetLandscapeAndWhitened() {
         QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
     };
     QTimer::singleShot(0, qApp, answer);
+    const QSize client = sheet->centralWidget()->size();
     sheet->Imprimir1->trigger();
     QCOMPARE(PicturePrinting::SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
     // The whole sheet, with its first row and column white.
-    QCOMPARE(offered.size(), sheet->centralWidget()->size());
+    QCOMPARE(offered.size(), client);
     for (int x = 0; x < offered.width(); ++x)
         QCOMPARE(offered.pixel(x, 0), qRgb(255, 255, 255));
     for (int y = 0; y < offered.height(); ++y)
