@@ -8,11 +8,11 @@
 #include "components/PictureReader.h"
 #include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
+#include "help/HelpWindow.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,7 +20,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QUrl>
 
 void TF_HAIR::bindShellHandlers() {
     bindHandler(CommandId::AbrirFoto1, [this] { AbrirFoto1Click(); });
@@ -133,7 +132,7 @@ void TF_HAIR::Sair1Click() {
 }
 
 void TF_HAIR::TopicosAjuda1Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_programDir + QStringLiteral("Velmora9.chm")));
+    m_help->TopicosAjuda1Click();
 }
 
 void TF_HAIR::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "about/AboutBox.h"
 #include "app/CommandTable.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
@@ -18,6 +19,7 @@
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
+#include "help/HelpWindow.h"
 #include "localization/MessageLabels.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/WebUpdate.h"
@@ -74,10 +76,13 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
     bindPendingCommands();
     FormCreate();
-    // The preferences dialog comes right after the window, and reads the
-    // settings once, now.
+    // The about box and the preferences dialog come right after the window, in
+    // that order, and read the settings once, now.
+    m_about = new TF_SOBRE(this);
+    bindHandler(CommandId::SobreoPrograma1, [this] { m_about->SobreoPrograma1Click(); });
     m_preferences = new TF_OPCOES(*this, this);
     bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
+    m_help = new TF_AJUDA(*this, this);
 }
 
 TF_HAIR::~TF_HAIR() {
@@ -231,7 +236,7 @@ void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
     for (CommandId id : {CommandId::ConfigurarImpressora1, CommandId::Imprimir1, CommandId::PrintPreview1,
                          CommandId::VerTodos1, CommandId::VerTodos81, CommandId::StylesCreator1,
-                         CommandId::English1, CommandId::Portugus1, CommandId::SobreoPrograma1})
+                         CommandId::English1, CommandId::Portugus1})
         bindHandler(id, [] {});
 }
 

@@ -32,6 +32,8 @@ class RetouchTools;
 class ColourPanel;
 class VirtualColours;
 class TF_OPCOES;
+class TF_SOBRE;
+class TF_AJUDA;
 class WebUpdate;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
@@ -87,6 +89,10 @@ public:
     ColourPanel* colours() const { return m_colours; }
     // The preferences dialog, created right after the window and living as long.
     TF_OPCOES* preferences() const { return m_preferences; }
+    // The about box, created right after the window and living as long.
+    TF_SOBRE* about() const { return m_about; }
+    // The help window, shown by Help > Velmora Help.
+    TF_AJUDA* help() const { return m_help; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
 
     // Handlers of the shell's own commands.
@@ -144,6 +150,8 @@ private:
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
+    TF_SOBRE* m_about = nullptr;        // the same
+    TF_AJUDA* m_help = nullptr;         // the same
 
     std::array<QAction*, CommandCount> m_commands{};
     std::array<std::function<void()>, CommandCount> m_handlers;

@@ -45,6 +45,10 @@ constexpr Message kMessages[] = {
     {"Label35", "Released: %1"},
     {"Label36", "There is no trash for this folder: the files will be deleted for good."},
     {"Label37", "The photo \"%1\" has changes that are not saved or added to the gallery. Save them?"},
+    {"Label52", "The help pages were not found in %1."},
+    {"Label53", "This link leads out of the help and was not opened: %1"},
+    {"Label54", "The help page %1 was not found."},
+    {"Label55", "No program was found to open %1."},
 };
 } // namespace
 
