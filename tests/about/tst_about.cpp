@@ -149,8 +149,7 @@ void About::linksHandTheirTargetsToTheDesktop_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QUrl>("target");
     QTest::newRow("web") << "JvHotLink1"
-                         << "https://www.velmora.example"
-                         << QUrl(QStringLiteral("https://www.velmora.example"));
+                         << "https://velmora.example" << QUrl(QStringLiteral("https://velmora.example"));
     QTest::newRow("e-mail") << "JvHotLink2"
                             << "contato@velmora.example"
                             << QUrl(QStringLiteral("mailto:contato@velmora.example"));
