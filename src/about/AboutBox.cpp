@@ -43,8 +43,9 @@ protected:
     }
 };
 
-QLabel* textLabel(QWidget* parent, const char* name, QPoint at, int pixelSize, const QColor& colour) {
-    auto* label = new QLabel(parent);
+template <typename Label = QLabel>
+Label* textLabel(QWidget* parent, const char* name, QPoint at, int pixelSize, const QColor& colour) {
+    auto* label = new Label(parent);
     label->setObjectName(QLatin1String(name));
     label->move(at);
     QFont f = label->font();
@@ -57,7 +58,28 @@ QLabel* textLabel(QWidget* parent, const char* name, QPoint at, int pixelSize, c
     return label;
 }
 
+constexpr int kSmallestFitPixels = 11;
+
 } // namespace
+
+QFont FitLabel::fittedFont() const {
+    QFont fitted = font();
+    while (fitted.pixelSize() > kSmallestFitPixels &&
+           QFontMetrics(fitted).horizontalAdvance(text()) > width())
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    return fitted;
+}
+
+void FitLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFont fitted = fittedFont();
+    p.setFont(fitted);
+    p.setPen(palette().color(QPalette::WindowText));
+    // Still too long at the smallest size: the end gives way, the tool tip keeps it whole.
+    const QString shown = QFontMetrics(fitted).elidedText(text(), Qt::ElideRight, width());
+    setToolTip(shown == text() ? QString() : text());
+    p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+}
 
 TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_SOBRE"));
@@ -93,8 +115,8 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
 
     Label1 = textLabel(panel, "Label1", QPoint(37, 81), 11, kNavy);
     Label1->setFixedWidth(width() - 37 - 4);
-    ProductName = textLabel(panel, "ProductName", QPoint(24, 99), 23, kPurple);
-    ProductName->setFixedWidth(173 - 24 - 2);
+    ProductName = textLabel<FitLabel>(panel, "ProductName", QPoint(24, 99), 23, kPurple);
+    ProductName->setFixedSize(173 - 24 - 2, 26);
 
     LbSpeedButton1 = new QPushButton(tr("&OK"), panel);
     LbSpeedButton1->setObjectName(QStringLiteral("LbSpeedButton1"));

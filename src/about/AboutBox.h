@@ -1,9 +1,24 @@
 #pragma once
 
 #include <QDialog>
+#include <QLabel>
 
 class HotLink;
 class QLabel;
+
+// A one-line label that shrinks its font, down to a floor, so that its whole
+// text fits its width (the product line grows with the installed version).
+class FitLabel : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    // The font the text is drawn in at the label's present width.
+    QFont fittedFont() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
 class QPushButton;
 class QToolButton;
 
@@ -24,7 +39,7 @@ public:
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr; // the notice line
-    QLabel* ProductName = nullptr;
+    FitLabel* ProductName = nullptr;
     QPushButton* LbSpeedButton1 = nullptr;
     QLabel* Image2 = nullptr;
     HotLink* JvHotLink1 = nullptr; // web

@@ -69,6 +69,10 @@ void About::productLineShowsInstalledVersion_data() {
                          << "Velmora 9.0.4";
     QTest::newRow("free text") << true << "9.0 Salon"
                                << "Velmora 9.0 Salon";
+    QTest::newRow("long") << true << "9.0.4 Salon"
+                          << "Velmora 9.0.4 Salon";
+    QTest::newRow("too long") << true << "9.0.4 Salon Edition"
+                              << "Velmora 9.0.4 Salon Edition";
 }
 
 // The version is read once, when the box is created with the main window.
@@ -80,6 +84,15 @@ void About::productLineShowsInstalledVersion() {
         QVERIFY(Registry::WriteValue(QStringLiteral("Version"), version));
     QVERIFY(openBox());
     QCOMPARE(box()->ProductName->text(), productLine);
+    // The line stays beside OK: a longer version is drawn smaller; one too long
+    // even at the smallest size gives way at its end and shows whole in the tool tip.
+    QVERIFY(box()->ProductName->geometry().right() < box()->LbSpeedButton1->geometry().left());
+    const QFont fitted = box()->ProductName->fittedFont();
+    box()->ProductName->repaint();
+    if (QFontMetrics(fitted).horizontalAdvance(productLine) <= box()->ProductName->width())
+        QVERIFY(box()->ProductName->toolTip().isEmpty());
+    else
+        QCOMPARE(box()->ProductName->toolTip(), productLine);
     // Changing the value while the program runs does not change the box.
     QVERIFY(Registry::WriteValue(QStringLiteral("Version"), QStringLiteral("10.1")));
     box()->close();
