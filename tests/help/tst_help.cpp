@@ -82,6 +82,7 @@ private slots:
     void linksAreFollowedOnlyInsideTheHelp_data();
     void linksAreFollowedOnlyInsideTheHelp();
     void picturesOutsideTheHelpAreNotLoaded();
+    void webAddressNobodyOpensIsReported();
     void everyPageExistsInBothLanguages_data();
     void everyPageExistsInBothLanguages();
     void languageSectionsNameExistingTexts_data();
@@ -329,6 +330,16 @@ void Help::linksAreFollowedOnlyInsideTheHelp() {
                                                       : resolved.toDisplayString();
         QCOMPARE(dialogs->errors, QStringList{message.arg(target)});
     }
+}
+
+void Help::webAddressNobodyOpensIsReported() {
+    UrlOpening::SetOpener([](const QUrl&) { return false; });
+    writeFile(helpDir() + QStringLiteral("/English/index.html"),
+              "<html><body><p><a href=\"https://velmora.example/\">web</a></p></body></html>");
+    QVERIFY(pressF1());
+    clickLink(QStringLiteral("https://velmora.example/"));
+    QCOMPARE(dialogs->errors,
+             QStringList{QStringLiteral("No program was found to open https://velmora.example/.")});
 }
 
 void Help::picturesOutsideTheHelpAreNotLoaded() {
