@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds Velmora, installs a portable copy (program + workspace) into
 # $VELMORA_HOME (default ~/Velmora9) and starts it there.
-# Installing again updates the program and language files, and never
-# overwrites a photo, gallery picture or hairstyle that is already there.
+# Installing again updates the program, language files and help pages, and
+# never overwrites a photo, gallery picture or hairstyle that is already there.
 # scripts/uninstall.sh removes it again.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -18,6 +18,9 @@ install -m 755 "$bin/Velmora9" "$home/Velmora9"
 # The scanner helper: the program looks for it beside itself.
 install -m 755 "$bin/velmora-scan-helper" "$home/velmora-scan-helper"
 install -m 644 "$bin"/*.ini "$home/"
+# The help pages belong to the program: replaced whole, so no stale page stays.
+rm -rf "$home/Help"
+cp -R "$bin/Help" "$home/Help"
 # Workspace content: copy only what is not there yet.
 (cd "$bin" && find Photos Gallery Temp Styles1 Styles2 Styles3 Styles4 Styles5 User -print0) |
   while IFS= read -r -d '' entry; do

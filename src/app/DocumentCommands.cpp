@@ -8,12 +8,12 @@
 #include "components/PictureReader.h"
 #include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
+#include "help/HelpWindow.h"
 #include "sheets/SheetCommands.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -160,7 +160,7 @@ void TF_HAIR::Sair1Click() {
 }
 
 void TF_HAIR::TopicosAjuda1Click() {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_programDir + QStringLiteral("Velmora9.chm")));
+    m_help->TopicosAjuda1Click();
 }
 
 void TF_HAIR::closeEvent(QCloseEvent* event) {

@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 
+#include "about/AboutBox.h"
 #include "app/CommandTable.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
@@ -20,6 +21,7 @@
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
+#include "help/HelpWindow.h"
 #include "localization/LanguageChoice.h"
 #include "localization/MessageLabels.h"
 #include "preferences/PreferencesDialog.h"
@@ -81,10 +83,13 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     bindSheetCommands();
     bindPendingCommands();
     FormCreate();
-    // The preferences dialog comes right after the window, and reads the
-    // settings once, now.
+    // The about box and the preferences dialog come right after the window, in
+    // that order, and read the settings once, now.
+    m_about = new TF_SOBRE(this);
+    bindHandler(CommandId::SobreoPrograma1, [this] { m_about->SobreoPrograma1Click(); });
     m_preferences = new TF_OPCOES(*this, this);
     bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
+    m_help = new TF_AJUDA(*this, this);
     // The language last, so that it finds every window made so far; later ones
     // are translated as they appear.
     m_language = std::make_unique<LanguageChoice>(*this, m_languageBox);
@@ -243,7 +248,7 @@ void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
 
 void TF_HAIR::bindPendingCommands() {
     // Commands whose windows and tools are not built yet: they do nothing.
-    for (CommandId id : {CommandId::StylesCreator1, CommandId::SobreoPrograma1})
+    for (CommandId id : {CommandId::StylesCreator1})
         bindHandler(id, [] {});
 }
 

@@ -33,6 +33,8 @@ class ColourPanel;
 class VirtualColours;
 class TF_OPCOES;
 class LanguageChoice;
+class TF_SOBRE;
+class TF_AJUDA;
 class WebUpdate;
 class SheetCommands;
 
@@ -91,6 +93,10 @@ public:
     ColourPanel* colours() const { return m_colours; }
     // The preferences dialog, created right after the window and living as long.
     TF_OPCOES* preferences() const { return m_preferences; }
+    // The about box, created right after the window and living as long.
+    TF_SOBRE* about() const { return m_about; }
+    // The help window, shown by Help > Velmora Help.
+    TF_AJUDA* help() const { return m_help; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
@@ -165,6 +171,8 @@ private:
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
+    TF_SOBRE* m_about = nullptr;        // the same
+    TF_AJUDA* m_help = nullptr;         // the same
     std::unique_ptr<LanguageChoice> m_language;
     std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 

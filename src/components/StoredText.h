@@ -11,4 +11,11 @@ QString DecipherText(std::span<const std::uint8_t> enciphered, std::uint16_t key
 namespace StoredText {
 QString CaptionPrefix(); // before the installed version
 QString CaptionSuffix(); // after it
+
+// The about box.
+QString AboutCaption();
+QString ProductName();
+QString AboutNotice();
+QString WebAddress(); // joined from two stored parts
+QString MailAddress();
 } // namespace StoredText

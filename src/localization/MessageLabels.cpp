@@ -57,6 +57,10 @@ constexpr Message kMessages[] = {
     {"Label56", "Your workspace folder %1 cannot be set up, so photos and gallery pictures cannot be saved."},
     {"Label57", "Velmora is already running but does not answer. Wait until it has finished its work, or "
                 "close it, and try again."},
+    {"Label52", "The help pages were not found in %1."},
+    {"Label53", "This link leads out of the help and was not opened: %1"},
+    {"Label54", "The help page %1 was not found."},
+    {"Label55", "No program was found to open %1."},
 };
 } // namespace
 

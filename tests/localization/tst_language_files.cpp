@@ -1,11 +1,13 @@
 // The language files shipped beside the program: they identify themselves, every
 // key addresses a text a window shows, and every text a window shows has a key,
 // in both languages. A typo in a file or a new control without its texts fails here.
+#include "about/AboutBox.h"
 #include "app/MainWindow.h"
 #include "components/IniLang.h"
 #include "components/LanguageFile.h"
 #include "components/PicturePrintDialog.h"
 #include "components/PicturePrinting.h"
+#include "help/HelpWindow.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/TestWorkspace.h"
 
@@ -25,6 +27,14 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
         {"F_OPCOES",
          [](TF_HAIR& main) -> QWidget* {
              return main.preferences();
+         }},
+        {"F_SOBRE",
+         [](TF_HAIR& main) -> QWidget* {
+             return main.about();
+         }},
+        {"F_AJUDA",
+         [](TF_HAIR& main) -> QWidget* {
+             return main.help();
          }},
         {"F_IMPRIMIR",
          [](TF_HAIR&) -> QWidget* {
