@@ -2,6 +2,7 @@
 
 #include "about/AboutPictures.h"
 #include "about/HotLink.h"
+#include "components/IniLang.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
 
@@ -117,6 +118,8 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
     Label1->setFixedWidth(width() - 37 - 4);
     ProductName = textLabel<FitLabel>(panel, "ProductName", QPoint(24, 99), 23, kPurple);
     ProductName->setFixedSize(173 - 24 - 2, 26);
+    // The product's name and the installed version: the same in every language.
+    ProductName->setProperty(IniLang::KeepTexts, true);
 
     LbSpeedButton1 = new QPushButton(tr("&OK"), panel);
     LbSpeedButton1->setObjectName(QStringLiteral("LbSpeedButton1"));
@@ -134,6 +137,9 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
     JvHotLink2 = new HotLink(panel);
     JvHotLink2->setObjectName(QStringLiteral("JvHotLink2"));
     JvHotLink2->setGeometry(37, 147, width() - 37 - 4, 16);
+    // Addresses read the same in every language.
+    JvHotLink1->setProperty(IniLang::KeepTexts, true);
+    JvHotLink2->setProperty(IniLang::KeepTexts, true);
 
     // The place line: a flat caption with a pin, over the picture; it does nothing.
     LbSpeedButton2 = new QToolButton(panel);
