@@ -5,12 +5,12 @@
 #include "components/IniLang.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "components/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -183,17 +183,7 @@ void TF_SOBRE::LbSpeedButton1Click() {
 }
 
 void TF_SOBRE::SobreoPrograma1Click() {
-    if (!isVisible()) {
-        QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
-        if (screen) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowCentredAndRaise(this, parentWidget());
     LbSpeedButton1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -3,6 +3,7 @@
 #include "components/Dialogs.h"
 #include "components/RegistryStore.h"
 #include "components/UrlOpening.h"
+#include "components/WindowPlacement.h"
 #include "core/MainContext.h"
 #include "help/HelpPages.h"
 
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -113,16 +113,7 @@ void TF_AJUDA::TopicosAjuda1Click() {
     showContents();
     if (otherLanguage)
         Browser->clearHistory(); // Back never leads into the other language
-    if (!isVisible()) {
-        if (QScreen* screen = m_main.mainWidget()->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowCentredAndRaise(this, m_main.mainWidget());
 }
 
 void TF_AJUDA::loadContents(const QString& languageFolder) {

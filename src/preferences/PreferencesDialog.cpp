@@ -4,6 +4,7 @@
 #include "components/Glyphs.h"
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
+#include "components/WindowPlacement.h"
 #include "core/DesignPalette.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStyleOptionToolButton>
 #include <QVBoxLayout>
@@ -380,17 +380,9 @@ void TF_OPCOES::pressType(int index) {
 }
 
 void TF_OPCOES::Opcoes1Click() {
-    if (!isVisible()) {
+    if (!isVisible())
         adjustSize();
-        if (QScreen* screen = m_main.mainWidget()->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
-    }
-    show();
-    raise();
-    activateWindow();
+    ShowCentredAndRaise(this, m_main.mainWidget());
 }
 
 bool TF_OPCOES::write(const QString& valueName, const QString& text) {

@@ -162,6 +162,21 @@ void userStep(QWidget* dialog, const QString& step) {
     }
 }
 
+// The nine positions of a 2 x 1 inch picture in the 6.5 x 9 inch space that
+// 1-inch margins leave on Letter paper, with the top-left corner expected.
+struct PlacedAt {
+    const char* name;
+    Position position;
+    double x, y;
+};
+const PlacedAt kNinePositions[] = {
+    {"top left", Position::TopLeft, 1, 1},           {"top centre", Position::TopCenter, 3.25, 1},
+    {"top right", Position::TopRight, 5.5, 1},       {"middle left", Position::CenterLeft, 1, 5},
+    {"centre", Position::Center, 3.25, 5},           {"middle right", Position::CenterRight, 5.5, 5},
+    {"bottom left", Position::BottomLeft, 1, 9},     {"bottom centre", Position::BottomCenter, 3.25, 9},
+    {"bottom right", Position::BottomRight, 5.5, 9},
+};
+
 } // namespace
 
 class Printing : public QObject, ProgramFixture {
@@ -264,18 +279,7 @@ void Printing::placement_data() {
     // The nine positions, with a 2 x 1 inch picture in a 6.5 x 9 inch space.
     s.width = 2;
     s.height = 1;
-    const struct {
-        const char* name;
-        Position position;
-        double x, y;
-    } positions[] = {
-        {"top left", Position::TopLeft, 1, 1},           {"top centre", Position::TopCenter, 3.25, 1},
-        {"top right", Position::TopRight, 5.5, 1},       {"middle left", Position::CenterLeft, 1, 5},
-        {"centre", Position::Center, 3.25, 5},           {"middle right", Position::CenterRight, 5.5, 5},
-        {"bottom left", Position::BottomLeft, 1, 9},     {"bottom centre", Position::BottomCenter, 3.25, 9},
-        {"bottom right", Position::BottomRight, 5.5, 9},
-    };
-    for (const auto& p : positions) {
+    for (const auto& p : kNinePositions) {
         s.position = p.position;
         QTest::newRow(p.name) << s << letter << QSize(400, 300) << 96.0 << QRectF(p.x, p.y, 2, 1);
     }
@@ -387,18 +391,7 @@ void Printing::printedPage_data() {
     QTest::newRow("specified") << s << QRectF(1.25, 3.5, 6, 4);
     s.width = 2;
     s.height = 1;
-    const struct {
-        const char* name;
-        Position position;
-        double x, y;
-    } positions[] = {
-        {"top left", Position::TopLeft, 1, 1},           {"top centre", Position::TopCenter, 3.25, 1},
-        {"top right", Position::TopRight, 5.5, 1},       {"middle left", Position::CenterLeft, 1, 5},
-        {"centre", Position::Center, 3.25, 5},           {"middle right", Position::CenterRight, 5.5, 5},
-        {"bottom left", Position::BottomLeft, 1, 9},     {"bottom centre", Position::BottomCenter, 3.25, 9},
-        {"bottom right", Position::BottomRight, 5.5, 9},
-    };
-    for (const auto& p : positions) {
+    for (const auto& p : kNinePositions) {
         s.position = p.position;
         QTest::newRow(p.name) << s << QRectF(p.x, p.y, 2, 1);
     }
