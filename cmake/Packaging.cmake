@@ -14,10 +14,11 @@ install(FILES ${VELMORA_PKG_STAGE}/velmora9-package DESTINATION ${VELMORA_PKG_PR
 file(CREATE_LINK ../${VELMORA_PKG_PROGRAM}/Velmora9 ${VELMORA_PKG_STAGE}/velmora9 SYMBOLIC)
 install(FILES ${VELMORA_PKG_STAGE}/velmora9 DESTINATION bin)
 
-# The workspace: sample photos and language files from the sources, the
+# The workspace: sample photos, language files and help pages from the sources, the
 # hairstyle library as the generator drew it, empty Gallery and Temp.
 install(DIRECTORY workspace/Photos DESTINATION ${VELMORA_PKG_SHIPPED})
 install(FILES workspace/English.ini workspace/Portugues.ini DESTINATION ${VELMORA_PKG_SHIPPED})
+install(DIRECTORY workspace/Help DESTINATION ${VELMORA_PKG_SHIPPED})
 foreach(folder Styles1 Styles2 Styles3 Styles4 Styles5 User)
   install(DIRECTORY ${VELMORA_BIN_DIR}/${folder} DESTINATION ${VELMORA_PKG_SHIPPED})
 endforeach()

@@ -89,9 +89,12 @@ bool LayOut(const QString& shipped, const QString& target, QString* error) {
                 return false;
             }
         } else if (entry.isFile()) {
+            // Language files and help pages are the program's, not the user's: they
+            // follow the installed version.
             const bool languageFile = !relative.contains(QLatin1Char('/')) &&
                                       relative.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive);
-            if (languageFile) {
+            const bool helpPage = relative.startsWith(QLatin1String("Help/"));
+            if (languageFile || helpPage) {
                 if (!refresh(entry.filePath(), destination, &why))
                     return false;
             } else if (!QFileInfo(destination).exists() && !QFileInfo(destination).isSymLink()) {

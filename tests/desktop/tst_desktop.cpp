@@ -337,7 +337,7 @@ void Desktop::firstStartLayout() {
         QVERIFY(writeFile(program + QStringLiteral("/velmora9-package"), "../../share/velmora9\n"));
     const QStringList shippedFiles{QStringLiteral("Photos/sample.jpg"),
                                    QStringLiteral("Styles4/Short and Light/1.GIF"),
-                                   QStringLiteral("English.ini")};
+                                   QStringLiteral("English.ini"), QStringLiteral("Help/English/index.html")};
     for (const QString& file : shippedFiles)
         QVERIFY(writeFile(shipped + QLatin1Char('/') + file, "shipped " + file.toUtf8()));
     for (const char* folder : {"Gallery", "Temp", "User/For Men"})
@@ -348,6 +348,7 @@ void Desktop::firstStartLayout() {
     for (const QString& file : userFiles)
         QVERIFY(writeFile(user + QLatin1Char('/') + file, "mine"));
     QVERIFY(writeFile(user + QStringLiteral("/English.ini"), "older language file"));
+    QVERIFY(writeFile(user + QStringLiteral("/Help/English/index.html"), "older help page"));
 
     const PackagedWorkspace::Resolution resolved = PackagedWorkspace::ResolveProgramDir(program);
     QCOMPARE(resolved.error, QString());
