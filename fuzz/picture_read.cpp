@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = Fuzz::Bytes(data, size);
     for (Pictures::Format format :
          {Pictures::Format::Jpeg, Pictures::Format::Png, Pictures::Format::Gif, Pictures::Format::Tiff,
-          Pictures::Format::Bmp, Pictures::Format::Ico, Pictures::Format::Cur}) {
+          Pictures::Format::Bmp, Pictures::Format::Ico, Pictures::Format::Cur, Pictures::Format::Heif}) {
         decode(bytes, format, QSize());
         decode(bytes, format, QSize(49, 49));
     }

@@ -10,6 +10,9 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include <libheif/heif.h>
+#include <memory>
+
 namespace Pictures {
 
 std::optional<Format> FormatForExtension(const QString& path) {
@@ -28,6 +31,8 @@ std::optional<Format> FormatForExtension(const QString& path) {
         return Format::Ico;
     if (ext == QLatin1String("cur"))
         return Format::Cur;
+    if (ext == QLatin1String("heic") || ext == QLatin1String("heif"))
+        return Format::Heif;
     return std::nullopt;
 }
 
@@ -55,6 +60,14 @@ std::optional<Format> SniffFormat(const QByteArray& head) {
         return Format::Ico;
     if (startsWith({0x00, 0x00, 0x02, 0x00}))
         return Format::Cur;
+    // An ISO media file whose major brand is one of the HEIF still-picture brands.
+    if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
+        static const char* const brands[] = {"heic", "heix", "heim", "heis", "mif1", "msf1", "heif"};
+        const QByteArray brand = head.mid(8, 4);
+        for (const char* b : brands)
+            if (brand == b)
+                return Format::Heif;
+    }
     return std::nullopt;
 }
 
@@ -74,11 +87,15 @@ QByteArray QtFormatName(Format format) {
         return "ico";
     case Format::Cur:
         return "cur";
+    case Format::Heif:
+        return {};
     }
     return {};
 }
 
 QString FormatDisplayName(Format format) {
+    if (format == Format::Heif)
+        return QStringLiteral("HEIF");
     return QString::fromLatin1(QtFormatName(format)).toUpper();
 }
 
@@ -254,6 +271,101 @@ QString endsEarly(const QString& name, Format format) {
         tr("the %1 data ends early; the file is damaged or incomplete.").arg(FormatDisplayName(format)));
 }
 
+QString tooLarge(const QString& name, QSize size, qint64 maxPixels) {
+    return failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                             .arg(size.width())
+                             .arg(size.height())
+                             .arg(double(maxPixels) / 1'000'000));
+}
+
+// libheif's objects, released with their own functions.
+struct HeifDeleter {
+    void operator()(heif_context* p) const { heif_context_free(p); }
+    void operator()(heif_image_handle* p) const { heif_image_handle_release(p); }
+    void operator()(heif_image* p) const { heif_image_release(p); }
+};
+template <typename T> using HeifPtr = std::unique_ptr<T, HeifDeleter>;
+
+// The colour space the file declares: an ICC profile, or the primaries and
+// transfer of an nclx box (phones declare Display P3 that way).
+QColorSpace heifColorSpace(const heif_image_handle* handle) {
+    switch (heif_image_handle_get_color_profile_type(handle)) {
+    case heif_color_profile_type_prof:
+    case heif_color_profile_type_rICC: {
+        QByteArray icc(qsizetype(heif_image_handle_get_raw_color_profile_size(handle)), Qt::Uninitialized);
+        if (icc.isEmpty() ||
+            heif_image_handle_get_raw_color_profile(handle, icc.data()).code != heif_error_Ok)
+            return {};
+        return QColorSpace::fromIccProfile(icc);
+    }
+    case heif_color_profile_type_nclx: {
+        heif_color_profile_nclx* nclx = nullptr;
+        if (heif_image_handle_get_nclx_color_profile(handle, &nclx).code != heif_error_Ok || !nclx)
+            return {};
+        const bool p3 = nclx->color_primaries == heif_color_primaries_SMPTE_EG_432_1;
+        heif_nclx_color_profile_free(nclx);
+        return p3 ? QColorSpace(QColorSpace::DisplayP3) : QColorSpace();
+    }
+    default:
+        return {};
+    }
+}
+
+// HEIF through libheif, which applies the file's rotation and mirroring (the
+// EXIF orientation of a HEIF file is only a record of them, so it is not
+// applied again). The size is checked before any pixel is decoded.
+LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels) {
+    LoadResult result;
+    auto damaged = [&](const heif_error& error) {
+        result.error =
+            error.subcode == heif_suberror_End_of_data
+                ? endsEarly(name, Format::Heif)
+                : failure(name,
+                          tr("the picture data is damaged (%1).").arg(QString::fromUtf8(error.message)));
+        return result;
+    };
+    HeifPtr<heif_context> context(heif_context_alloc());
+    heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(),
+                                                                  size_t(bytes.size()), nullptr);
+    if (error.code != heif_error_Ok)
+        return damaged(error);
+    heif_image_handle* rawHandle = nullptr;
+    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    HeifPtr<heif_image_handle> handle(rawHandle);
+    if (error.code != heif_error_Ok)
+        return damaged(error);
+    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    if (size.width() <= 0 || size.height() <= 0)
+        return damaged(heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture size"});
+    if (qint64(size.width()) * size.height() > maxPixels) {
+        result.error = tooLarge(name, size, maxPixels);
+        return result;
+    }
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
+    heif_image* rawImage = nullptr;
+    error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
+                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
+    HeifPtr<heif_image> decoded(rawImage);
+    if (error.code != heif_error_Ok)
+        return damaged(error);
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > maxPixels)
+        return damaged(heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture data"});
+    // A view of libheif's pixels, copied before the image is released.
+    QImage image(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    image = image.copy();
+    if (image.isNull()) {
+        result.error = tooLarge(name, QSize(width, height), maxPixels);
+        return result;
+    }
+    image.setColorSpace(heifColorSpace(handle.get()));
+    result.image = std::move(image);
+    return result;
+}
+
 } // namespace
 
 LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& name, QSize box,
@@ -265,6 +377,17 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
     }
     if (SniffFormat(bytes.left(16)) != format) {
         result.error = failure(name, tr("its content is not a %1 picture.").arg(FormatDisplayName(format)));
+        return result;
+    }
+    if (format == Format::Heif) {
+        result = decodeHeif(bytes, name, maxPixels);
+        if (!result.ok())
+            return result;
+        QImage image = std::move(result.image);
+        if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
+            image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        result.image = finish(std::move(image));
         return result;
     }
     // Cut-off GIF and BMP data would decode without a word, the missing part blank.
@@ -306,11 +429,7 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         size = size.expandedTo(
             QSize(uchar(bytes[6]) | uchar(bytes[7]) << 8, uchar(bytes[8]) | uchar(bytes[9]) << 8));
     if (size.isValid() && qint64(size.width()) * size.height() > maxPixels) {
-        result.error =
-            failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
-                              .arg(size.width())
-                              .arg(size.height())
-                              .arg(double(maxPixels) / 1'000'000));
+        result.error = tooLarge(name, size, maxPixels);
         return result;
     }
     if (box.isValid() && size.isValid()) {
@@ -327,11 +446,7 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
     QImage image;
     const bool read = reader.read(&image);
     if (qint64(image.width()) * image.height() > maxPixels) { // larger than announced
-        result.error =
-            failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
-                              .arg(image.width())
-                              .arg(image.height())
-                              .arg(double(maxPixels) / 1'000'000));
+        result.error = tooLarge(name, image.size(), maxPixels);
         return result;
     }
     if (!read || image.isNull()) {
@@ -370,7 +485,8 @@ LoadResult LoadThumbnail(const QString& path, QSize box) {
 QStringList DialogFilters() {
     return {
         QStringLiteral(
-            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur *.avi)"),
+            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur "
+            "*.avi *.heic *.heif)"),
         QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
         QStringLiteral("GIF files (*.gif) (*.gif)"),
         QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
@@ -382,6 +498,7 @@ QStringList DialogFilters() {
         QStringLiteral("ICO files (*.ico) (*.ico)"),
         QStringLiteral("CUR files (*.cur) (*.cur)"),
         QStringLiteral("AVI files (*.avi) (*.avi)"),
+        QStringLiteral("HEIC files (*.heic;*.heif) (*.heic *.heif)"),
     };
 }
 

@@ -8,17 +8,19 @@
 
 // Reading pictures from outside: only regular files, only the formats the
 // program offers, content that matches the extension, within a memory limit,
-// upright (EXIF orientation) and in sRGB. Every failure is a sentence that names
+// upright (EXIF orientation; for HEIF the rotation and mirroring of the file)
+// and in sRGB. Every failure is a sentence that names
 // the file, for an error box.
 namespace Pictures {
 
-enum class Format { Jpeg, Png, Gif, Tiff, Bmp, Ico, Cur };
+enum class Format { Jpeg, Png, Gif, Tiff, Bmp, Ico, Cur, Heif };
 
 // Largest picture the program takes in, in pixels (a 200-megapixel phone photo fits).
 inline constexpr qint64 MaxPixels = 250'000'000;
 
 std::optional<Format> FormatForExtension(const QString& path);
 std::optional<Format> SniffFormat(const QByteArray& head);
+// Empty for HEIF, which libheif reads rather than Qt.
 QByteArray QtFormatName(Format format);
 QString FormatDisplayName(Format format);
 

@@ -17,7 +17,12 @@
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <gif_lib.h>
+#include <libheif/heif.h>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -45,6 +50,59 @@ QImage noisyPicture(int width, int height) {
             image.setPixel(x, y, seed >> 8);
         }
     return image;
+}
+
+// The picture as a HEIC file, written by libheif with the given orientation
+// (its rotation and mirroring boxes); empty when no HEVC encoder is present.
+QByteArray encodedHeic(const QImage& picture, heif_orientation orientation) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    QByteArray bytes;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 90);
+        heif_image* image = nullptr;
+        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
+                          &image);
+        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < rgb.height(); ++y)
+            std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = orientation;
+        if (heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context*, const void* data, size_t size, void* out) {
+                static_cast<QByteArray*>(out)->append(static_cast<const char*>(data), qsizetype(size));
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(context, &writer, &bytes);
+        }
+        heif_encoding_options_free(options);
+        heif_image_release(image);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return bytes;
+}
+
+// How far apart two pictures of one size look: the largest difference of a
+// colour channel between their 8 x 8 reductions (lossy coding stays well below 40).
+int lookApart(const QImage& a, const QImage& b) {
+    const QImage sa =
+        a.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage sb =
+        b.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const QRgb p = sa.pixel(x, y), q = sb.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
 }
 
 QByteArray encoded(const QImage& image, const char* format) {
@@ -175,6 +233,9 @@ private slots:
     void damagedPicturesAreReported_data();
     void damagedPicturesAreReported();
     void pixelLimitHoldsWhateverTheDecoderAnnounces();
+    void heifPhotosOpenUpright_data();
+    void heifPhotosOpenUpright();
+    void heifLimitAndContentAreChecked();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void registryFailedWriteIsNotReadBack_data();
@@ -367,6 +428,91 @@ void Components::pixelLimitHoldsWhateverTheDecoderAnnounces() {
              qPrintable(result.error));
     QVERIFY(Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 7'000'000)
                 .ok());
+}
+
+void Components::heifPhotosOpenUpright_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("orientation");    // of the file, as its rotation and mirroring boxes
+    QTest::addColumn<QTransform>("upright"); // what turns the sample into the picture expected
+    QTest::addColumn<int>("cut");            // bytes cut off the end
+    QTest::addColumn<QSize>("box");          // a thumbnail's box, or none
+    QTest::addColumn<QString>("reason");     // empty: opens
+    const QTransform none;
+    QTest::newRow("HEIC as it is") << "a.heic" << int(heif_orientation_normal) << none << 0 << QSize() << "";
+    QTest::newRow("HEIF name") << "a.HEIF" << int(heif_orientation_normal) << none << 0 << QSize() << "";
+    QTest::newRow("turned a quarter clockwise")
+        << "a.heic" << int(heif_orientation_rotate_90_cw) << QTransform().rotate(90) << 0 << QSize() << "";
+    QTest::newRow("turned a quarter anticlockwise")
+        << "a.heic" << int(heif_orientation_rotate_270_cw) << QTransform().rotate(270) << 0 << QSize() << "";
+    QTest::newRow("mirrored") << "a.heic" << int(heif_orientation_flip_horizontally)
+                              << QTransform().scale(-1, 1) << 0 << QSize() << "";
+    QTest::newRow("thumbnail, turned") << "a.heic" << int(heif_orientation_rotate_90_cw)
+                                       << QTransform().rotate(90) << 0 << QSize(49, 49) << "";
+    QTest::newRow("cut inside its picture data")
+        << "a.heic" << int(heif_orientation_normal) << none << 2000 << QSize() << "damaged";
+    QTest::newRow("only its header") << "a.heic" << int(heif_orientation_normal) << none << -40 << QSize()
+                                     << "damaged";
+}
+
+void Components::heifPhotosOpenUpright() {
+    QFETCH(QString, name);
+    QFETCH(int, orientation);
+    QFETCH(QTransform, upright);
+    QFETCH(int, cut);
+    QFETCH(QSize, box);
+    QFETCH(QString, reason);
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    QVERIFY(!sample.isNull());
+    QByteArray heic = encodedHeic(sample, heif_orientation(orientation));
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    heic = cut >= 0 ? heic.chopped(cut) : heic.left(-cut);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(heic);
+    file.close();
+    QVERIFY(Pictures::IsListablePicture(path) || cut != 0);
+    const Pictures::LoadResult result =
+        box.isValid() ? Pictures::LoadThumbnail(path, box) : Pictures::LoadPhoto(path);
+    if (!reason.isEmpty()) {
+        QVERIFY(!result.ok());
+        QVERIFY(result.image.isNull());
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QVERIFY2(result.error.contains(name), qPrintable(result.error));
+        return;
+    }
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.format(), QImage::Format_BGR888);
+    const QImage expected = sample.transformed(upright);
+    if (box.isValid()) {
+        QCOMPARE(result.image.size(), expected.size().scaled(box, Qt::KeepAspectRatio));
+    } else {
+        QCOMPARE(result.image.size(), expected.size());
+    }
+    QCOMPARE_LT(lookApart(result.image, expected), 40);
+}
+
+void Components::heifLimitAndContentAreChecked() {
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    const QByteArray heic = encodedHeic(sample, heif_orientation_rotate_90_cw);
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const qint64 pixels = qint64(sample.width()) * sample.height();
+    const QString name = QStringLiteral("a.heic");
+    Pictures::LoadResult result =
+        Pictures::DecodePicture(heic, Pictures::Format::Heif, name, QSize(), pixels - 1);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.contains(
+                 QStringLiteral("too large (%1 x %2 pixels").arg(sample.height()).arg(sample.width())),
+             qPrintable(result.error));
+    QVERIFY(Pictures::DecodePicture(heic, Pictures::Format::Heif, name, QSize(), pixels).ok());
+    // Other content under a HEIF name, and HEIF content under another name.
+    result = Pictures::DecodePicture(encoded(sample, "png"), Pictures::Format::Heif, name);
+    QVERIFY2(result.error.contains(QStringLiteral("not a HEIF picture")), qPrintable(result.error));
+    result = Pictures::DecodePicture(heic, Pictures::Format::Jpeg, QStringLiteral("a.jpg"));
+    QVERIFY2(result.error.contains(QStringLiteral("not a JPEG picture")), qPrintable(result.error));
 }
 
 void Components::registryReadWriteDelete() {
