@@ -5,14 +5,18 @@
 #include "components/PictureReader.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "components/ThumbnailCache.h"
+#include "components/ThumbnailList.h"
 #include "support/TestWorkspace.h"
 
 #include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -236,6 +240,8 @@ private slots:
     void heifPhotosOpenUpright_data();
     void heifPhotosOpenUpright();
     void heifLimitAndContentAreChecked();
+    void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data();
+    void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void registryFailedWriteIsNotReadBack_data();
@@ -513,6 +519,76 @@ void Components::heifLimitAndContentAreChecked() {
     QVERIFY2(result.error.contains(QStringLiteral("not a HEIF picture")), qPrintable(result.error));
     result = Pictures::DecodePicture(heic, Pictures::Format::Jpeg, QStringLiteral("a.jpg"));
     QVERIFY2(result.error.contains(QStringLiteral("not a JPEG picture")), qPrintable(result.error));
+}
+
+void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data() {
+    QTest::addColumn<QString>("entry"); // what the cache holds for the photo before the list shows it
+    QTest::addColumn<bool>("used");     // the list shows that entry rather than decoding the photo
+    QTest::newRow("none") << "none" << false;
+    QTest::newRow("current") << "current" << true;
+    QTest::newRow("older than the photo") << "stale" << false;
+    QTest::newRow("of another file") << "other" << false;
+    QTest::newRow("damaged") << "damaged" << false;
+    QTest::newRow("not a picture") << "garbage" << false;
+}
+
+void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent() {
+    QFETCH(QString, entry);
+    QFETCH(bool, used);
+    QTemporaryDir dir;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", oldCache); });
+    const QString photo = dir.filePath(QStringLiteral("anna.png"));
+    QVERIFY(QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)).save(photo));
+    const QString other = dir.filePath(QStringLiteral("bruna.png"));
+    QVERIFY(QFile::copy(photo, other));
+
+    // A magenta square, so that a thumbnail taken from the cache shows as one.
+    QImage marked(100, 100, QImage::Format_RGB32);
+    marked.fill(Qt::magenta);
+    const QString entryPath = ThumbnailCache::EntryPath(photo, 128);
+    if (entry == QLatin1String("current") || entry == QLatin1String("other") ||
+        entry == QLatin1String("stale") || entry == QLatin1String("damaged")) {
+        QVERIFY(ThumbnailCache::Write(entry == QLatin1String("other") ? other : photo, 128, marked));
+        if (entry == QLatin1String("other"))
+            QVERIFY(QFile::rename(ThumbnailCache::EntryPath(other, 128), entryPath));
+        if (entry == QLatin1String("stale")) { // the photo was changed after its thumbnail was made
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QFileInfo(photo).lastModified().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+        }
+        if (entry == QLatin1String("damaged")) {
+            QFile file(entryPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        }
+    } else if (entry == QLatin1String("garbage")) {
+        QVERIFY(QDir().mkpath(ThumbnailCache::FlavourDirectory(128)));
+        QFile file(entryPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, 'x'));
+    }
+
+    ThumbnailList list;
+    list.setUsesThumbnailCache(true);
+    list.setEntries({{photo, QStringLiteral("anna")}});
+    list.waitUntilLoaded();
+    const QImage shown =
+        list.model()->data(list.model()->index(0), ThumbnailModel::ThumbnailRole).value<QImage>();
+    QVERIFY(!shown.isNull());
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QCOMPARE(middle == QColor(Qt::magenta), used);
+    QVERIFY(shown.width() <= list.thumbnailSize() && shown.height() <= list.thumbnailSize());
+
+    // Whatever was there, the cache now holds a current entry of the photo itself.
+    const QImage stored = ThumbnailCache::Read(photo, 128);
+    QVERIFY(!stored.isNull());
+    if (!used) {
+        QCOMPARE(stored.size(), QImage(photo).size().scaled(128, 128, Qt::KeepAspectRatio));
+        QCOMPARE(QFile::permissions(entryPath) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
 }
 
 void Components::registryReadWriteDelete() {
