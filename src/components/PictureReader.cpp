@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
+#include <QTransform>
 
+#include <cstring>
 #include <libheif/heif.h>
 #include <memory>
 
@@ -217,6 +219,78 @@ BmpCheck CheckBmpData(const QByteArray& data) {
         return available < 0 || qAbs(height) > available / rowBytes ? BmpCheck::EndsEarly : BmpCheck::Whole;
     }
     return available < imageSize ? BmpCheck::EndsEarly : BmpCheck::Whole;
+}
+
+ExifThumbnail FindExifThumbnail(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    // The APP1 segment that starts "Exif\0\0", among the segments before the first scan.
+    qsizetype tiff = -1, tiffEnd = 0;
+    for (qsizetype i = 2; i + 4 <= n;) {
+        if (p[i] != 0xFF)
+            return {};
+        const unsigned char marker = p[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        if (marker == 0xDA || marker == 0xD9)
+            return {};
+        const qsizetype length = (qsizetype(p[i + 2]) << 8) | p[i + 3];
+        if (length < 2 || i + 2 + length > n)
+            return {};
+        if (marker == 0xE1 && length >= 16 && std::memcmp(p + i + 4, "Exif\0\0", 6) == 0) {
+            tiff = i + 10;
+            tiffEnd = i + 2 + length;
+            break;
+        }
+        i += 2 + length;
+    }
+    if (tiff < 0)
+        return {};
+    const qsizetype size = tiffEnd - tiff;
+    const unsigned char* t = p + tiff;
+    const bool little = t[0] == 'I' && t[1] == 'I';
+    if (!little && !(t[0] == 'M' && t[1] == 'M'))
+        return {};
+    auto u16 = [&](qsizetype at) -> quint32 {
+        if (at < 0 || at + 2 > size)
+            return 0;
+        return little ? quint32(t[at]) | quint32(t[at + 1]) << 8 : quint32(t[at]) << 8 | quint32(t[at + 1]);
+    };
+    auto u32 = [&](qsizetype at) -> quint32 {
+        if (at < 0 || at + 4 > size)
+            return 0;
+        return little ? u16(at) | u16(at + 2) << 16 : u16(at) << 16 | u16(at + 2);
+    };
+    // A tag of an IFD: its value as a number (SHORT or LONG, count 1), or 0.
+    auto tagValue = [&](qsizetype ifd, quint32 tag) -> quint32 {
+        const quint32 count = u16(ifd);
+        for (quint32 k = 0; k < count && k < 1000; ++k) {
+            const qsizetype at = ifd + 2 + qsizetype(k) * 12;
+            if (at + 12 > size)
+                return 0;
+            if (u16(at) == tag)
+                return u16(at + 2) == 3 ? u16(at + 8) : u32(at + 8);
+        }
+        return 0;
+    };
+    ExifThumbnail result;
+    const qsizetype ifd0 = u32(4);
+    if (ifd0 < 8 || ifd0 + 2 > size)
+        return {};
+    const quint32 orientation = tagValue(ifd0, 0x0112);
+    result.orientation = orientation >= 1 && orientation <= 8 ? int(orientation) : 1;
+    const qsizetype entries = qsizetype(u16(ifd0));
+    const qsizetype ifd1 = u32(ifd0 + 2 + entries * 12);
+    if (ifd1 < 8 || ifd1 + 2 > size || ifd1 == ifd0)
+        return result;
+    const qsizetype offset = tagValue(ifd1, 0x0201); // JPEGInterchangeFormat
+    const qsizetype length = tagValue(ifd1, 0x0202); // ...Length
+    if (offset < 8 || length < 4 || offset > size || length > size - offset)
+        return result;
+    result.jpeg = data.mid(tiff + offset, length);
+    return result;
 }
 
 namespace {
@@ -478,7 +552,74 @@ LoadResult LoadPhoto(const QString& path) {
 LoadResult LoadHairstyle(const QString& path) {
     return decode(path, Format::Gif, QSize());
 }
+namespace {
+// A picture stored as it was taken, turned upright by its EXIF orientation.
+QImage upright(const QImage& image, int orientation) {
+    switch (orientation) {
+    case 2:
+        return image.mirrored(true, false);
+    case 3:
+        return image.transformed(QTransform().rotate(180));
+    case 4:
+        return image.mirrored(false, true);
+    case 5: // across the main diagonal
+        return image.transformed(QTransform().rotate(90)).mirrored(true, false);
+    case 6:
+        return image.transformed(QTransform().rotate(90));
+    case 7: // across the other diagonal
+        return image.transformed(QTransform().rotate(90)).mirrored(false, true);
+    case 8:
+        return image.transformed(QTransform().rotate(270));
+    default:
+        return image;
+    }
+}
+
+// The EXIF thumbnail of a whole JPEG when it covers box as the photo would
+// (not enlarged) and has the photo's shape (some cameras pad theirs with bars).
+std::optional<LoadResult> exifThumbnail(const QByteArray& data, const QString& path, QSize box) {
+    const ExifThumbnail exif = FindExifThumbnail(data);
+    if (exif.jpeg.isEmpty() || SniffFormat(exif.jpeg.left(16)) != Format::Jpeg)
+        return std::nullopt;
+    QByteArray copy = data;
+    QBuffer mainBuffer(&copy);
+    mainBuffer.open(QIODevice::ReadOnly);
+    const QSize photo = QImageReader(&mainBuffer, "jpeg").size();
+    QByteArray thumbData = exif.jpeg;
+    QBuffer thumbBuffer(&thumbData);
+    thumbBuffer.open(QIODevice::ReadOnly);
+    const QSize thumb = QImageReader(&thumbBuffer, "jpeg").size();
+    if (photo.isEmpty() || thumb.isEmpty())
+        return std::nullopt;
+    if (qAbs(double(thumb.width()) / thumb.height() - double(photo.width()) / photo.height()) >
+        0.02 * double(photo.width()) / photo.height())
+        return std::nullopt;
+    const bool turned = exif.orientation >= 5;
+    const QSize cell = turned ? box.transposed() : box;
+    const QSize wanted = photo.scaled(cell, Qt::KeepAspectRatio).boundedTo(photo);
+    if (thumb.width() < wanted.width() || thumb.height() < wanted.height())
+        return std::nullopt;
+    LoadResult result = DecodePicture(exif.jpeg, Format::Jpeg, path, cell);
+    if (!result.ok())
+        return std::nullopt; // a damaged thumbnail: the photo itself decides
+    result.image = upright(result.image, exif.orientation).convertToFormat(QImage::Format_BGR888);
+    return result;
+}
+} // namespace
+
 LoadResult LoadThumbnail(const QString& path, QSize box) {
+    if (box.isValid()) {
+        LoadResult result;
+        QByteArray data;
+        Format format;
+        if (!readChecked(path, std::nullopt, data, format, result.error))
+            return result;
+        // A photo whose data is cut off shows as damaged, thumbnail or not.
+        if (format == Format::Jpeg && SniffFormat(data.left(16)) == Format::Jpeg && JpegDataIsComplete(data))
+            if (auto thumbnail = exifThumbnail(data, path, box))
+                return *thumbnail;
+        return DecodePicture(data, format, path, box);
+    }
     return decode(path, std::nullopt, box);
 }
 

@@ -40,6 +40,15 @@ GifCheck CheckGifData(const QByteArray& data);
 enum class BmpCheck { Whole, EndsEarly, ZeroMasks };
 BmpCheck CheckBmpData(const QByteArray& data);
 
+// The thumbnail a camera or phone stores in a JPEG's EXIF data (a JPEG itself)
+// with the orientation the EXIF data gives the photo (1 to 8; 1 when none is
+// given); empty data when there is none.
+struct ExifThumbnail {
+    QByteArray jpeg;
+    int orientation = 1;
+};
+ExifThumbnail FindExifThumbnail(const QByteArray& jpeg);
+
 struct LoadResult {
     QImage image;  // 24-bit (QImage::Format_BGR888) on success
     QString error; // set on failure: names the file and the reason
@@ -56,7 +65,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
 LoadResult LoadPhoto(const QString& path);
 // A hairstyle GIF as a 24-bit picture (its lower-left pixel is the transparent colour).
 LoadResult LoadHairstyle(const QString& path);
-// A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled).
+// A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled,
+// or takes the EXIF thumbnail when that is large enough and of the photo's shape).
 LoadResult LoadThumbnail(const QString& path, QSize box);
 
 // The file-type filters of the open dialog, "All graphics" first. The

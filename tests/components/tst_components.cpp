@@ -117,6 +117,44 @@ QByteArray encoded(const QImage& image, const char* format) {
     return bytes;
 }
 
+// A JPEG of the picture carrying an EXIF block with the given orientation and
+// the thumbnail data, as cameras write them.
+QByteArray jpegWithExifThumbnail(const QImage& picture, int orientation, const QByteArray& thumbnail) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto u16 = [&tiff](quint32 v) {
+        tiff.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF));
+    };
+    auto u32 = [&](quint32 v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto entry = [&](quint32 tag, quint32 type, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        if (type == 3) {
+            u16(value);
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    u16(1); // IFD0 at 8: the orientation, then the next IFD at 26
+    entry(0x0112, 3, quint32(orientation));
+    u32(26);
+    u16(3); // IFD1: a JPEG thumbnail at 68
+    entry(0x0103, 3, 6);
+    entry(0x0201, 4, 68);
+    entry(0x0202, 4, quint32(thumbnail.size()));
+    u32(0);
+    tiff.append(thumbnail);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+    QByteArray jpeg = encoded(picture, "jpeg");
+    return jpeg.insert(2, app1);
+}
+
 // A GIF of a screen with one frame of the given place, written by giflib; pixel
 // (x, y) of the frame has colour index (x + y) % 4, the rest is background 5.
 QByteArray gifWithFrame(QSize screen, QRect frame, bool interlaced) {
@@ -241,6 +279,8 @@ private slots:
     void heifPhotosOpenUpright();
     void heifLimitAndContentAreChecked();
     void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data();
+    void exifThumbnailsServeCellsTheyCover_data();
+    void exifThumbnailsServeCellsTheyCover();
     void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
@@ -589,6 +629,67 @@ void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent() {
         QCOMPARE(stored.size(), QImage(photo).size().scaled(128, 128, Qt::KeepAspectRatio));
         QCOMPARE(QFile::permissions(entryPath) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
     }
+}
+
+void Components::exifThumbnailsServeCellsTheyCover_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("thumbnailSize"); // the sample's shape is 120 x 160
+    QTest::addColumn<int>("thumbnailCut");    // bytes cut off the thumbnail's data
+    QTest::addColumn<bool>("used");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("orientation %d", orientation)
+            << orientation << QSize(49, 49) << QSize(120, 160) << 0 << true;
+    QTest::newRow("large enough for a 128 cell") << 6 << QSize(128, 128) << QSize(120, 160) << 0 << true;
+    QTest::newRow("too small for the cell") << 1 << QSize(256, 256) << QSize(120, 160) << 0 << false;
+    QTest::newRow("of another shape") << 1 << QSize(49, 49) << QSize(160, 160) << 0 << false;
+    QTest::newRow("thumbnail damaged") << 6 << QSize(49, 49) << QSize(120, 160) << 400 << false;
+}
+
+void Components::exifThumbnailsServeCellsTheyCover() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, box);
+    QFETCH(QSize, thumbnailSize);
+    QFETCH(int, thumbnailCut);
+    QFETCH(bool, used);
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    QVERIFY(!sample.isNull());
+    // The thumbnail is the photo in negative, so that the one shown can be told apart.
+    QImage negative = sample.convertToFormat(QImage::Format_RGB32);
+    negative.invertPixels();
+    const QByteArray thumbnail =
+        encoded(negative.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "jpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anna.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpegWithExifThumbnail(sample, orientation, thumbnail.chopped(thumbnailCut)));
+    file.close();
+
+    const Pictures::ExifThumbnail exif = Pictures::FindExifThumbnail(encoded(sample, "jpeg"));
+    QVERIFY(exif.jpeg.isEmpty());
+    // Qt's own reading of the orientation is the picture expected.
+    const Pictures::LoadResult photo = Pictures::LoadPhoto(path);
+    QVERIFY2(photo.ok(), qPrintable(photo.error));
+    QImage photoNegative = photo.image.convertToFormat(QImage::Format_RGB32);
+    photoNegative.invertPixels();
+
+    const Pictures::LoadResult shown = Pictures::LoadThumbnail(path, box);
+    QVERIFY2(shown.ok(), qPrintable(shown.error));
+    QCOMPARE(shown.image.format(), QImage::Format_BGR888);
+    QVERIFY(shown.image.width() <= box.width() && shown.image.height() <= box.height());
+    const QSize expectedSize =
+        photo.image.size().scaled(box, Qt::KeepAspectRatio).boundedTo(photo.image.size());
+    QVERIFY(qAbs(shown.image.width() - expectedSize.width()) <= 1);
+    QVERIFY(qAbs(shown.image.height() - expectedSize.height()) <= 1);
+    QCOMPARE_LT(lookApart(shown.image, used ? photoNegative : photo.image), 40);
+
+    // A photo cut off is reported as such, thumbnail or not.
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() - 500));
+    file.close();
+    const Pictures::LoadResult cut = Pictures::LoadThumbnail(path, box);
+    QVERIFY2(cut.error.contains(QStringLiteral("ends early")), qPrintable(cut.error));
 }
 
 void Components::registryReadWriteDelete() {
