@@ -1,5 +1,6 @@
 #include "components/ThumbnailCache.h"
 
+#include <QColorSpace>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,7 @@ bool Write(const QString& file, int flavourEdge, const QImage& thumbnail) {
     QImage image = thumbnail;
     if (image.width() > flavourEdge || image.height() > flavourEdge)
         image = image.scaled(flavourEdge, flavourEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    image.setColorSpace(QColorSpace()); // entries are sRGB by definition; no profile to carry
     image.setText(QStringLiteral("Thumb::URI"), QString::fromLatin1(uriOf(file)));
     image.setText(QStringLiteral("Thumb::MTime"), mtimeOf(info));
     image.setText(QStringLiteral("Thumb::Size"), QString::number(info.size()));
