@@ -398,6 +398,9 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
                           tr("the picture data is damaged (%1).").arg(QString::fromUtf8(error.message)));
         return result;
     };
+    // Once, before any thread decodes: libheif registers its decoders here.
+    static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
+    Q_UNUSED(initialised);
     HeifPtr<heif_context> context(heif_context_alloc());
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(),
                                                                   size_t(bytes.size()), nullptr);
