@@ -549,8 +549,8 @@ LoadResult decode(const QString& path, std::optional<Format> only, QSize box) {
 }
 } // namespace
 
-LoadResult LoadPhoto(const QString& path) {
-    return decode(path, std::nullopt, QSize());
+LoadResult LoadPhoto(const QString& path, QSize box) {
+    return decode(path, std::nullopt, box);
 }
 LoadResult LoadHairstyle(const QString& path) {
     return decode(path, Format::Gif, QSize());

@@ -61,8 +61,10 @@ struct LoadResult {
 LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& name, QSize box = QSize(),
                          qint64 maxPixels = MaxPixels);
 
-// A photo, whole and upright, as a 24-bit picture.
-LoadResult LoadPhoto(const QString& path);
+// A photo, whole and upright, as a 24-bit picture. With a valid box, a larger
+// photo comes fitted into it, decoded scaled where the format allows (JPEG), so
+// that a phone photo of tens of megapixels never lives in memory at full size.
+LoadResult LoadPhoto(const QString& path, QSize box = QSize());
 // A hairstyle GIF as a 24-bit picture (its lower-left pixel is the transparent colour).
 LoadResult LoadHairstyle(const QString& path);
 // A thumbnail decoded directly at a size that fits within box (JPEG decodes scaled,
