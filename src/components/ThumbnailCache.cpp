@@ -7,7 +7,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cstdio>
 #include <QUrl>
 
 namespace ThumbnailCache {
@@ -91,16 +92,18 @@ bool Write(const QString& file, int flavourEdge, const QImage& thumbnail) {
     image.setText(QStringLiteral("Thumb::Size"), QString::number(info.size()));
     image.setText(QStringLiteral("Software"), QStringLiteral("Velmora"));
     const QString entry = EntryPath(file, flavourEdge);
-    QSaveFile out(entry);
-    if (!out.open(QIODevice::WriteOnly))
+    // Written under a temporary name of the owner's alone and renamed over the
+    // entry. Not forced to disk: a cache entry lost in a crash is only made again,
+    // and a flush per thumbnail would cost more than its decoding.
+    QTemporaryFile out(directory + QStringLiteral("/.velmora-XXXXXX.png"));
+    if (!out.open())
         return false;
     QImageWriter writer(&out, "png");
-    if (!writer.write(image)) {
-        out.cancelWriting();
+    if (!writer.write(image) || !out.flush())
         return false;
-    }
-    if (!out.commit())
+    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(entry).constData()) != 0)
         return false;
+    out.setAutoRemove(false); // it has become the entry
     // Thumbnails show private pictures: for the owner only, as the desktop's own are.
     QFile::setPermissions(entry, QFile::ReadOwner | QFile::WriteOwner);
     return true;
