@@ -14,6 +14,7 @@
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
+#include <vector>
 
 namespace Pictures {
 
@@ -388,7 +389,67 @@ QColorSpace heifColorSpace(const heif_image_handle* handle) {
 // HEIF through libheif, which applies the file's rotation and mirroring (the
 // EXIF orientation of a HEIF file is only a record of them, so it is not
 // applied again). The size is checked before any pixel is decoded.
-LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels) {
+// The smallest thumbnail the file stores for its primary picture that covers
+// box as the picture would (not enlarged) and has its shape; none when it
+// stores none that does. Sizes are after rotation, as libheif gives them.
+HeifPtr<heif_image_handle> heifThumbnail(const heif_image_handle* primary, QSize size, QSize box,
+                                         qint64 maxPixels) {
+    const int count = heif_image_handle_get_number_of_thumbnails(primary);
+    if (count <= 0 || !box.isValid())
+        return {};
+    const QSize wanted = size.scaled(box, Qt::KeepAspectRatio).boundedTo(size);
+    std::vector<heif_item_id> ids(size_t(qMin(count, 64)));
+    const int listed = heif_image_handle_get_list_of_thumbnail_IDs(primary, ids.data(), int(ids.size()));
+    HeifPtr<heif_image_handle> best;
+    qint64 bestPixels = 0;
+    for (int k = 0; k < listed; ++k) {
+        heif_image_handle* raw = nullptr;
+        if (heif_image_handle_get_thumbnail(primary, ids[size_t(k)], &raw).code != heif_error_Ok)
+            continue;
+        HeifPtr<heif_image_handle> thumbnail(raw);
+        const QSize thumb(heif_image_handle_get_width(raw), heif_image_handle_get_height(raw));
+        const qint64 pixels = qint64(thumb.width()) * thumb.height();
+        if (thumb.width() < wanted.width() || thumb.height() < wanted.height() || pixels > maxPixels ||
+            qAbs(double(thumb.width()) / thumb.height() - double(size.width()) / size.height()) >
+                0.02 * double(size.width()) / size.height())
+            continue;
+        if (!best || pixels < bestPixels) {
+            best = std::move(thumbnail);
+            bestPixels = pixels;
+        }
+    }
+    return best;
+}
+
+// The pixels of one picture of the file, upright, as libheif decodes them.
+heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, QImage& image) {
+    const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
+    heif_image* rawImage = nullptr;
+    heif_error error = heif_decode_image(handle, &rawImage, heif_colorspace_RGB,
+                                         alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
+                                         nullptr);
+    HeifPtr<heif_image> decoded(rawImage);
+    if (error.code != heif_error_Ok)
+        return error;
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
+    const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
+    const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
+    if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > maxPixels)
+        return heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture data"};
+    // A view of libheif's pixels, copied before the image is released.
+    image = QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
+                .copy();
+    return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+}
+
+// HEIF through libheif, which applies the file's rotation and mirroring (the
+// EXIF orientation of a HEIF file is only a record of them, so it is not
+// applied again). The size is checked before any pixel is decoded. With a
+// valid thumbnailBox, a thumbnail the file stores stands in for the picture
+// when it is large enough.
+LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels,
+                      QSize thumbnailBox = QSize()) {
     LoadResult result;
     auto damaged = [&](const heif_error& error) {
         result.error =
@@ -418,28 +479,34 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
         result.error = tooLarge(name, size, maxPixels);
         return result;
     }
-    const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
-    heif_image* rawImage = nullptr;
-    error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
-                              alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, nullptr);
-    HeifPtr<heif_image> decoded(rawImage);
-    if (error.code != heif_error_Ok)
-        return damaged(error);
-    int stride = 0;
-    const uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
-    const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
-    const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > maxPixels)
-        return damaged(heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture data"});
-    // A view of libheif's pixels, copied before the image is released.
-    QImage image(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    image = image.copy();
+    QImage image;
+    const HeifPtr<heif_image_handle> thumbnail = heifThumbnail(handle.get(), size, thumbnailBox, maxPixels);
+    // A damaged thumbnail: the picture itself decides.
+    if (!thumbnail || decodeHeifHandle(thumbnail.get(), maxPixels, image).code != heif_error_Ok) {
+        error = decodeHeifHandle(handle.get(), maxPixels, image);
+        if (error.code != heif_error_Ok)
+            return damaged(error);
+    }
     if (image.isNull()) {
-        result.error = tooLarge(name, QSize(width, height), maxPixels);
+        result.error = tooLarge(name, size, maxPixels);
         return result;
     }
     image.setColorSpace(heifColorSpace(handle.get()));
     result.image = std::move(image);
+    return result;
+}
+
+// HEIF fitted into box (when valid), from a stored thumbnail when one may stand in.
+LoadResult decodeHeifFitted(const QByteArray& bytes, const QString& name, QSize box, qint64 maxPixels,
+                            bool thumbnailMayStandIn) {
+    LoadResult result = decodeHeif(bytes, name, maxPixels, thumbnailMayStandIn ? box : QSize());
+    if (!result.ok())
+        return result;
+    QImage image = std::move(result.image);
+    if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
+        image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    result.image = finish(std::move(image));
     return result;
 }
 
@@ -456,17 +523,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         result.error = failure(name, tr("its content is not a %1 picture.").arg(FormatDisplayName(format)));
         return result;
     }
-    if (format == Format::Heif) {
-        result = decodeHeif(bytes, name, maxPixels);
-        if (!result.ok())
-            return result;
-        QImage image = std::move(result.image);
-        if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
-            image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
-                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        result.image = finish(std::move(image));
-        return result;
-    }
+    if (format == Format::Heif)
+        return decodeHeifFitted(bytes, name, box, maxPixels, false);
     // Cut-off GIF and BMP data would decode without a word, the missing part blank.
     if (format == Format::Gif) {
         switch (CheckGifData(bytes)) {
@@ -621,6 +679,9 @@ LoadResult LoadThumbnail(const QString& path, QSize box) {
         if (format == Format::Jpeg && SniffFormat(data.left(16)) == Format::Jpeg && JpegDataIsComplete(data))
             if (auto thumbnail = exifThumbnail(data, path, box))
                 return *thumbnail;
+        // A phone's HEIC usually stores a thumbnail of its own.
+        if (format == Format::Heif && SniffFormat(data.left(16)) == Format::Heif)
+            return decodeHeifFitted(data, path, box, MaxPixels, true);
         return DecodePicture(data, format, path, box);
     }
     return decode(path, std::nullopt, box);

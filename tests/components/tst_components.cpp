@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
 #include <QScopeGuard>
@@ -56,26 +57,45 @@ QImage noisyPicture(int width, int height) {
     return image;
 }
 
+// A picture as libheif takes it for encoding.
+heif_image* heifImageOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_image* image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    return image;
+}
+
 // The picture as a HEIC file, written by libheif with the given orientation
 // (its rotation and mirroring boxes); empty when no HEVC encoder is present.
-QByteArray encodedHeic(const QImage& picture, heif_orientation orientation) {
-    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+// With a thumbnail picture, the file also stores a thumbnail of it, at most
+// thumbnailEdge on its longer side, as phones store one of the photo.
+QByteArray encodedHeic(const QImage& picture, heif_orientation orientation, const QImage& thumbnail = QImage(),
+                       int thumbnailEdge = 0) {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     QByteArray bytes;
     if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
         heif_encoder_set_lossy_quality(encoder, 90);
-        heif_image* image = nullptr;
-        heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB,
-                          &image);
-        heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
-        int stride = 0;
-        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-        for (int y = 0; y < rgb.height(); ++y)
-            std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+        heif_image* image = heifImageOf(picture);
         heif_encoding_options* options = heif_encoding_options_alloc();
         options->image_orientation = orientation;
-        if (heif_context_encode_image(context, image, encoder, options, nullptr).code == heif_error_Ok) {
+        heif_image_handle* primary = nullptr;
+        bool encoded = heif_context_encode_image(context, image, encoder, options, &primary).code == heif_error_Ok;
+        if (encoded && !thumbnail.isNull()) {
+            heif_image* small = heifImageOf(thumbnail);
+            heif_image_handle* stored = nullptr;
+            encoded = heif_context_encode_thumbnail(context, small, primary, encoder, options, thumbnailEdge,
+                                                    &stored)
+                          .code == heif_error_Ok;
+            heif_image_handle_release(stored);
+            heif_image_release(small);
+        }
+        if (encoded) {
             heif_writer writer{};
             writer.writer_api_version = 1;
             writer.write = [](heif_context*, const void* data, size_t size, void* out) {
@@ -84,6 +104,7 @@ QByteArray encodedHeic(const QImage& picture, heif_orientation orientation) {
             };
             heif_context_write(context, &writer, &bytes);
         }
+        heif_image_handle_release(primary);
         heif_encoding_options_free(options);
         heif_image_release(image);
         heif_encoder_release(encoder);
@@ -278,6 +299,8 @@ private slots:
     void heifPhotosOpenUpright_data();
     void heifPhotosOpenUpright();
     void heifLimitAndContentAreChecked();
+    void heifStoredThumbnailStandsIn_data();
+    void heifStoredThumbnailStandsIn();
     void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data();
     void exifThumbnailsServeCellsTheyCover_data();
     void exifThumbnailsServeCellsTheyCover();
@@ -538,6 +561,52 @@ void Components::heifPhotosOpenUpright() {
         QCOMPARE(result.image.size(), expected.size());
     }
     QCOMPARE_LT(lookApart(result.image, expected), 40);
+}
+
+void Components::heifStoredThumbnailStandsIn_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QTransform>("upright");
+    QTest::addColumn<int>("thumbnailEdge"); // of the thumbnail the file stores
+    QTest::addColumn<QSize>("box");         // the cell's, or none: the photo opened
+    QTest::addColumn<bool>("fromThumbnail");
+    const QTransform none;
+    QTest::newRow("covers the cell") << int(heif_orientation_normal) << none << 160 << QSize(49, 49) << true;
+    QTest::newRow("covers the cell, turned")
+        << int(heif_orientation_rotate_90_cw) << QTransform().rotate(90) << 160 << QSize(49, 49) << true;
+    QTest::newRow("smaller than the cell")
+        << int(heif_orientation_normal) << none << 32 << QSize(49, 49) << false;
+    QTest::newRow("photo opened") << int(heif_orientation_normal) << none << 160 << QSize() << false;
+}
+
+// A thumbnail stored in a HEIC file stands in for the photo in a list when it
+// is large enough; a document always gets the photo itself.
+void Components::heifStoredThumbnailStandsIn() {
+    QFETCH(int, orientation);
+    QFETCH(QTransform, upright);
+    QFETCH(int, thumbnailEdge);
+    QFETCH(QSize, box);
+    QFETCH(bool, fromThumbnail);
+    const QImage sample = QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)).copy(0, 0, 320, 240);
+    QVERIFY(!sample.isNull());
+    // Unlike the photo: red on the left, blue on the right, so that the turn shows.
+    QImage stand(sample.size(), QImage::Format_RGB32);
+    stand.fill(Qt::blue);
+    QPainter(&stand).fillRect(0, 0, stand.width() / 2, stand.height(), Qt::red);
+    const QByteArray heic = encodedHeic(sample, heif_orientation(orientation), stand, thumbnailEdge);
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("phone.heic"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(heic);
+    file.close();
+    const Pictures::LoadResult result =
+        box.isValid() ? Pictures::LoadThumbnail(path, box) : Pictures::LoadPhoto(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QImage expected = (fromThumbnail ? stand : sample).transformed(upright);
+    QCOMPARE(result.image.size(), box.isValid() ? expected.size().scaled(box, Qt::KeepAspectRatio) : expected.size());
+    QCOMPARE_LT(lookApart(result.image, expected.scaled(result.image.size())), 40);
 }
 
 void Components::heifLimitAndContentAreChecked() {
