@@ -90,8 +90,8 @@ const Photos& photos() {
         }
         const QString heic = root + QStringLiteral("/phone-48mp.heic");
         if (!QFile::exists(heic) && QFile::exists(png))
-            QProcess::execute(QStringLiteral("heif-enc"), {QStringLiteral("-q"), QStringLiteral("80"), png,
-                                                           QStringLiteral("-o"), heic});
+            QProcess::execute(QStringLiteral("heif-enc"),
+                              {QStringLiteral("-q"), QStringLiteral("80"), png, QStringLiteral("-o"), heic});
         QFile::remove(png);
         if (QFile::exists(heic))
             p.heic = heic;
@@ -141,7 +141,8 @@ void BM_OpenLargePhoto(benchmark::State& state) {
         }
         peakMb = qMax(peakMb, double(statusKib("VmHWM") - before) / 1024.0);
         shown = doc->Image1->photo().size();
-        heldMb = double(doc->Image1->photo().sizeInBytes() + doc->UndoPhoto.sizeInBytes()) / (1024.0 * 1024.0);
+        heldMb =
+            double(doc->Image1->photo().sizeInBytes() + doc->UndoPhoto.sizeInBytes()) / (1024.0 * 1024.0);
         state.PauseTiming();
         program.window->FecharTudo1Click();
         QApplication::processEvents();

@@ -112,7 +112,7 @@ QByteArray withExifThumbnail(const QByteArray& jpeg, const QImage& picture) {
 
 // count files, made from a few distinct pictures in turn.
 QString makeFolder(const QString& root, const QString& name, int count, QSize size, bool exif = false) {
-    const QString folder = root + QLatin1Char('/') + name;
+    QString folder = root + QLatin1Char('/') + name;
     QDir().mkpath(folder);
     if (QDir(folder).entryList(QDir::Files).size() == count)
         return folder; // kept from an earlier run
@@ -267,7 +267,8 @@ void BM_Vipsthumbnail(benchmark::State& state) {
         }
         bool ok = true;
         for (QProcess& half : halves)
-            ok = half.waitForFinished(-1) && half.exitStatus() == QProcess::NormalExit && half.exitCode() == 0 && ok;
+            ok = half.waitForFinished(-1) && half.exitStatus() == QProcess::NormalExit &&
+                 half.exitCode() == 0 && ok;
         state.SetIterationTime(double(clock.nsecsElapsed()) * 1e-9);
         if (!ok) {
             state.SkipWithError("vipsthumbnail failed");
@@ -304,8 +305,13 @@ BENCHMARK(BM_Reload)
     ->Iterations(2)
     ->Unit(benchmark::kMillisecond);
 // Argument: folder (0 Photos, 2 Photos with EXIF thumbnails).
-BENCHMARK(BM_Vipsthumbnail)->ArgName("folder")->Arg(0)->Arg(2)->UseManualTime()->Iterations(2)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Vipsthumbnail)
+    ->ArgName("folder")
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -386,9 +386,6 @@ QColorSpace heifColorSpace(const heif_image_handle* handle) {
     }
 }
 
-// HEIF through libheif, which applies the file's rotation and mirroring (the
-// EXIF orientation of a HEIF file is only a record of them, so it is not
-// applied again). The size is checked before any pixel is decoded.
 // The smallest thumbnail the file stores for its primary picture that covers
 // box as the picture would (not enlarged) and has its shape; none when it
 // stores none that does. Sizes are after rotation, as libheif gives them.
@@ -421,13 +418,14 @@ HeifPtr<heif_image_handle> heifThumbnail(const heif_image_handle* primary, QSize
     return best;
 }
 
-// The pixels of one picture of the file, upright, as libheif decodes them.
-heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, QImage& image) {
+// The pixels of one picture of the file, upright, as libheif decodes them;
+// fitted into box when it is valid. Four bytes a pixel, so that Qt scales
+// libheif's own pixels: a 48-megapixel photo is never copied at full size.
+heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, QSize box, QImage& image) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* rawImage = nullptr;
-    heif_error error = heif_decode_image(handle, &rawImage, heif_colorspace_RGB,
-                                         alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB,
-                                         nullptr);
+    heif_error error =
+        heif_decode_image(handle, &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
     HeifPtr<heif_image> decoded(rawImage);
     if (error.code != heif_error_Ok)
         return error;
@@ -437,19 +435,24 @@ heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, Q
     const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
     if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > maxPixels)
         return heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture data"};
-    // A view of libheif's pixels, copied before the image is released.
-    image = QImage(pixels, width, height, stride, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888)
-                .copy();
+    // A view of libheif's pixels, copied or scaled before the image is released.
+    const QImage view(pixels, width, height, stride,
+                      alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    if (box.isValid() && (width > box.width() || height > box.height()))
+        image = view.scaled(view.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    else
+        image = view.copy();
     return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
 }
 
 // HEIF through libheif, which applies the file's rotation and mirroring (the
 // EXIF orientation of a HEIF file is only a record of them, so it is not
 // applied again). The size is checked before any pixel is decoded. With a
-// valid thumbnailBox, a thumbnail the file stores stands in for the picture
-// when it is large enough.
-LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels,
-                      QSize thumbnailBox = QSize()) {
+// valid box the picture comes fitted into it, and when a thumbnail may stand
+// in, a thumbnail the file stores is taken instead if it is large enough.
+LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels, QSize box,
+                      bool thumbnailMayStandIn) {
     LoadResult result;
     auto damaged = [&](const heif_error& error) {
         result.error =
@@ -480,10 +483,11 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
         return result;
     }
     QImage image;
-    const HeifPtr<heif_image_handle> thumbnail = heifThumbnail(handle.get(), size, thumbnailBox, maxPixels);
+    const HeifPtr<heif_image_handle> thumbnail =
+        thumbnailMayStandIn ? heifThumbnail(handle.get(), size, box, maxPixels) : nullptr;
     // A damaged thumbnail: the picture itself decides.
-    if (!thumbnail || decodeHeifHandle(thumbnail.get(), maxPixels, image).code != heif_error_Ok) {
-        error = decodeHeifHandle(handle.get(), maxPixels, image);
+    if (!thumbnail || decodeHeifHandle(thumbnail.get(), maxPixels, box, image).code != heif_error_Ok) {
+        error = decodeHeifHandle(handle.get(), maxPixels, box, image);
         if (error.code != heif_error_Ok)
             return damaged(error);
     }
@@ -499,14 +503,9 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
 // HEIF fitted into box (when valid), from a stored thumbnail when one may stand in.
 LoadResult decodeHeifFitted(const QByteArray& bytes, const QString& name, QSize box, qint64 maxPixels,
                             bool thumbnailMayStandIn) {
-    LoadResult result = decodeHeif(bytes, name, maxPixels, thumbnailMayStandIn ? box : QSize());
-    if (!result.ok())
-        return result;
-    QImage image = std::move(result.image);
-    if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
-        image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
-                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    result.image = finish(std::move(image));
+    LoadResult result = decodeHeif(bytes, name, maxPixels, box, thumbnailMayStandIn);
+    if (result.ok())
+        result.image = finish(std::move(result.image));
     return result;
 }
 

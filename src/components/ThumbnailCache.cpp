@@ -8,8 +8,8 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryFile>
-#include <cstdio>
 #include <QUrl>
+#include <cstdio>
 
 namespace ThumbnailCache {
 namespace {

@@ -74,8 +74,8 @@ heif_image* heifImageOf(const QImage& picture) {
 // (its rotation and mirroring boxes); empty when no HEVC encoder is present.
 // With a thumbnail picture, the file also stores a thumbnail of it, at most
 // thumbnailEdge on its longer side, as phones store one of the photo.
-QByteArray encodedHeic(const QImage& picture, heif_orientation orientation, const QImage& thumbnail = QImage(),
-                       int thumbnailEdge = 0) {
+QByteArray encodedHeic(const QImage& picture, heif_orientation orientation,
+                       const QImage& thumbnail = QImage(), int thumbnailEdge = 0) {
     heif_context* context = heif_context_alloc();
     heif_encoder* encoder = nullptr;
     QByteArray bytes;
@@ -85,7 +85,8 @@ QByteArray encodedHeic(const QImage& picture, heif_orientation orientation, cons
         heif_encoding_options* options = heif_encoding_options_alloc();
         options->image_orientation = orientation;
         heif_image_handle* primary = nullptr;
-        bool encoded = heif_context_encode_image(context, image, encoder, options, &primary).code == heif_error_Ok;
+        bool encoded =
+            heif_context_encode_image(context, image, encoder, options, &primary).code == heif_error_Ok;
         if (encoded && !thumbnail.isNull()) {
             heif_image* small = heifImageOf(thumbnail);
             heif_image_handle* stored = nullptr;
@@ -605,7 +606,8 @@ void Components::heifStoredThumbnailStandsIn() {
         box.isValid() ? Pictures::LoadThumbnail(path, box) : Pictures::LoadPhoto(path);
     QVERIFY2(result.ok(), qPrintable(result.error));
     const QImage expected = (fromThumbnail ? stand : sample).transformed(upright);
-    QCOMPARE(result.image.size(), box.isValid() ? expected.size().scaled(box, Qt::KeepAspectRatio) : expected.size());
+    QCOMPARE(result.image.size(),
+             box.isValid() ? expected.size().scaled(box, Qt::KeepAspectRatio) : expected.size());
     QCOMPARE_LT(lookApart(result.image, expected.scaled(result.image.size())), 40);
 }
 

@@ -313,8 +313,8 @@ void DocumentTest::largePhotoIsHeldFitted() {
         QVERIFY(doc);
         QCOMPARE(QImage(doc->lblFilename).size(), large);
     } else {
-        const QString path =
-            ws->path(QStringLiteral("Photos/large.") + (source == QLatin1String("png") ? source : QStringLiteral("jpg")));
+        const QString path = ws->path(QStringLiteral("Photos/large.") +
+                                      (source == QLatin1String("png") ? source : QStringLiteral("jpg")));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         if (turned) {
