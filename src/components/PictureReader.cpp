@@ -125,9 +125,18 @@ bool JpegDataIsComplete(const QByteArray& data) {
         if (marker == 0xDA)
             break; // start of scan: entropy-coded data follows
     }
-    for (; i + 1 < n; ++i)
-        if (p[i] == 0xFF && p[i + 1] == 0xD9)
+    // Markers start with 0xFF, which entropy-coded data holds about once in 256
+    // bytes: jump from one to the next rather than look at every byte.
+    if (n < 2)
+        return false;
+    const unsigned char* const last = p + n - 1; // a marker's second byte must exist
+    for (const unsigned char* q = p + qMin(i, n); q < last; ++q) {
+        q = static_cast<const unsigned char*>(std::memchr(q, 0xFF, size_t(last - q)));
+        if (!q)
+            return false;
+        if (q[1] == 0xD9)
             return true;
+    }
     return false;
 }
 

@@ -99,6 +99,10 @@ bool Write(const QString& file, int flavourEdge, const QImage& thumbnail) {
     if (!out.open())
         return false;
     QImageWriter writer(&out, "png");
+    // For PNG the quality is the inverse of the deflate effort: 80 is zlib's
+    // fastest level. A thumbnail of a photo barely compresses anyway, and the
+    // default effort cost more than decoding from an EXIF thumbnail.
+    writer.setQuality(80);
     if (!writer.write(image) || !out.flush())
         return false;
     if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(entry).constData()) != 0)
