@@ -1,6 +1,6 @@
 // The picture reader on any bytes, under every extension it allows, whole and
-// as a thumbnail. Whatever it takes must be a 24-bit picture within the limit;
-// whatever it refuses must say why.
+// as a thumbnail, and the search for an EXIF thumbnail. Whatever it takes must be a 24-bit picture within the
+// limit; whatever it refuses must say why.
 #include "FuzzSupport.h"
 
 #include "components/PictureReader.h"
@@ -30,9 +30,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes = Fuzz::Bytes(data, size);
+    const Pictures::ExifThumbnail exif = Pictures::FindExifThumbnail(bytes);
+    Fuzz::Check(exif.jpeg.size() <= bytes.size(), "an EXIF thumbnail lies within its file");
+    Fuzz::Check(exif.orientation >= 1 && exif.orientation <= 8, "an EXIF orientation is one of the eight");
     for (Pictures::Format format :
          {Pictures::Format::Jpeg, Pictures::Format::Png, Pictures::Format::Gif, Pictures::Format::Tiff,
-          Pictures::Format::Bmp, Pictures::Format::Ico, Pictures::Format::Cur}) {
+          Pictures::Format::Bmp, Pictures::Format::Ico, Pictures::Format::Cur, Pictures::Format::Heif}) {
         decode(bytes, format, QSize());
         decode(bytes, format, QSize(49, 49));
     }

@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format clang-tidy
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   libgif-dev libsane-dev sane-utils
+  libheif-dev libheif-examples
   xvfb xauth imagemagick poppler-utils
   desktop-file-utils
   libbenchmark-dev

@@ -25,6 +25,7 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     ImageEnMView1->setObjectName(QStringLiteral("ImageEnMView1"));
     ImageEnMView1->view()->setAccessibleName(tr("Photos"));
     ImageEnMView1->setMultiSelection(true);
+    ImageEnMView1->setUsesThumbnailCache(true);
     BTDELETE->setObjectName(QStringLiteral("BTDELETE"));
     BTDELETE->setToolTip(tr("Delete 1 or + photos"));
     BTDELETE->setAccessibleName(tr("Delete Photo(s)"));

@@ -1,6 +1,7 @@
 #include "components/ThumbnailList.h"
 
 #include "components/PictureReader.h"
+#include "components/ThumbnailCache.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -17,6 +18,24 @@ namespace {
 
 const QColor kListBackground(0x42, 0x75, 0xD6); // $00D67542
 const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+// A thumbnail within box: from the shared cache when it holds a current one,
+// else decoded at the cache's size and stored there for next time.
+QImage thumbnailOf(const QString& path, QSize box, bool cached) {
+    const int flavour = cached ? ThumbnailCache::FlavourEdge(qMax(box.width(), box.height())) : 0;
+    if (flavour == 0)
+        return Pictures::LoadThumbnail(path, box).image;
+    QImage image = ThumbnailCache::Read(path, flavour);
+    if (image.isNull()) {
+        image = Pictures::LoadThumbnail(path, QSize(flavour, flavour)).image;
+        if (image.isNull())
+            return image;
+        ThumbnailCache::Write(path, flavour, image);
+    }
+    if (image.width() > box.width() || image.height() > box.height())
+        image = image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image.convertToFormat(QImage::Format_BGR888);
+}
 
 // Paints an entry: silver cell, thumbnail centred, caption at the bottom, a red
 // three-pixel frame when selected.
@@ -231,13 +250,14 @@ void ThumbnailList::setEntries(const QList<ThumbnailModel::Entry>& entries) {
     const qreal ratio = devicePixelRatioF();
     const QSize box(qCeil(m_edge * ratio), qCeil(m_edge * ratio));
     auto current = m_generation;
+    const bool cached = m_usesCache;
     QPointer<ThumbnailList> self(this);
     for (int row = 0; row < entries.size(); ++row) {
         const QString path = entries.at(row).path;
         m_pool->start([=] {
             if (current->load() != generation)
                 return;
-            const QImage image = Pictures::LoadThumbnail(path, box).image;
+            const QImage image = thumbnailOf(path, box, cached);
             if (current->load() != generation)
                 return;
             QMetaObject::invokeMethod(

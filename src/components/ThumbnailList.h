@@ -67,6 +67,9 @@ public:
     void setThumbnailSize(int edge);
     int thumbnailSize() const { return m_edge; }
     void setMultiSelection(bool multi);
+    // Thumbnails come from and go to the desktop's shared thumbnail cache (for
+    // photos; not for the program's own pictures).
+    void setUsesThumbnailCache(bool use) { m_usesCache = use; }
 
     // Replaces the entries; thumbnails arrive as they are decoded.
     void setEntries(const QList<ThumbnailModel::Entry>& entries);
@@ -99,4 +102,5 @@ private:
     std::shared_ptr<std::atomic<quint64>> m_generation;
     int m_edge = 49;
     int m_pending = 0;
+    bool m_usesCache = false;
 };

@@ -1,10 +1,12 @@
 #include "core/PhotoView.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <cmath>
 
@@ -18,6 +20,15 @@ PhotoView::PhotoView(QWidget* parent) : QWidget(parent), m_ants(new QTimer(this)
         m_antsPhase = (m_antsPhase + 1) % 8;
         update();
     });
+}
+
+QSize PhotoView::LargestPhotoSize() {
+    int edge = 2048;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
+        edge = qMax(edge, qMax(pixels.width(), pixels.height()));
+    }
+    return {edge, edge};
 }
 
 void PhotoView::setPreview(QImage picture, QSize fullSize) {

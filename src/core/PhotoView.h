@@ -20,6 +20,12 @@ public:
 
     explicit PhotoView(QWidget* parent = nullptr);
 
+    // The box a document's photo is held within: the most any screen can show of
+    // it one to one (the longer side of the largest screen, at least 2048, on
+    // both sides, so upright and lying photos fare alike). A larger photo is
+    // fitted into it on loading; the original stays in its file.
+    static QSize LargestPhotoSize();
+
     void setPhoto(QImage photo); // made 24-bit; refits when auto-fit is on; ends a preview
 
     // A quick stand-in while a slow change is dragged (the rotation slider): a

@@ -201,7 +201,8 @@ void TF_FILHO::Image1KeyDown(int key) {
 }
 
 bool TF_FILHO::loadPhotoFromFile(const QString& path) {
-    const Pictures::LoadResult result = Pictures::LoadPhoto(path);
+    // The document works on the photo as large as it can be shown; the file keeps the rest.
+    const Pictures::LoadResult result = Pictures::LoadPhoto(path, PhotoView::LargestPhotoSize());
     if (!result.ok()) {
         Dialogs::ShowError(m_main.mainWidget(), result.error);
         return false;
@@ -234,6 +235,12 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
     }
     lblFilename = path;
     s.PhotoFileName = path;
+    // Kept whole in its file, worked on at the most the screen can show.
+    const QSize box = PhotoView::LargestPhotoSize();
+    const QSize shown = Image1->photo().size();
+    if (shown.width() > box.width() || shown.height() > box.height())
+        Image1->setPhoto(Image1->photo().scaled(shown.scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
+                                                Qt::SmoothTransformation));
     return true;
 }
 

@@ -69,7 +69,7 @@ void ViewSizeCommands::FotoOriginal1Click() {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
     }
-    const Pictures::LoadResult loaded = Pictures::LoadPhoto(doc->lblFilename);
+    const Pictures::LoadResult loaded = Pictures::LoadPhoto(doc->lblFilename, PhotoView::LargestPhotoSize());
     if (!loaded.ok()) {
         Dialogs::ShowError(m_main.mainWidget(), loaded.error);
         return;

@@ -5,19 +5,29 @@
 #include "components/PictureReader.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "components/ThumbnailCache.h"
+#include "components/ThumbnailList.h"
 #include "support/TestWorkspace.h"
 
 #include <QBuffer>
 #include <QCursor>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
 #include <gif_lib.h>
+#include <libheif/heif.h>
 #include <sys/resource.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -47,12 +57,124 @@ QImage noisyPicture(int width, int height) {
     return image;
 }
 
+// A picture as libheif takes it for encoding.
+heif_image* heifImageOf(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
+    heif_image* image = nullptr;
+    heif_image_create(rgb.width(), rgb.height(), heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image);
+    heif_image_add_plane(image, heif_channel_interleaved, rgb.width(), rgb.height(), 8);
+    int stride = 0;
+    uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+    for (int y = 0; y < rgb.height(); ++y)
+        std::memcpy(plane + qsizetype(y) * stride, rgb.constScanLine(y), size_t(rgb.width()) * 3);
+    return image;
+}
+
+// The picture as a HEIC file, written by libheif with the given orientation
+// (its rotation and mirroring boxes); empty when no HEVC encoder is present.
+// With a thumbnail picture, the file also stores a thumbnail of it, at most
+// thumbnailEdge on its longer side, as phones store one of the photo.
+QByteArray encodedHeic(const QImage& picture, heif_orientation orientation,
+                       const QImage& thumbnail = QImage(), int thumbnailEdge = 0) {
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    QByteArray bytes;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok) {
+        heif_encoder_set_lossy_quality(encoder, 90);
+        heif_image* image = heifImageOf(picture);
+        heif_encoding_options* options = heif_encoding_options_alloc();
+        options->image_orientation = orientation;
+        heif_image_handle* primary = nullptr;
+        bool encoded =
+            heif_context_encode_image(context, image, encoder, options, &primary).code == heif_error_Ok;
+        if (encoded && !thumbnail.isNull()) {
+            heif_image* small = heifImageOf(thumbnail);
+            heif_image_handle* stored = nullptr;
+            encoded = heif_context_encode_thumbnail(context, small, primary, encoder, options, thumbnailEdge,
+                                                    &stored)
+                          .code == heif_error_Ok;
+            heif_image_handle_release(stored);
+            heif_image_release(small);
+        }
+        if (encoded) {
+            heif_writer writer{};
+            writer.writer_api_version = 1;
+            writer.write = [](heif_context*, const void* data, size_t size, void* out) {
+                static_cast<QByteArray*>(out)->append(static_cast<const char*>(data), qsizetype(size));
+                return heif_error{heif_error_Ok, heif_suberror_Unspecified, ""};
+            };
+            heif_context_write(context, &writer, &bytes);
+        }
+        heif_image_handle_release(primary);
+        heif_encoding_options_free(options);
+        heif_image_release(image);
+        heif_encoder_release(encoder);
+    }
+    heif_context_free(context);
+    return bytes;
+}
+
+// How far apart two pictures of one size look: the largest difference of a
+// colour channel between their 8 x 8 reductions (lossy coding stays well below 40).
+int lookApart(const QImage& a, const QImage& b) {
+    const QImage sa =
+        a.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    const QImage sb =
+        b.scaled(8, 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB32);
+    int worst = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const QRgb p = sa.pixel(x, y), q = sb.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q))});
+        }
+    return worst;
+}
+
 QByteArray encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, format);
     return bytes;
+}
+
+// A JPEG of the picture carrying an EXIF block with the given orientation and
+// the thumbnail data, as cameras write them.
+QByteArray jpegWithExifThumbnail(const QImage& picture, int orientation, const QByteArray& thumbnail) {
+    QByteArray tiff("II*\0\x08\0\0\0", 8);
+    auto u16 = [&tiff](quint32 v) {
+        tiff.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF));
+    };
+    auto u32 = [&](quint32 v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    auto entry = [&](quint32 tag, quint32 type, quint32 value) {
+        u16(tag);
+        u16(type);
+        u32(1);
+        if (type == 3) {
+            u16(value);
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    u16(1); // IFD0 at 8: the orientation, then the next IFD at 26
+    entry(0x0112, 3, quint32(orientation));
+    u32(26);
+    u16(3); // IFD1: a JPEG thumbnail at 68
+    entry(0x0103, 3, 6);
+    entry(0x0201, 4, 68);
+    entry(0x0202, 4, quint32(thumbnail.size()));
+    u32(0);
+    tiff.append(thumbnail);
+    const QByteArray body = QByteArray("Exif\0\0", 6) + tiff;
+    QByteArray app1("\xFF\xE1", 2);
+    app1.append(char((body.size() + 2) >> 8)).append(char((body.size() + 2) & 0xFF)).append(body);
+    QByteArray jpeg = encoded(picture, "jpeg");
+    return jpeg.insert(2, app1);
 }
 
 // A GIF of a screen with one frame of the given place, written by giflib; pixel
@@ -175,6 +297,15 @@ private slots:
     void damagedPicturesAreReported_data();
     void damagedPicturesAreReported();
     void pixelLimitHoldsWhateverTheDecoderAnnounces();
+    void heifPhotosOpenUpright_data();
+    void heifPhotosOpenUpright();
+    void heifLimitAndContentAreChecked();
+    void heifStoredThumbnailStandsIn_data();
+    void heifStoredThumbnailStandsIn();
+    void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data();
+    void exifThumbnailsServeCellsTheyCover_data();
+    void exifThumbnailsServeCellsTheyCover();
+    void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent();
     void registryReadWriteDelete();
     void registryRejectsForeignKeys();
     void registryFailedWriteIsNotReadBack_data();
@@ -367,6 +498,269 @@ void Components::pixelLimitHoldsWhateverTheDecoderAnnounces() {
              qPrintable(result.error));
     QVERIFY(Pictures::DecodePicture(gif, Pictures::Format::Gif, QStringLiteral("a.gif"), QSize(), 7'000'000)
                 .ok());
+}
+
+void Components::heifPhotosOpenUpright_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("orientation");    // of the file, as its rotation and mirroring boxes
+    QTest::addColumn<QTransform>("upright"); // what turns the sample into the picture expected
+    QTest::addColumn<int>("cut");            // bytes cut off the end
+    QTest::addColumn<QSize>("box");          // a thumbnail's box, or none
+    QTest::addColumn<QString>("reason");     // empty: opens
+    const QTransform none;
+    QTest::newRow("HEIC as it is") << "a.heic" << int(heif_orientation_normal) << none << 0 << QSize() << "";
+    QTest::newRow("HEIF name") << "a.HEIF" << int(heif_orientation_normal) << none << 0 << QSize() << "";
+    QTest::newRow("turned a quarter clockwise")
+        << "a.heic" << int(heif_orientation_rotate_90_cw) << QTransform().rotate(90) << 0 << QSize() << "";
+    QTest::newRow("turned a quarter anticlockwise")
+        << "a.heic" << int(heif_orientation_rotate_270_cw) << QTransform().rotate(270) << 0 << QSize() << "";
+    QTest::newRow("mirrored") << "a.heic" << int(heif_orientation_flip_horizontally)
+                              << QTransform().scale(-1, 1) << 0 << QSize() << "";
+    QTest::newRow("thumbnail, turned") << "a.heic" << int(heif_orientation_rotate_90_cw)
+                                       << QTransform().rotate(90) << 0 << QSize(49, 49) << "";
+    QTest::newRow("cut inside its picture data")
+        << "a.heic" << int(heif_orientation_normal) << none << 2000 << QSize() << "damaged";
+    QTest::newRow("only its header") << "a.heic" << int(heif_orientation_normal) << none << -40 << QSize()
+                                     << "damaged";
+}
+
+void Components::heifPhotosOpenUpright() {
+    QFETCH(QString, name);
+    QFETCH(int, orientation);
+    QFETCH(QTransform, upright);
+    QFETCH(int, cut);
+    QFETCH(QSize, box);
+    QFETCH(QString, reason);
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    QVERIFY(!sample.isNull());
+    QByteArray heic = encodedHeic(sample, heif_orientation(orientation));
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    heic = cut >= 0 ? heic.chopped(cut) : heic.left(-cut);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(heic);
+    file.close();
+    QVERIFY(Pictures::IsListablePicture(path) || cut != 0);
+    const Pictures::LoadResult result =
+        box.isValid() ? Pictures::LoadThumbnail(path, box) : Pictures::LoadPhoto(path);
+    if (!reason.isEmpty()) {
+        QVERIFY(!result.ok());
+        QVERIFY(result.image.isNull());
+        QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+        QVERIFY2(result.error.contains(name), qPrintable(result.error));
+        return;
+    }
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.image.format(), QImage::Format_BGR888);
+    const QImage expected = sample.transformed(upright);
+    if (box.isValid()) {
+        QCOMPARE(result.image.size(), expected.size().scaled(box, Qt::KeepAspectRatio));
+    } else {
+        QCOMPARE(result.image.size(), expected.size());
+    }
+    QCOMPARE_LT(lookApart(result.image, expected), 40);
+}
+
+void Components::heifStoredThumbnailStandsIn_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QTransform>("upright");
+    QTest::addColumn<int>("thumbnailEdge"); // of the thumbnail the file stores
+    QTest::addColumn<QSize>("box");         // the cell's, or none: the photo opened
+    QTest::addColumn<bool>("fromThumbnail");
+    const QTransform none;
+    QTest::newRow("covers the cell") << int(heif_orientation_normal) << none << 160 << QSize(49, 49) << true;
+    QTest::newRow("covers the cell, turned")
+        << int(heif_orientation_rotate_90_cw) << QTransform().rotate(90) << 160 << QSize(49, 49) << true;
+    QTest::newRow("smaller than the cell")
+        << int(heif_orientation_normal) << none << 32 << QSize(49, 49) << false;
+    QTest::newRow("photo opened") << int(heif_orientation_normal) << none << 160 << QSize() << false;
+}
+
+// A thumbnail stored in a HEIC file stands in for the photo in a list when it
+// is large enough; a document always gets the photo itself.
+void Components::heifStoredThumbnailStandsIn() {
+    QFETCH(int, orientation);
+    QFETCH(QTransform, upright);
+    QFETCH(int, thumbnailEdge);
+    QFETCH(QSize, box);
+    QFETCH(bool, fromThumbnail);
+    const QImage sample = QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)).copy(0, 0, 320, 240);
+    QVERIFY(!sample.isNull());
+    // Unlike the photo: red on the left, blue on the right, so that the turn shows.
+    QImage stand(sample.size(), QImage::Format_RGB32);
+    stand.fill(Qt::blue);
+    QPainter(&stand).fillRect(0, 0, stand.width() / 2, stand.height(), Qt::red);
+    const QByteArray heic = encodedHeic(sample, heif_orientation(orientation), stand, thumbnailEdge);
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("phone.heic"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(heic);
+    file.close();
+    const Pictures::LoadResult result =
+        box.isValid() ? Pictures::LoadThumbnail(path, box) : Pictures::LoadPhoto(path);
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    const QImage expected = (fromThumbnail ? stand : sample).transformed(upright);
+    QCOMPARE(result.image.size(),
+             box.isValid() ? expected.size().scaled(box, Qt::KeepAspectRatio) : expected.size());
+    QCOMPARE_LT(lookApart(result.image, expected.scaled(result.image.size())), 40);
+}
+
+void Components::heifLimitAndContentAreChecked() {
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    const QByteArray heic = encodedHeic(sample, heif_orientation_rotate_90_cw);
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const qint64 pixels = qint64(sample.width()) * sample.height();
+    const QString name = QStringLiteral("a.heic");
+    Pictures::LoadResult result =
+        Pictures::DecodePicture(heic, Pictures::Format::Heif, name, QSize(), pixels - 1);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.error.contains(
+                 QStringLiteral("too large (%1 x %2 pixels").arg(sample.height()).arg(sample.width())),
+             qPrintable(result.error));
+    QVERIFY(Pictures::DecodePicture(heic, Pictures::Format::Heif, name, QSize(), pixels).ok());
+    // Other content under a HEIF name, and HEIF content under another name.
+    result = Pictures::DecodePicture(encoded(sample, "png"), Pictures::Format::Heif, name);
+    QVERIFY2(result.error.contains(QStringLiteral("not a HEIF picture")), qPrintable(result.error));
+    result = Pictures::DecodePicture(heic, Pictures::Format::Jpeg, QStringLiteral("a.jpg"));
+    QVERIFY2(result.error.contains(QStringLiteral("not a JPEG picture")), qPrintable(result.error));
+}
+
+void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data() {
+    QTest::addColumn<QString>("entry"); // what the cache holds for the photo before the list shows it
+    QTest::addColumn<bool>("used");     // the list shows that entry rather than decoding the photo
+    QTest::newRow("none") << "none" << false;
+    QTest::newRow("current") << "current" << true;
+    QTest::newRow("older than the photo") << "stale" << false;
+    QTest::newRow("of another file") << "other" << false;
+    QTest::newRow("damaged") << "damaged" << false;
+    QTest::newRow("not a picture") << "garbage" << false;
+}
+
+void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent() {
+    QFETCH(QString, entry);
+    QFETCH(bool, used);
+    QTemporaryDir dir;
+    const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CACHE_HOME", oldCache); });
+    const QString photo = dir.filePath(QStringLiteral("anna.png"));
+    QVERIFY(QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)).save(photo));
+    const QString other = dir.filePath(QStringLiteral("bruna.png"));
+    QVERIFY(QFile::copy(photo, other));
+
+    // A magenta square, so that a thumbnail taken from the cache shows as one.
+    QImage marked(100, 100, QImage::Format_RGB32);
+    marked.fill(Qt::magenta);
+    const QString entryPath = ThumbnailCache::EntryPath(photo, 128);
+    if (entry == QLatin1String("current") || entry == QLatin1String("other") ||
+        entry == QLatin1String("stale") || entry == QLatin1String("damaged")) {
+        QVERIFY(ThumbnailCache::Write(entry == QLatin1String("other") ? other : photo, 128, marked));
+        if (entry == QLatin1String("other"))
+            QVERIFY(QFile::rename(ThumbnailCache::EntryPath(other, 128), entryPath));
+        if (entry == QLatin1String("stale")) { // the photo was changed after its thumbnail was made
+            QFile file(photo);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QFileInfo(photo).lastModified().addSecs(60),
+                                     QFileDevice::FileModificationTime));
+        }
+        if (entry == QLatin1String("damaged")) {
+            QFile file(entryPath);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.resize(file.size() / 2));
+        }
+    } else if (entry == QLatin1String("garbage")) {
+        QVERIFY(QDir().mkpath(ThumbnailCache::FlavourDirectory(128)));
+        QFile file(entryPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(300, 'x'));
+    }
+
+    ThumbnailList list;
+    list.setUsesThumbnailCache(true);
+    list.setEntries({{photo, QStringLiteral("anna")}});
+    list.waitUntilLoaded();
+    const QImage shown =
+        list.model()->data(list.model()->index(0), ThumbnailModel::ThumbnailRole).value<QImage>();
+    QVERIFY(!shown.isNull());
+    const QColor middle = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    QCOMPARE(middle == QColor(Qt::magenta), used);
+    QVERIFY(shown.width() <= list.thumbnailSize() && shown.height() <= list.thumbnailSize());
+
+    // Whatever was there, the cache now holds a current entry of the photo itself.
+    const QImage stored = ThumbnailCache::Read(photo, 128);
+    QVERIFY(!stored.isNull());
+    if (!used) {
+        QCOMPARE(stored.size(), QImage(photo).size().scaled(128, 128, Qt::KeepAspectRatio));
+        QCOMPARE(QFile::permissions(entryPath) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+    }
+}
+
+void Components::exifThumbnailsServeCellsTheyCover_data() {
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<QSize>("thumbnailSize"); // the sample's shape is 120 x 160
+    QTest::addColumn<int>("thumbnailCut");    // bytes cut off the thumbnail's data
+    QTest::addColumn<bool>("used");
+    for (int orientation = 1; orientation <= 8; ++orientation)
+        QTest::addRow("orientation %d", orientation)
+            << orientation << QSize(49, 49) << QSize(120, 160) << 0 << true;
+    QTest::newRow("large enough for a 128 cell") << 6 << QSize(128, 128) << QSize(120, 160) << 0 << true;
+    QTest::newRow("too small for the cell") << 1 << QSize(256, 256) << QSize(120, 160) << 0 << false;
+    QTest::newRow("of another shape") << 1 << QSize(49, 49) << QSize(160, 160) << 0 << false;
+    QTest::newRow("thumbnail damaged") << 6 << QSize(49, 49) << QSize(120, 160) << 400 << false;
+}
+
+void Components::exifThumbnailsServeCellsTheyCover() {
+    QFETCH(int, orientation);
+    QFETCH(QSize, box);
+    QFETCH(QSize, thumbnailSize);
+    QFETCH(int, thumbnailCut);
+    QFETCH(bool, used);
+    const QImage sample(QStringLiteral(VELMORA_SAMPLE_PHOTO));
+    QVERIFY(!sample.isNull());
+    // The thumbnail is the photo in negative, so that the one shown can be told apart.
+    QImage negative = sample.convertToFormat(QImage::Format_RGB32);
+    negative.invertPixels();
+    const QByteArray thumbnail =
+        encoded(negative.scaled(thumbnailSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), "jpeg");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("anna.jpg"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(jpegWithExifThumbnail(sample, orientation, thumbnail.chopped(thumbnailCut)));
+    file.close();
+
+    const Pictures::ExifThumbnail exif = Pictures::FindExifThumbnail(encoded(sample, "jpeg"));
+    QVERIFY(exif.jpeg.isEmpty());
+    // Qt's own reading of the orientation is the picture expected.
+    const Pictures::LoadResult photo = Pictures::LoadPhoto(path);
+    QVERIFY2(photo.ok(), qPrintable(photo.error));
+    QImage photoNegative = photo.image.convertToFormat(QImage::Format_RGB32);
+    photoNegative.invertPixels();
+
+    const Pictures::LoadResult shown = Pictures::LoadThumbnail(path, box);
+    QVERIFY2(shown.ok(), qPrintable(shown.error));
+    QCOMPARE(shown.image.format(), QImage::Format_BGR888);
+    QVERIFY(shown.image.width() <= box.width() && shown.image.height() <= box.height());
+    const QSize expectedSize =
+        photo.image.size().scaled(box, Qt::KeepAspectRatio).boundedTo(photo.image.size());
+    QVERIFY(qAbs(shown.image.width() - expectedSize.width()) <= 1);
+    QVERIFY(qAbs(shown.image.height() - expectedSize.height()) <= 1);
+    QCOMPARE_LT(lookApart(shown.image, used ? photoNegative : photo.image), 40);
+
+    // A photo cut off is reported as such, thumbnail or not.
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.resize(file.size() - 500));
+    file.close();
+    const Pictures::LoadResult cut = Pictures::LoadThumbnail(path, box);
+    QVERIFY2(cut.error.contains(QStringLiteral("ends early")), qPrintable(cut.error));
 }
 
 void Components::registryReadWriteDelete() {

@@ -402,7 +402,8 @@ void Desktop::desktopEntryInstall() {
     QCOMPARE(said, QString());
     const QByteArray text = readFile(entry);
     QVERIFY(text.contains("Exec=\"" + QFile::encodeName(program) + "\" %F\n"));
-    QVERIFY(text.contains("MimeType=image/jpeg;image/png;image/gif;image/tiff;image/bmp;\n"));
+    QVERIFY(text.contains(
+        "MimeType=image/jpeg;image/png;image/gif;image/tiff;image/bmp;image/heic;image/heif;\n"));
     QVERIFY(text.contains("Name[pt]=") && text.contains("Comment[pt]="));
     for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
         QVERIFY2(

@@ -66,6 +66,8 @@ private slots:
     void truncatedJpegIsReported();
     void tooLargePhotoIsRefused();
     void phonePhotoIsUpright();
+    void largePhotoIsHeldFitted_data();
+    void largePhotoIsHeldFitted();
     void otherColourSpaceBecomesSrgb();
     void missingFirstHairstyle();
     void snapshotShowsStretchedTransparentOverlay();
@@ -285,6 +287,51 @@ void DocumentTest::phonePhotoIsUpright() {
     Document* doc = openFile(path);
     QVERIFY(doc);
     QCOMPARE(doc->Image1->photo().size(), QSize(40, 80));
+}
+
+void DocumentTest::largePhotoIsHeldFitted_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("jpeg") << QStringLiteral("jpg");
+    QTest::newRow("jpeg taken turned") << QStringLiteral("turned");
+    QTest::newRow("png") << QStringLiteral("png");
+    QTest::newRow("clipboard") << QStringLiteral("clipboard");
+}
+
+// A photo larger than any screen shows is worked on fitted into what one can
+// show; its file keeps it whole, and the document still names that file.
+void DocumentTest::largePhotoIsHeldFitted() {
+    QFETCH(QString, source);
+    const QSize box = PhotoView::LargestPhotoSize();
+    const QSize large(box.width() + box.width() / 4, box.height() / 2);
+    QImage picture(large, QImage::Format_RGB32);
+    picture.fill(QColor(30, 60, 90));
+    const bool turned = source == QLatin1String("turned");
+    Document* doc = nullptr;
+    if (source == QLatin1String("clipboard")) {
+        QGuiApplication::clipboard()->setImage(picture);
+        doc = window->CreateDocument(DocumentSource::FromClipboard());
+        QVERIFY(doc);
+        QCOMPARE(QImage(doc->lblFilename).size(), large);
+    } else {
+        const QString path = ws->path(QStringLiteral("Photos/large.") +
+                                      (source == QLatin1String("png") ? source : QStringLiteral("jpg")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (turned) {
+            file.write(jpegWithOrientation6(picture));
+        } else {
+            QVERIFY(picture.save(&file, source == QLatin1String("png") ? "png" : "jpeg"));
+        }
+        file.close();
+        doc = openFile(path);
+        QVERIFY(doc);
+        QCOMPARE(doc->lblFilename, path);
+    }
+    const QSize fitted = (turned ? large.transposed() : large).scaled(box, Qt::KeepAspectRatio);
+    QCOMPARE(doc->Image1->photo().size(), fitted);
+    QCOMPARE(doc->UndoPhoto.size(), fitted);
+    const QColor middle = doc->Image1->photo().pixelColor(fitted.width() / 2, fitted.height() / 2);
+    QVERIFY2(qAbs(middle.blue() - 90) <= 3 && qAbs(middle.red() - 30) <= 3, qPrintable(middle.name()));
 }
 
 void DocumentTest::otherColourSpaceBecomesSrgb() {
