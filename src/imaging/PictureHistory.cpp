@@ -1,0 +1,230 @@
+#include "imaging/PictureHistory.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int BytesPerPixel(const QImage& picture) {
+    // Indexed pictures carry a colour table the tiles would not keep.
+    if (picture.depth() % 8 != 0 || picture.colorCount() > 0)
+        return 0;
+    return picture.depth() / 8;
+}
+
+} // namespace
+
+TiledPicture TiledPicture::From(const QImage& picture, const TiledPicture* previous) {
+    TiledPicture t;
+    if (picture.isNull())
+        return t;
+    t.m_bytesPerPixel = BytesPerPixel(picture);
+    if (t.m_bytesPerPixel == 0) {
+        t.m_whole = picture.copy();
+        return t;
+    }
+    t.m_size = picture.size();
+    t.m_format = picture.format();
+    t.m_dotsX = picture.dotsPerMeterX();
+    t.m_dotsY = picture.dotsPerMeterY();
+    t.m_tilesAcross = (t.m_size.width() + TileEdge - 1) / TileEdge;
+    const int tilesDown = (t.m_size.height() + TileEdge - 1) / TileEdge;
+    t.m_tiles.reserve(size_t(t.m_tilesAcross) * size_t(tilesDown));
+    const bool share = previous && previous->sameLayout(t);
+    for (int ty = 0; ty < tilesDown; ++ty) {
+        for (int tx = 0; tx < t.m_tilesAcross; ++tx) {
+            const qsizetype index = qsizetype(t.m_tiles.size());
+            if (share && previous->tileEquals(index, picture))
+                t.m_tiles.push_back(previous->m_tiles[size_t(index)]);
+            else
+                t.m_tiles.push_back(std::make_shared<const QByteArray>(t.cutTile(picture, tx, ty)));
+        }
+    }
+    return t;
+}
+
+bool TiledPicture::sameLayout(const TiledPicture& other) const {
+    return m_whole.isNull() && other.m_whole.isNull() && m_size == other.m_size && m_format == other.m_format;
+}
+
+QByteArray TiledPicture::cutTile(const QImage& picture, int tx, int ty) const {
+    const int x = tx * TileEdge, y = ty * TileEdge;
+    const int w = std::min(TileEdge, m_size.width() - x), h = std::min(TileEdge, m_size.height() - y);
+    const qsizetype rowBytes = qsizetype(w) * m_bytesPerPixel;
+    QByteArray bytes(rowBytes * h, Qt::Uninitialized);
+    for (int row = 0; row < h; ++row)
+        std::memcpy(bytes.data() + row * rowBytes,
+                    picture.constScanLine(y + row) + qsizetype(x) * m_bytesPerPixel, size_t(rowBytes));
+    return bytes;
+}
+
+bool TiledPicture::tileEquals(qsizetype index, const QImage& picture) const {
+    const int tx = int(index % m_tilesAcross), ty = int(index / m_tilesAcross);
+    const int x = tx * TileEdge, y = ty * TileEdge;
+    const int w = std::min(TileEdge, m_size.width() - x), h = std::min(TileEdge, m_size.height() - y);
+    const qsizetype rowBytes = qsizetype(w) * m_bytesPerPixel;
+    const char* tile = m_tiles[size_t(index)]->constData();
+    for (int row = 0; row < h; ++row) {
+        if (std::memcmp(tile + row * rowBytes,
+                        picture.constScanLine(y + row) + qsizetype(x) * m_bytesPerPixel,
+                        size_t(rowBytes)) != 0)
+            return false;
+    }
+    return true;
+}
+
+QImage TiledPicture::toImage() const {
+    if (!m_whole.isNull())
+        return m_whole.copy();
+    if (m_size.isEmpty())
+        return {};
+    QImage picture(m_size, m_format);
+    picture.setDotsPerMeterX(m_dotsX);
+    picture.setDotsPerMeterY(m_dotsY);
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        const int x = int(i % size_t(m_tilesAcross)) * TileEdge,
+                  y = int(i / size_t(m_tilesAcross)) * TileEdge;
+        const int w = std::min(TileEdge, m_size.width() - x), h = std::min(TileEdge, m_size.height() - y);
+        const qsizetype rowBytes = qsizetype(w) * m_bytesPerPixel;
+        const char* tile = m_tiles[i]->constData();
+        for (int row = 0; row < h; ++row)
+            std::memcpy(picture.scanLine(y + row) + qsizetype(x) * m_bytesPerPixel, tile + row * rowBytes,
+                        size_t(rowBytes));
+    }
+    return picture;
+}
+
+bool TiledPicture::equals(const QImage& picture) const {
+    if (!m_whole.isNull())
+        return m_whole == picture;
+    if (m_size.isEmpty())
+        return picture.isNull();
+    if (picture.size() != m_size || picture.format() != m_format)
+        return false;
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (!tileEquals(qsizetype(i), picture))
+            return false;
+    }
+    return true;
+}
+
+qint64 TiledPicture::bytesBeyond(const TiledPicture* previous) const {
+    if (!m_whole.isNull())
+        return m_whole.sizeInBytes();
+    const bool share = previous && previous->sameLayout(*this);
+    qint64 total = 0;
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (!share || previous->m_tiles[i] != m_tiles[i])
+            total += m_tiles[i]->size();
+    }
+    return total;
+}
+
+PictureHistoryBudget& PictureHistoryBudget::shared() {
+    static PictureHistoryBudget budget;
+    return budget;
+}
+
+void PictureHistoryBudget::setLimit(qint64 limitBytes) {
+    m_limit = std::max<qint64>(0, limitBytes);
+    enforce();
+}
+
+qint64 PictureHistoryBudget::used() const {
+    qint64 total = 0;
+    for (const PictureHistory* h : m_histories)
+        total += h->bytes();
+    return total;
+}
+
+void PictureHistoryBudget::enforce() {
+    while (used() > m_limit) {
+        // The oldest step that is not current goes first; then the farthest Redo steps.
+        PictureHistory* oldest = nullptr;
+        for (PictureHistory* h : std::as_const(m_histories)) {
+            if (h->m_current > 0 && (!oldest || h->m_steps.front().stamp < oldest->m_steps.front().stamp))
+                oldest = h;
+        }
+        if (oldest) {
+            oldest->dropOldest();
+            continue;
+        }
+        PictureHistory* withRedo = nullptr;
+        for (PictureHistory* h : std::as_const(m_histories)) {
+            if (h->m_current + 1 < h->count())
+                withRedo = h;
+        }
+        if (!withRedo)
+            return; // only current steps left: they stay
+        withRedo->dropNewest();
+    }
+}
+
+PictureHistory::PictureHistory(PictureHistoryBudget& budget) : m_budget(budget) {
+    m_budget.m_histories.append(this);
+}
+
+PictureHistory::~PictureHistory() {
+    m_budget.m_histories.removeOne(this);
+}
+
+void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
+    if (m_current >= 0 && matchesCurrent(photo, hairstyle))
+        return;
+    dropRedo();
+    const Step* before = m_steps.empty() ? nullptr : &m_steps.back();
+    Step step;
+    step.photo = TiledPicture::From(photo, before ? &before->photo : nullptr);
+    step.hairstyle = TiledPicture::From(hairstyle, before ? &before->hairstyle : nullptr);
+    step.bytes = step.photo.bytesBeyond(before ? &before->photo : nullptr) +
+                 step.hairstyle.bytesBeyond(before ? &before->hairstyle : nullptr);
+    step.stamp = m_budget.nextStamp();
+    m_steps.push_back(std::move(step));
+    m_current = count() - 1;
+    m_budget.enforce();
+}
+
+bool PictureHistory::matchesCurrent(const QImage& photo, const QImage& hairstyle) const {
+    if (m_current < 0)
+        return false;
+    const Step& step = m_steps[size_t(m_current)];
+    return step.photo.equals(photo) && step.hairstyle.equals(hairstyle);
+}
+
+void PictureHistory::moveTo(int index) {
+    if (index >= 0 && index < count())
+        m_current = index;
+}
+
+void PictureHistory::dropRedo() {
+    m_steps.resize(size_t(m_current + 1));
+}
+
+void PictureHistory::clear() {
+    m_steps.clear();
+    m_current = -1;
+}
+
+qint64 PictureHistory::bytes() const {
+    qint64 total = 0;
+    for (const Step& step : m_steps)
+        total += step.bytes;
+    return total;
+}
+
+void PictureHistory::dropOldest() {
+    m_steps.erase(m_steps.begin());
+    m_current -= 1;
+    recountFirst();
+}
+
+void PictureHistory::dropNewest() {
+    m_steps.pop_back();
+}
+
+void PictureHistory::recountFirst() {
+    if (m_steps.empty())
+        return;
+    Step& first = m_steps.front();
+    first.bytes = first.photo.bytesBeyond(nullptr) + first.hairstyle.bytesBeyond(nullptr);
+}
