@@ -142,6 +142,7 @@ void TF_FILHO::SavePhotoUndo() {
     // A real copy now, into the store's own memory when it can: the first stroke
     // after the press then writes into a photo that shares nothing.
     RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
+    History.save(UndoPhoto, ImageAux2);
 }
 
 void TF_FILHO::AutoSavePhotoUndo() {
@@ -153,6 +154,41 @@ void TF_FILHO::RestorePhotoUndo() {
     if (UndoPhoto.isNull())
         return;
     Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+}
+
+void TF_FILHO::UndoPhotoStep() {
+    const int step = History.current();
+    if (step > 0 && History.matchesCurrent(Image1->photo(), ImageAux2)) {
+        History.moveTo(step - 1);
+        showCurrentStep();
+        return;
+    }
+    RestorePhotoUndo();
+}
+
+void TF_FILHO::RedoPhotoStep() {
+    const int step = History.current();
+    if (step < 0 || step + 1 >= History.count())
+        return;
+    if (!History.matchesCurrent(Image1->photo(), ImageAux2)) {
+        // The picture changed since the step Undo reached: that change replaces what Redo had.
+        History.dropRedo();
+        return;
+    }
+    History.moveTo(step + 1);
+    showCurrentStep();
+}
+
+void TF_FILHO::showCurrentStep() {
+    const int step = History.current();
+    UndoPhoto = History.photoAt(step);
+    const QImage hairstyle = History.hairstyleAt(step);
+    // A hairstyle loaded since is another hairstyle, not an earlier step of this one.
+    if (!hairstyle.isNull() && hairstyle.size() == ImageAux2.size() && hairstyle != ImageAux2) {
+        ImageAux2 = hairstyle;
+        Image2->setPicture(hairstyle);
+    }
+    Image1->setPhoto(UndoPhoto);
 }
 
 void TF_FILHO::TakeHairstyleSnapshot() {

@@ -26,6 +26,8 @@ public:
     void SavePhotoUndo() override;
     void RestorePhotoUndo() override;
     void AutoSavePhotoUndo() override;
+    void UndoPhotoStep() override;
+    void RedoPhotoStep() override;
     void TakeHairstyleSnapshot() override;
     bool HairstyleShown() const override;
     void SetClientSize(QSize size) override;
@@ -54,6 +56,9 @@ private:
     // True when the event is the tool's alone.
     bool dispatchToTool(QObject* watched, QEvent* event);
     void watchKeys(QWidget* widget);
+    // Shows the history's current step: its photo, and its hairstyle snapshot when
+    // the same hairstyle was changed since.
+    void showCurrentStep();
 
     MainContext& m_main;
     QSize m_clientSize{243, 315};

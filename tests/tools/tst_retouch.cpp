@@ -493,14 +493,17 @@ void Retouch::undoRestoresBeforeTheLastPress() {
     QVERIFY(doc);
     choose("Maquiagem1");
     window->setDrawingColour(QColor(255, 0, 0));
+    const QImage beforeFirst = photo().copy();
     stroke(doc->Image1, Qt::LeftButton, QPoint(40, 40), {QPoint(45, 45), QPoint(50, 50)});
-    const QImage afterFirst = photo();
+    const QImage afterFirst = photo().copy();
     QVERIFY(afterFirst != Uniform(kShown, QColor(100, 100, 100)));
     stroke(doc->Image1, Qt::LeftButton, QPoint(140, 140), {QPoint(145, 145), QPoint(150, 150)});
     QVERIFY(photo() != afterFirst);
     choose("Desfazer1");
     QCOMPARE(photo(), afterFirst);
-    choose("Desfazer1");
+    choose("Desfazer1"); // the picture already is that state: the stroke before it goes too
+    QCOMPARE(photo(), beforeFirst);
+    choose("Refazer1");
     QCOMPARE(photo(), afterFirst);
 }
 
