@@ -197,7 +197,7 @@ void PictureHistory::moveTo(int index) {
 }
 
 void PictureHistory::dropRedo() {
-    m_steps.resize(size_t(m_current + 1));
+    m_steps.resize(static_cast<size_t>(m_current) + 1);
 }
 
 void PictureHistory::clear() {
