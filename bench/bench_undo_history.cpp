@@ -1,17 +1,25 @@
 // The undo history on 24-megapixel photos: saving a step after a brush stroke,
-// the memory that step holds, and restoring one step (the picture Undo puts back).
+// the memory that step holds, restoring one step in the history alone, and one
+// Undo or Redo of a document window from the command to the repainted view.
+#include "FakeMainContext.h"
+#include "core/PhotoView.h"
+#include "document/PhotoDocument.h"
 #include "imaging/PictureHistory.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
 QImage Photo24() {
-    QImage photo(6000, 4000, QImage::Format_RGB888);
+    QImage photo(6000, 4000, QImage::Format_BGR888);
     std::uint32_t noise = 12345;
     for (int y = 0; y < photo.height(); ++y) {
         uchar* p = photo.scanLine(y);
@@ -57,17 +65,71 @@ void BM_UndoOneStep(benchmark::State& state) {
         history.save(photo, {});
         Stroke(photo, i + 1);
     }
-    int index = history.count() - 1;
+    history.save(photo, {});
+    int step = -1; // back through the ten strokes, then forward again
     for (auto _ : state) {
-        // Undo: check the picture against the current step, step back, rebuild it.
-        benchmark::DoNotOptimize(history.matchesCurrent(photo, {}));
-        index = index > 0 ? index - 1 : history.count() - 1;
-        history.moveTo(index);
-        photo = history.photoAt(index);
-        benchmark::DoNotOptimize(photo.constBits());
+        // What Undo and Redo do: check the picture against the current step,
+        // move, and write the tiles that differ into the same picture.
+        const int shown = history.current();
+        if (!history.matchesCurrent(photo, {}))
+            state.SkipWithError("the photo does not hold the current step");
+        if (shown == 0)
+            step = 1;
+        else if (shown == history.count() - 1)
+            step = -1;
+        history.moveTo(shown + step);
+        benchmark::DoNotOptimize(history.restoreCurrentPhoto(photo, shown));
     }
 }
 BENCHMARK(BM_UndoOneStep)->Unit(benchmark::kMillisecond);
+
+// The document window: ten strokes on a 24-megapixel photo fitted into the
+// view, then Undo (and Redo, to go on) with the repaint of the view, timed
+// from the command to the painted window. Argument: 1 Undo, 0 Redo.
+void BM_DocumentUndoStep(benchmark::State& state) {
+    const bool undo = state.range(0) != 0;
+    FakeMainContext main;
+    TF_FILHO doc(main);
+    main.active = &doc;
+    doc.resize(1002, 752);
+    doc.AlignPhotoViewToClient();
+    doc.Image1->setPhoto(Photo24());
+    doc.show();
+    QApplication::processEvents();
+    for (int i = 0; i < 10; ++i) {
+        doc.SavePhotoUndo(); // the press
+        Stroke(doc.Image1->photoForEditing(), i + 1);
+        doc.Image1->photoChanged(QRect(2700, 1800, 600, 40));
+    }
+    doc.SavePhotoUndo();
+    QApplication::processEvents();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    for (auto _ : state) {
+        const int at = doc.History.current();
+        // Keep within the ten steps: the command not measured goes the other way.
+        const bool measured = undo ? at > 0 : at + 1 < doc.History.count();
+        if (!measured) {
+            state.PauseTiming();
+            for (int i = 0; i < 10; ++i)
+                undo ? doc.RedoPhotoStep() : doc.UndoPhotoStep();
+            QApplication::processEvents();
+            state.ResumeTiming();
+        }
+        timer.start();
+        undo ? doc.UndoPhotoStep() : doc.RedoPhotoStep();
+        doc.Image1->repaint();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["max_ms"] = times.back();
+    }
+}
+BENCHMARK(BM_DocumentUndoStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Fifty strokes under the default 512 MB: what the budget keeps.
 void BM_BudgetHolds(benchmark::State& state) {
@@ -89,4 +151,14 @@ BENCHMARK(BM_BudgetHolds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -42,9 +42,14 @@ public:
     virtual void SavePhotoUndo() = 0;
     virtual void RestorePhotoUndo() = 0;
     // Undo and Redo of the photo: Undo restores the current step, or the one before
-    // when the picture already equals it; Redo steps forward while nothing changed.
+    // when the picture already equals it; a picture changed since is first kept
+    // as a step of its own, so that Redo can bring it back. Redo steps forward
+    // while nothing changed.
     virtual void UndoPhotoStep() = 0;
     virtual void RedoPhotoStep() = 0;
+    // Makes step `index` of the history current and shows it as Undo does (a
+    // picture changed since the current step is kept first, as Undo keeps it).
+    virtual void GoToHistoryStep(int index) = 0;
     // Saves the photo first when the view's automatic undo is on (before a processing operation).
     virtual void AutoSavePhotoUndo() = 0;
     // The hairstyle snapshot: a copy of the hairstyle picture in ImageAux2.
@@ -90,6 +95,10 @@ public:
     // moved, stretched, shown or hidden. A document straight from its source has none.
     bool HasUnsavedChanges() const;
     void MarkSaved();
+
+signals:
+    // The steps of the history, or the one it stands on, changed.
+    void historyChanged();
 
 private:
     struct Look {

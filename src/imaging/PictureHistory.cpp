@@ -1,6 +1,7 @@
 #include "imaging/PictureHistory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -58,6 +59,12 @@ QByteArray TiledPicture::cutTile(const QImage& picture, int tx, int ty) const {
     return bytes;
 }
 
+QRect TiledPicture::tileRect(size_t index) const {
+    const int x = int(index % size_t(m_tilesAcross)) * TileEdge,
+              y = int(index / size_t(m_tilesAcross)) * TileEdge;
+    return {x, y, std::min(TileEdge, m_size.width() - x), std::min(TileEdge, m_size.height() - y)};
+}
+
 bool TiledPicture::tileEquals(qsizetype index, const QImage& picture) const {
     const int tx = int(index % m_tilesAcross), ty = int(index / m_tilesAcross);
     const int x = tx * TileEdge, y = ty * TileEdge;
@@ -106,6 +113,63 @@ bool TiledPicture::equals(const QImage& picture) const {
             return false;
     }
     return true;
+}
+
+bool TiledPicture::sharesAllWith(const TiledPicture& other) const {
+    if (!m_whole.isNull() || !other.m_whole.isNull())
+        return m_whole == other.m_whole;
+    return sameLayout(other) && m_tiles == other.m_tiles;
+}
+
+std::optional<QRect> TiledPicture::writeChangedTiles(QImage& picture, const TiledPicture& shown) const {
+    if (!m_whole.isNull() || m_size.isEmpty() || !sameLayout(shown) || picture.size() != m_size ||
+        picture.format() != m_format)
+        return std::nullopt;
+    QRect changed;
+    uchar* bits = nullptr; // taken once: a picture shared elsewhere is copied here, not per row
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (m_tiles[i] == shown.m_tiles[i])
+            continue;
+        if (!bits)
+            bits = picture.bits();
+        const QRect r = tileRect(i);
+        const qsizetype rowBytes = qsizetype(r.width()) * m_bytesPerPixel;
+        const char* tile = m_tiles[i]->constData();
+        for (int row = 0; row < r.height(); ++row)
+            std::memcpy(bits + qsizetype(r.y() + row) * picture.bytesPerLine() +
+                            qsizetype(r.x()) * m_bytesPerPixel,
+                        tile + row * rowBytes, size_t(rowBytes));
+        changed |= r;
+    }
+    return changed;
+}
+
+QImage TiledPicture::thumbnail(int bound) const {
+    if (!m_whole.isNull())
+        return m_whole.scaled(bound, bound, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (m_size.isEmpty() || bound <= 0)
+        return {};
+    const double scale = std::min(1.0, double(bound) / std::max(m_size.width(), m_size.height()));
+    const QSize small(std::max(1, int(std::lround(m_size.width() * scale))),
+                      std::max(1, int(std::lround(m_size.height() * scale))));
+    // Points picked from the tiles at four times the size, then smoothed down:
+    // the whole photo is never put together for it.
+    const QSize picked = (small * 4).boundedTo(m_size);
+    QImage sample(picked, m_format);
+    for (int sy = 0; sy < picked.height(); ++sy) {
+        const int y = int(qint64(sy) * m_size.height() / picked.height());
+        const int ty = y / TileEdge;
+        uchar* out = sample.scanLine(sy);
+        for (int sx = 0; sx < picked.width(); ++sx) {
+            const int x = int(qint64(sx) * m_size.width() / picked.width());
+            const size_t index = size_t(ty) * size_t(m_tilesAcross) + size_t(x / TileEdge);
+            const QRect r = tileRect(index);
+            const char* from = m_tiles[index]->constData() +
+                               (qsizetype(y - r.y()) * r.width() + (x - r.x())) * m_bytesPerPixel;
+            std::memcpy(out + qsizetype(sx) * m_bytesPerPixel, from, size_t(m_bytesPerPixel));
+        }
+    }
+    return sample.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 qint64 TiledPicture::bytesBeyond(const TiledPicture* previous) const {
@@ -169,40 +233,88 @@ PictureHistory::~PictureHistory() {
 }
 
 void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
-    if (m_current >= 0 && matchesCurrent(photo, hairstyle))
-        return;
-    dropRedo();
-    const Step* before = m_steps.empty() ? nullptr : &m_steps.back();
+    const qint64 photoKey = photo.cacheKey(), hairstyleKey = hairstyle.cacheKey();
+    if (m_current >= 0 && m_shownPhotoKey == photoKey && m_shownHairstyleKey == hairstyleKey)
+        return; // the very pictures the current step was found equal to, untouched since
+    // One pass: tiles equal to the current step's are shared with it, and a
+    // step that shares every tile is no change.
+    const Step* shown = m_current >= 0 ? &m_steps[size_t(m_current)] : nullptr;
     Step step;
-    step.photo = TiledPicture::From(photo, before ? &before->photo : nullptr);
-    step.hairstyle = TiledPicture::From(hairstyle, before ? &before->hairstyle : nullptr);
-    step.bytes = step.photo.bytesBeyond(before ? &before->photo : nullptr) +
-                 step.hairstyle.bytesBeyond(before ? &before->hairstyle : nullptr);
+    step.photo = TiledPicture::From(photo, shown ? &shown->photo : nullptr);
+    step.hairstyle = TiledPicture::From(hairstyle, shown ? &shown->hairstyle : nullptr);
+    if (shown && step.photo.sharesAllWith(shown->photo) && step.hairstyle.sharesAllWith(shown->hairstyle)) {
+        m_shownPhotoKey = photoKey;
+        m_shownHairstyleKey = hairstyleKey;
+        return;
+    }
+    m_steps.resize(static_cast<size_t>(m_current) + 1); // the redo steps go; `shown` is now the last
+    step.bytes = step.photo.bytesBeyond(shown ? &shown->photo : nullptr) +
+                 step.hairstyle.bytesBeyond(shown ? &shown->hairstyle : nullptr);
     step.stamp = m_budget.nextStamp();
     m_steps.push_back(std::move(step));
     m_current = count() - 1;
+    m_shownPhotoKey = photoKey;
+    m_shownHairstyleKey = hairstyleKey;
     m_budget.enforce();
+    changed();
 }
 
 bool PictureHistory::matchesCurrent(const QImage& photo, const QImage& hairstyle) const {
     if (m_current < 0)
         return false;
     const Step& step = m_steps[size_t(m_current)];
-    return step.photo.equals(photo) && step.hairstyle.equals(hairstyle);
+    const qint64 photoKey = photo.cacheKey(), hairstyleKey = hairstyle.cacheKey();
+    const bool samePhoto = m_shownPhotoKey == photoKey || step.photo.equals(photo);
+    if (!samePhoto)
+        return false;
+    const bool sameHairstyle = m_shownHairstyleKey == hairstyleKey || step.hairstyle.equals(hairstyle);
+    if (!sameHairstyle)
+        return false;
+    m_shownPhotoKey = photoKey;
+    m_shownHairstyleKey = hairstyleKey;
+    return true;
 }
 
 void PictureHistory::moveTo(int index) {
-    if (index >= 0 && index < count())
-        m_current = index;
+    if (index < 0 || index >= count() || index == m_current)
+        return;
+    m_current = index;
+    forgetShown();
+    changed();
+}
+
+std::optional<QRect> PictureHistory::restoreCurrentPhoto(QImage& photo, int shownStep) {
+    if (m_current < 0)
+        return std::nullopt;
+    const TiledPicture& target = m_steps[size_t(m_current)].photo;
+    std::optional<QRect> written;
+    if (shownStep >= 0 && shownStep < count())
+        written = target.writeChangedTiles(photo, m_steps[size_t(shownStep)].photo);
+    if (!written)
+        photo = target.toImage();
+    m_shownPhotoKey = photo.cacheKey();
+    return written;
+}
+
+int PictureHistory::indexOf(quint64 id) const {
+    for (size_t i = 0; i < m_steps.size(); ++i)
+        if (m_steps[i].stamp == id)
+            return int(i);
+    return -1;
 }
 
 void PictureHistory::dropRedo() {
+    if (m_current + 1 >= count())
+        return;
     m_steps.resize(static_cast<size_t>(m_current) + 1);
+    changed();
 }
 
 void PictureHistory::clear() {
     m_steps.clear();
     m_current = -1;
+    forgetShown();
+    changed();
 }
 
 qint64 PictureHistory::bytes() const {
@@ -216,10 +328,12 @@ void PictureHistory::dropOldest() {
     m_steps.erase(m_steps.begin());
     m_current -= 1;
     recountFirst();
+    changed();
 }
 
 void PictureHistory::dropNewest() {
     m_steps.pop_back();
+    changed();
 }
 
 void PictureHistory::recountFirst() {

@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // A picture kept as square tiles of its own bytes. A tile whose bytes equal the
@@ -24,11 +27,20 @@ public:
     bool equals(const QImage& picture) const;
     // The bytes this picture holds that `previous` does not share with it.
     qint64 bytesBeyond(const TiledPicture* previous) const;
+    // Whether every tile is the one `other` holds: From() found nothing changed.
+    bool sharesAllWith(const TiledPicture& other) const;
+    // `picture` holds exactly `shown`: writes over it the tiles in which this
+    // picture differs and returns the rectangle they cover (empty when none).
+    // Nothing when the two, or the picture, are laid out differently.
+    std::optional<QRect> writeChangedTiles(QImage& picture, const TiledPicture& shown) const;
+    // A small picture of about `bound`, proportions kept, for a list of steps.
+    QImage thumbnail(int bound) const;
 
 private:
     using Tile = std::shared_ptr<const QByteArray>;
     bool sameLayout(const TiledPicture& other) const;
     bool tileEquals(qsizetype index, const QImage& picture) const;
+    QRect tileRect(size_t index) const;
     QByteArray cutTile(const QImage& picture, int tx, int ty) const;
 
     QSize m_size;
@@ -86,17 +98,34 @@ public:
 
     int count() const { return int(m_steps.size()); }
     int current() const { return m_current; } // -1 while empty
+    // Pictures found equal to the current step are remembered by their cache
+    // key, which Qt changes on every write: asking again about them is free.
     bool matchesCurrent(const QImage& photo, const QImage& hairstyle) const;
     // Makes step `index` current; its pictures are then photo() and hairstyle().
     void moveTo(int index);
+    // Brings `photo`, which holds exactly the photo of step `shownStep`, to the
+    // photo of the current step: only the tiles that differ are written when
+    // both have its layout, and their rectangle is returned; otherwise it is
+    // replaced whole, and nothing is returned.
+    std::optional<QRect> restoreCurrentPhoto(QImage& photo, int shownStep);
     void dropRedo();
     void clear();
 
     QImage photoAt(int index) const { return m_steps[size_t(index)].photo.toImage(); }
     QImage hairstyleAt(int index) const { return m_steps[size_t(index)].hairstyle.toImage(); }
+    QImage thumbnailAt(int index, int bound) const { return m_steps[size_t(index)].photo.thumbnail(bound); }
+    // Tells steps apart across every history of the budget, even after older
+    // steps are dropped and the indexes move.
+    quint64 idAt(int index) const { return m_steps[size_t(index)].stamp; }
+    int indexOf(quint64 id) const; // -1 once the step is dropped
     // Memory held by the whole history, and by one step beyond the one before it.
     qint64 bytes() const;
     qint64 bytesOfStep(int index) const { return m_steps[size_t(index)].bytes; }
+    PictureHistoryBudget& budget() const { return m_budget; }
+
+    // Called after every change of the steps or of the current one, also when
+    // the budget drops steps because another document saved.
+    void setChangeHandler(std::function<void()> handler) { m_changed = std::move(handler); }
 
 private:
     friend class PictureHistoryBudget;
@@ -108,8 +137,19 @@ private:
     void dropOldest();
     void dropNewest();
     void recountFirst();
+    void forgetShown() const {
+        m_shownPhotoKey.reset();
+        m_shownHairstyleKey.reset();
+    }
+    void changed() const {
+        if (m_changed)
+            m_changed();
+    }
 
     PictureHistoryBudget& m_budget;
     std::vector<Step> m_steps;
     int m_current = -1;
+    // Cache keys of pictures known to equal the current step's.
+    mutable std::optional<qint64> m_shownPhotoKey, m_shownHairstyleKey;
+    std::function<void()> m_changed;
 };

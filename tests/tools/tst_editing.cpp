@@ -200,6 +200,7 @@ void Editing::undoHistoryWithKeys() {
     strokeWith(Qt::green);
     const QImage green = doc->Image1->photo().copy();
     strokeWith(Qt::red);
+    const QImage red = doc->Image1->photo().copy();
     doc->Image1->setFocus();
     const auto key = [doc](Qt::Key k) {
         QTest::keyClick(doc->Image1, k, Qt::ControlModifier);
@@ -210,21 +211,25 @@ void Editing::undoHistoryWithKeys() {
         key(Qt::Key_Z);
         QCOMPARE(doc->Image1->photo(), expected);
     }
-    const QList<QImage> forward{equalized, green, green}; // the red was never saved
+    // The red, never saved by a press, was kept by the first Undo for Redo.
+    const QList<QImage> forward{equalized, green, red, red};
     for (const QImage& expected : forward) {
         key(Qt::Key_Y);
         QCOMPARE(doc->Image1->photo(), expected);
     }
     // A change after Undo drops what Redo could reach.
     key(Qt::Key_Z);
-    QCOMPARE(doc->Image1->photo(), equalized);
+    QCOMPARE(doc->Image1->photo(), green);
     doc->Image1->photoForEditing().fill(Qt::blue);
+    const QImage blue = doc->Image1->photo().copy();
     key(Qt::Key_Y);
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(doc->Image1->photo(), blue);
     key(Qt::Key_Z);
-    QCOMPARE(doc->Image1->photo(), equalized);
+    QCOMPARE(doc->Image1->photo(), green);
     key(Qt::Key_Y);
-    QCOMPARE(doc->Image1->photo(), equalized);
+    QCOMPARE(doc->Image1->photo(), blue);
+    key(Qt::Key_Y); // the red is gone
+    QCOMPARE(doc->Image1->photo(), blue);
 }
 
 void Editing::undoStepsKeepPhotoAndHairstyleTogether() {

@@ -1,5 +1,6 @@
 #include "imaging/PictureHistory.h"
 
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -43,6 +44,21 @@ bool SameBytes(const QImage& a, const QImage& b) {
     return a.colorTable() == b.colorTable();
 }
 
+bool SameOutside(const QImage& a, const QImage& b, const QRect& written) {
+    if (a.size() != b.size() || a.format() != b.format())
+        return false;
+    const int bpp = a.depth() / 8;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            if (written.contains(x, y))
+                continue;
+            if (std::memcmp(a.constScanLine(y) + x * bpp, b.constScanLine(y) + x * bpp, size_t(bpp)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class PictureHistoryTest : public QObject {
@@ -50,11 +66,16 @@ class PictureHistoryTest : public QObject {
 private slots:
     void tenStepsBackAndForth_data();
     void tenStepsBackAndForth();
+    void cacheKeyNeverHidesAChange();
     void equalStateAddsNothingAndKeepsRedo();
     void newChangeDropsRedo();
     void stepCostsOnlyChangedTiles();
     void budget_data();
     void budget();
+    void budgetWith24MegapixelPhotos();
+    void changesAreAnnounced();
+    void thumbnails_data();
+    void thumbnails();
 };
 
 void PictureHistoryTest::tenStepsBackAndForth_data() {
@@ -106,6 +127,51 @@ void PictureHistoryTest::tenStepsBackAndForth() {
                 QVERIFY(!history.matchesCurrent(photos[i - 1], hairstyles[i - 1]));
         }
     }
+    // As Undo and Redo do it: one picture, brought from step to step by writing
+    // the tiles that differ (or whole where the layouts differ).
+    QImage shown = photos[9].copy();
+    int at = 9;
+    const QList<int> walk{8, 7, 6, 5, 4, 3, 2, 1, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 9};
+    for (int i : walk) {
+        QVERIFY(history.matchesCurrent(shown, hairstyles[at]));
+        history.moveTo(i);
+        const QImage before = shown.copy();
+        const std::optional<QRect> written = history.restoreCurrentPhoto(shown, at);
+        QVERIFY2(SameBytes(shown, photos[i]), qPrintable(QStringLiteral("%1 to %2").arg(at).arg(i)));
+        if (written) // written in place: outside that rectangle nothing moved
+            QVERIFY(SameOutside(before, shown, *written));
+        QVERIFY(history.matchesCurrent(shown, hairstyles[i]));
+        at = i;
+    }
+}
+
+void PictureHistoryTest::cacheKeyNeverHidesAChange() {
+    PictureHistoryBudget budget;
+    PictureHistory history(budget);
+    QImage photo = Noise({300, 200}, QImage::Format_BGR888, 11);
+    const QImage hair = Noise({20, 20}, QImage::Format_ARGB32, 12);
+    history.save(photo, hair);
+    QVERIFY(history.matchesCurrent(photo, hair));
+    const QImage kept = photo; // shares the pixels: a write to photo must not reach it
+    photo.scanLine(150)[40] ^= 0xFF;
+    QVERIFY(!history.matchesCurrent(photo, hair));
+    QVERIFY(history.matchesCurrent(kept, hair));
+    // Written back to the same bytes: a new key, but the pixels say it is the same.
+    photo.scanLine(150)[40] ^= 0xFF;
+    QVERIFY(history.matchesCurrent(photo, hair));
+    // Another hairstyle with the same photo is another state.
+    QImage otherHair = hair.copy();
+    otherHair.fill(Qt::red);
+    QVERIFY(!history.matchesCurrent(photo, otherHair));
+    QVERIFY(!history.matchesCurrent(photo, QImage()));
+    // A change in place after the save is a new step.
+    photo.scanLine(10)[10] ^= 0x0F;
+    history.save(photo, hair);
+    QCOMPARE(history.count(), 2);
+    // Moving to a step forgets the pictures known to equal the one before.
+    history.moveTo(0);
+    QVERIFY(!history.matchesCurrent(photo, hair));
+    QVERIFY(history.matchesCurrent(kept, hair));
 }
 
 void PictureHistoryTest::equalStateAddsNothingAndKeepsRedo() {
@@ -209,6 +275,92 @@ void PictureHistoryTest::budget() {
         QCOMPARE(h->count(), 1);
         QVERIFY(SameBytes(h->photoAt(0), photos[int(&h - &histories[0])]));
     }
+}
+
+void PictureHistoryTest::budgetWith24MegapixelPhotos() {
+    // The program's default budget shared by two documents with 24-megapixel
+    // photos: whole new photos (a crop) and strokes.
+    const qint64 limit = PictureHistoryBudget::DefaultLimit;
+    PictureHistoryBudget budget(limit);
+    PictureHistory cropped(budget), stroked(budget);
+    QImage a(6000, 4000, QImage::Format_BGR888), b(6000, 4000, QImage::Format_BGR888);
+    a.fill(QColor(120, 90, 60));
+    b.fill(QColor(20, 40, 60));
+    const qint64 whole = a.sizeInBytes();
+    for (int step = 0; step < 12; ++step) {
+        a = a.copy(0, 0, a.width() - 4, a.height() - 4);
+        cropped.save(a, {});
+        Dab(b, {step * 400, step * 300}, uint(step));
+        stroked.save(b, {});
+        QVERIFY2(budget.used() <= limit, qPrintable(QString::number(budget.used())));
+    }
+    // A crop costs a whole photo, a stroke a few tiles; the oldest steps of
+    // either went first, and more are kept than whole photos would allow.
+    QVERIFY(cropped.count() < 12);
+    QVERIFY(stroked.count() < 12);
+    QVERIFY(cropped.count() + stroked.count() > limit / whole);
+    QVERIFY(stroked.bytesOfStep(stroked.count() - 1) <=
+            4 * qint64(TiledPicture::TileEdge) * TiledPicture::TileEdge * 3);
+    QVERIFY(SameBytes(cropped.photoAt(cropped.count() - 1), a));
+    QVERIFY(SameBytes(stroked.photoAt(stroked.count() - 1), b));
+}
+
+void PictureHistoryTest::changesAreAnnounced() {
+    PictureHistoryBudget budget(qint64(200) * 150 * 3 * 3);
+    PictureHistory mine(budget), other(budget);
+    int announced = 0;
+    mine.setChangeHandler([&announced] { ++announced; });
+    QImage photo = Noise({200, 150}, QImage::Format_BGR888, 20);
+    mine.save(photo, {});
+    QCOMPARE(announced, 1);
+    mine.save(photo.copy(), {}); // nothing changed
+    QCOMPARE(announced, 1);
+    Dab(photo, {5, 5}, 21);
+    mine.save(photo, {});
+    QCOMPARE(announced, 2);
+    mine.moveTo(0);
+    QCOMPARE(announced, 3);
+    mine.moveTo(0);
+    QCOMPARE(announced, 3);
+    mine.moveTo(1);
+    QCOMPARE(announced, 4);
+    // Another document's whole new photos push this one's oldest step out.
+    for (quint32 seed = 30; seed < 33; ++seed)
+        other.save(Noise({200, 150}, QImage::Format_BGR888, seed), {});
+    QCOMPARE(mine.count(), 1);
+    QVERIFY(announced > 4);
+}
+
+void PictureHistoryTest::thumbnails_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("24-megapixel landscape")
+        << QSize(6000, 4000) << int(QImage::Format_BGR888) << QSize(64, 43);
+    QTest::newRow("portrait across tile edges")
+        << QSize(301, 603) << int(QImage::Format_RGB888) << QSize(32, 64);
+    QTest::newRow("smaller than the thumbnail")
+        << QSize(40, 20) << int(QImage::Format_BGR888) << QSize(40, 20);
+    QTest::newRow("indexed, kept whole") << QSize(200, 100) << int(QImage::Format_Indexed8) << QSize(64, 32);
+}
+
+void PictureHistoryTest::thumbnails() {
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    QFETCH(QSize, expected);
+    // Left half red, right half blue.
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(Qt::red);
+    QPainter(&photo).fillRect(QRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height()),
+                              Qt::blue);
+    photo = photo.convertToFormat(QImage::Format(format));
+    PictureHistoryBudget budget(qint64(1) << 33);
+    PictureHistory history(budget);
+    history.save(photo, {});
+    const QImage small = history.thumbnailAt(0, 64);
+    QCOMPARE(small.size(), expected);
+    QCOMPARE(small.pixelColor(2, small.height() / 2), QColor(Qt::red));
+    QCOMPARE(small.pixelColor(small.width() - 3, small.height() / 2), QColor(Qt::blue));
 }
 
 QTEST_GUILESS_MAIN(PictureHistoryTest)

@@ -73,6 +73,7 @@ private slots:
     void smudgeCursorAfterChoosingAgain();
     void bucketFillsOnReleaseOnly();
     void undoRestoresBeforeTheLastPress();
+    void tenStrokesBackAndForth();
     void hairstylePicture_data();
     void hairstylePicture();
     void zoomedPhotoAndStretchedHairstyle();
@@ -505,6 +506,39 @@ void Retouch::undoRestoresBeforeTheLastPress() {
     QCOMPARE(photo(), beforeFirst);
     choose("Refazer1");
     QCOMPARE(photo(), afterFirst);
+}
+
+void Retouch::tenStrokesBackAndForth() {
+    Document* doc = open(Numbered(kShown));
+    QVERIFY(doc);
+    QList<QImage> states{photo().copy()};
+    for (int i = 0; i < 10; ++i) {
+        // Pencil lines and make-up dabs in turn, each somewhere else.
+        choose(i % 2 == 0 ? "Lapis1" : "Maquiagem1");
+        setWidth(3 + i);
+        window->setDrawingColour(QColor::fromHsv(i * 36, 200, 220));
+        const QPoint from(20 + i * 19, 30 + i * 25);
+        stroke(doc->Image1, Qt::LeftButton, from, {from + QPoint(15, 4), from + QPoint(30, 12)});
+        QVERIFY(photo() != states.last());
+        states.append(photo().copy());
+    }
+    for (int i = 9; i >= 0; --i) {
+        choose("Desfazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
+    choose("Desfazer1"); // nothing older
+    QCOMPARE(photo(), states[0]);
+    for (int i = 1; i <= 10; ++i) {
+        choose("Refazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
+    choose("Refazer1"); // nothing newer
+    QCOMPARE(photo(), states[10]);
+    // And back once more, the same bytes.
+    for (int i = 9; i >= 0; --i) {
+        choose("Desfazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
 }
 
 void Retouch::hairstylePicture_data() {
