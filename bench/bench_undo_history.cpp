@@ -83,6 +83,36 @@ void BM_UndoOneStep(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoOneStep)->Unit(benchmark::kMillisecond);
 
+// For comparison, the way the first history did it: the picture compared with
+// the current step pixel by pixel, and the step's photo put together whole.
+void BM_UndoOneStepWhole(benchmark::State& state) {
+    PictureHistoryBudget budget(qint64(8) * 1024 * 1024 * 1024);
+    PictureHistory history(budget);
+    QImage photo = Photo24();
+    for (int i = 0; i < 10; ++i) {
+        history.save(photo, {});
+        Stroke(photo, i + 1);
+    }
+    history.save(photo, {});
+    int step = -1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QImage unknown = photo.copy(); // a picture the history has not seen
+        state.ResumeTiming();
+        const int shown = history.current();
+        if (!history.matchesCurrent(unknown, {}))
+            state.SkipWithError("the photo does not hold the current step");
+        if (shown == 0)
+            step = 1;
+        else if (shown == history.count() - 1)
+            step = -1;
+        history.moveTo(shown + step);
+        photo = history.photoAt(shown + step);
+        benchmark::DoNotOptimize(photo.constBits());
+    }
+}
+BENCHMARK(BM_UndoOneStepWhole)->Unit(benchmark::kMillisecond);
+
 // The document window: ten strokes on a 24-megapixel photo fitted into the
 // view, then Undo (and Redo, to go on) with the repaint of the view, timed
 // from the command to the painted window. Argument: 1 Undo, 0 Redo.
@@ -130,6 +160,42 @@ void BM_DocumentUndoStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DocumentUndoStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The most common Undo: right after a stroke that no press saved yet. The
+// stroke is kept as a step (for Redo) and the state before it comes back.
+void BM_DocumentUndoAfterStroke(benchmark::State& state) {
+    FakeMainContext main;
+    TF_FILHO doc(main);
+    main.active = &doc;
+    doc.resize(1002, 752);
+    doc.AlignPhotoViewToClient();
+    doc.Image1->setPhoto(Photo24());
+    doc.show();
+    QApplication::processEvents();
+    std::vector<double> times;
+    QElapsedTimer timer;
+    int seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc.SavePhotoUndo(); // the press
+        Stroke(doc.Image1->photoForEditing(), seed++);
+        doc.Image1->photoChanged(QRect(2700, 1800, 600, 40));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        timer.start();
+        doc.UndoPhotoStep();
+        doc.Image1->repaint();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds * 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        state.counters["median_ms"] = times[times.size() / 2];
+        state.counters["max_ms"] = times.back();
+    }
+}
+BENCHMARK(BM_DocumentUndoAfterStroke)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 // Fifty strokes under the default 512 MB: what the budget keeps.
 void BM_BudgetHolds(benchmark::State& state) {

@@ -204,8 +204,7 @@ void TF_FILHO::GoToHistoryStep(int index) {
 }
 
 int TF_FILHO::settleCurrentStep() {
-    if (!History.matchesCurrent(Image1->photo(), ImageAux2))
-        History.save(Image1->photo(), ImageAux2);
+    History.save(Image1->photo(), ImageAux2); // adds nothing when nothing changed, in one pass
     return History.current();
 }
 

@@ -234,13 +234,18 @@ PictureHistory::~PictureHistory() {
 
 void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
     const qint64 photoKey = photo.cacheKey(), hairstyleKey = hairstyle.cacheKey();
-    if (m_current >= 0 && m_shownPhotoKey == photoKey && m_shownHairstyleKey == hairstyleKey)
-        return; // the very pictures the current step was found equal to, untouched since
+    const Step* shown = m_current >= 0 ? &m_steps[size_t(m_current)] : nullptr;
+    // The very photo the current step was found equal to, untouched since, is
+    // not compared again; the hairstyle is small.
+    const bool knownPhoto = shown && m_shownPhotoKey == photoKey;
+    Step step;
+    if (knownPhoto && (m_shownHairstyleKey == hairstyleKey || shown->hairstyle.equals(hairstyle))) {
+        m_shownHairstyleKey = hairstyleKey;
+        return;
+    }
     // One pass: tiles equal to the current step's are shared with it, and a
     // step that shares every tile is no change.
-    const Step* shown = m_current >= 0 ? &m_steps[size_t(m_current)] : nullptr;
-    Step step;
-    step.photo = TiledPicture::From(photo, shown ? &shown->photo : nullptr);
+    step.photo = knownPhoto ? shown->photo : TiledPicture::From(photo, shown ? &shown->photo : nullptr);
     step.hairstyle = TiledPicture::From(hairstyle, shown ? &shown->hairstyle : nullptr);
     if (shown && step.photo.sharesAllWith(shown->photo) && step.hairstyle.sharesAllWith(shown->hairstyle)) {
         m_shownPhotoKey = photoKey;

@@ -33,7 +33,7 @@ TF_HISTORICO::TF_HISTORICO(MainContext& main, QMdiArea* documents, QWidget* pare
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("F_HISTORICO"));
     setWindowTitle(tr("History"));
-    resize(230, 420);
+    resize(250, 600);
 
     Label1 = new QLabel(tr("Click a step to go back to it."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -123,9 +123,9 @@ void TF_HISTORICO::showEvent(QShowEvent* event) {
 bool TF_HISTORICO::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     // The language component sets the caption when the language changes; the
-    // texts composed here follow it.
+    // texts composed here follow once it has translated the message texts too.
     if (event->type() == QEvent::WindowTitleChange && LB_PASSOS)
-        refresh();
+        QMetaObject::invokeMethod(this, &TF_HISTORICO::refresh, Qt::QueuedConnection);
     return handled;
 }
 

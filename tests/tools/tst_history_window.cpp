@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -28,6 +29,7 @@ private slots:
     void undoAndRedoFromTheWindow();
     void followsTheActiveDocument();
     void jumpKeepsAChangeNotSaved();
+    void textsFollowTheLanguage();
 
 private:
     Document* openPhoto(QColor colour);
@@ -43,6 +45,9 @@ private:
 
 void HistoryWindow::init() {
     setUp();
+    for (const char* name : {"English.ini", "Portugues.ini"})
+        QVERIFY(QFile::copy(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + QLatin1String(name),
+                            ws->path(QLatin1String(name))));
     QVERIFY(startWindow(QSize(1200, 900)));
 }
 
@@ -250,6 +255,24 @@ void HistoryWindow::jumpKeepsAChangeNotSaved() {
     QCOMPARE(steps()->count(), 3); // the red became a step of its own
     clickRow(2);
     QCOMPARE(doc->Image1->photo(), red);
+}
+
+void HistoryWindow::textsFollowTheLanguage() {
+    Document* doc = openPhoto(QColor(30, 60, 90));
+    QVERIFY(doc);
+    trigger("BT_SQUARE");
+    paint(doc, Qt::green);
+    paint(doc, Qt::red);
+    openWindow();
+    trigger("Portugus1");
+    QApplication::processEvents(); // the list is rewritten once every text is translated
+    QCOMPARE(history()->windowTitle(), QString::fromUtf8("Histórico"));
+    QCOMPARE(steps()->item(0)->text(), QStringLiteral("Passo 1"));
+    QCOMPARE(steps()->item(1)->text(), QStringLiteral("Passo 2 (atual)"));
+    QVERIFY(history()->lblMemoria->text().startsWith(QString::fromUtf8("Memória")));
+    trigger("English1");
+    QApplication::processEvents();
+    QCOMPARE(steps()->item(1)->text(), QStringLiteral("Step 2 (current)"));
 }
 
 QTEST_MAIN(HistoryWindow)
