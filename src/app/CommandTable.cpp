@@ -24,6 +24,8 @@ const QList<MenuItem>& MenuItems() {
         {"Arquivo1", CommandId::Sair1, "E&xit", "Ctrl+X", false, false},
 
         {"Editar1", CommandId::Desfazer1, "&Undo", "Ctrl+Z", true, false},
+        {"Editar1", CommandId::Refazer1, "&Redo", "Ctrl+Y", true, false},
+        {"Editar1", CommandId::Historico1, "Hist&ory...", "Ctrl+H", false, true},
         {"Editar1", CommandId::Copiar1, "&Copy", "Ctrl+C", true, false},
         {"Editar1", CommandId::Colar1, "&Paste", "Ctrl+V", false, true},
         {"Editar1", CommandId::Inserir1, "&Show Hairstyle", "Ins", true, false},

@@ -29,6 +29,7 @@
 #include "sheets/SheetCommands.h"
 #include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
+#include "tools/HistoryWindow.h"
 #include "tools/RetouchTools.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
@@ -90,6 +91,8 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_preferences = new TF_OPCOES(*this, this);
     bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
     m_help = new TF_AJUDA(*this, this);
+    m_history = new TF_HISTORICO(*this, m_mdiArea, this);
+    bindHandler(CommandId::Historico1, [this] { m_history->Historico1Click(); });
     // The language last, so that it finds every window made so far; later ones
     // are translated as they appear.
     m_language = std::make_unique<LanguageChoice>(*this, m_languageBox);

@@ -35,6 +35,7 @@ class TF_OPCOES;
 class LanguageChoice;
 class TF_SOBRE;
 class TF_AJUDA;
+class TF_HISTORICO;
 class WebUpdate;
 class SheetCommands;
 
@@ -97,6 +98,8 @@ public:
     TF_SOBRE* about() const { return m_about; }
     // The help window, shown by Help > Velmora Help.
     TF_AJUDA* help() const { return m_help; }
+    // The window of Edit > History.
+    TF_HISTORICO* historyWindow() const { return m_history; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
@@ -173,6 +176,7 @@ private:
     TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
     TF_SOBRE* m_about = nullptr;        // the same
     TF_AJUDA* m_help = nullptr;         // the same
+    TF_HISTORICO* m_history = nullptr;  // the same
     std::unique_ptr<LanguageChoice> m_language;
     std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 

@@ -19,6 +19,8 @@
     X(Sair1) \
     /* Edit */ \
     X(Desfazer1) \
+    X(Refazer1) \
+    X(Historico1) \
     X(Copiar1) \
     X(Colar1) \
     X(Inserir1) \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/AirBrush.h"
+#include "imaging/PictureHistory.h"
 
 #include <QImage>
 #include <QRect>
@@ -36,9 +37,19 @@ public:
     virtual bool LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) = 0;
     virtual void UpdateCaption() = 0;
 
-    // The photo undo store: one full copy of the photo, restored without being consumed.
+    // The photo undo store: the current step of the history, restored without being consumed.
+    // Saving adds a step (photo and hairstyle snapshot together) unless nothing changed.
     virtual void SavePhotoUndo() = 0;
     virtual void RestorePhotoUndo() = 0;
+    // Undo and Redo of the photo: Undo restores the current step, or the one before
+    // when the picture already equals it; a picture changed since is first kept
+    // as a step of its own, so that Redo can bring it back. Redo steps forward
+    // while nothing changed.
+    virtual void UndoPhotoStep() = 0;
+    virtual void RedoPhotoStep() = 0;
+    // Makes step `index` of the history current and shows it as Undo does (a
+    // picture changed since the current step is kept first, as Undo keeps it).
+    virtual void GoToHistoryStep(int index) = 0;
     // Saves the photo first when the view's automatic undo is on (before a processing operation).
     virtual void AutoSavePhotoUndo() = 0;
     // The hairstyle snapshot: a copy of the hairstyle picture in ImageAux2.
@@ -76,13 +87,18 @@ public:
     bool Drawing = false;
     AirBrush jvAirBrush1; // the dabs of Make-Up, Blur and Smudge
 
-    QImage UndoPhoto; // the photo undo store: one full copy
+    QImage UndoPhoto;       // the photo of the history's current step, whole
+    PictureHistory History; // every saved step, under the memory all documents share
 
     // Whether the document shows anything not yet saved or added to the gallery:
     // a photo or hairstyle picture changed since, or the hairstyle placed,
     // moved, stretched, shown or hidden. A document straight from its source has none.
     bool HasUnsavedChanges() const;
     void MarkSaved();
+
+signals:
+    // The steps of the history, or the one it stands on, changed.
+    void historyChanged();
 
 private:
     struct Look {

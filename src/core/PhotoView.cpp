@@ -97,9 +97,9 @@ double PhotoView::fittedZoom() const {
 }
 
 void PhotoView::fit() {
+    // The scaled picture is kept per size: a fit that keeps the zoom keeps it.
     m_zoom = fittedZoom();
     m_scroll = {};
-    invalidateCache();
     update();
 }
 

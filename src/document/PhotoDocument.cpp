@@ -31,6 +31,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <optional>
+
 TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent) : Document(parent), m_main(main) {
     RT1 = new DesignerPanel(this);
     Image1 = new PhotoView(RT1);
@@ -45,6 +47,7 @@ TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent) : Document(parent), m_mai
     RT1->setControls(Image1, Image2);
     // Every press on the photo first saves it, so Undo returns to the photo before the stroke.
     connect(Image1, &PhotoView::pressed, this, [this] { SavePhotoUndo(); });
+    History.setChangeHandler([this] { emit historyChanged(); });
     connect(Image1, &PhotoView::selectionChanged, this, &TF_FILHO::Image1SelectionChange);
     connect(Image1, &PhotoView::keyPressed, this, [this](int key) { Image1KeyDown(key); });
     connect(RT1, &DesignerPanel::controlSelected, this, &TF_FILHO::RT1SelectControl);
@@ -142,6 +145,9 @@ void TF_FILHO::SavePhotoUndo() {
     // A real copy now, into the store's own memory when it can: the first stroke
     // after the press then writes into a photo that shares nothing.
     RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
+    // The view's own photo: the history then knows it by its cache key, and an
+    // Undo before the next change needs no comparison of the pixels.
+    History.save(Image1->photo(), ImageAux2);
 }
 
 void TF_FILHO::AutoSavePhotoUndo() {
@@ -153,6 +159,76 @@ void TF_FILHO::RestorePhotoUndo() {
     if (UndoPhoto.isNull())
         return;
     Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+}
+
+void TF_FILHO::UndoPhotoStep() {
+    const int saved = History.current();
+    if (saved < 0) {
+        RestorePhotoUndo();
+        return;
+    }
+    const quint64 savedId = History.idAt(saved);
+    const int shown = settleCurrentStep();
+    // The state saved last when the picture had changed since, otherwise the one before it.
+    const int target = shown == saved ? saved - 1 : History.indexOf(savedId);
+    if (target < 0)
+        return; // the oldest state kept is shown
+    History.moveTo(target);
+    showCurrentStep(shown);
+}
+
+void TF_FILHO::RedoPhotoStep() {
+    const int step = History.current();
+    if (step < 0 || step + 1 >= History.count())
+        return;
+    if (!History.matchesCurrent(Image1->photo(), ImageAux2)) {
+        // The picture changed since the step Undo reached: that change replaces what Redo had.
+        History.dropRedo();
+        return;
+    }
+    History.moveTo(step + 1);
+    showCurrentStep(step);
+}
+
+void TF_FILHO::GoToHistoryStep(int index) {
+    if (index < 0 || index >= History.count())
+        return;
+    const quint64 targetId = History.idAt(index);
+    const int shown = settleCurrentStep();
+    // A step Redo could have reached is gone when the picture had changed since.
+    const int target = History.indexOf(targetId);
+    if (target < 0 || target == shown)
+        return;
+    History.moveTo(target);
+    showCurrentStep(shown);
+}
+
+int TF_FILHO::settleCurrentStep() {
+    History.save(Image1->photo(), ImageAux2); // adds nothing when nothing changed, in one pass
+    return History.current();
+}
+
+void TF_FILHO::showCurrentStep(int shownStep) {
+    const int step = History.current();
+    const QImage hairstyle = History.hairstyleAt(step);
+    // A hairstyle loaded since is another hairstyle, not an earlier step of this one.
+    if (!hairstyle.isNull() && hairstyle.size() == ImageAux2.size() && hairstyle != ImageAux2) {
+        ImageAux2 = hairstyle;
+        Image2->setPicture(hairstyle);
+    }
+    // The store lets go of the photo first, so that the view's photo is its own
+    // and takes the changed tiles where it is.
+    UndoPhoto = QImage();
+    QImage& photo = Image1->photoForEditing();
+    if (const std::optional<QRect> written = History.restoreCurrentPhoto(photo, shownStep)) {
+        Image1->clearPreview();
+        Image1->photoChanged(*written);
+        if (Image1->autoFit())
+            Image1->fit(); // the refresh of an Undo; the scaled picture stays when the zoom does
+    } else {
+        Image1->setPhoto(QImage(photo));
+    }
+    UndoPhoto = Image1->photo();
 }
 
 void TF_FILHO::TakeHairstyleSnapshot() {

@@ -26,6 +26,9 @@ public:
     void SavePhotoUndo() override;
     void RestorePhotoUndo() override;
     void AutoSavePhotoUndo() override;
+    void UndoPhotoStep() override;
+    void RedoPhotoStep() override;
+    void GoToHistoryStep(int index) override;
     void TakeHairstyleSnapshot() override;
     bool HairstyleShown() const override;
     void SetClientSize(QSize size) override;
@@ -54,6 +57,14 @@ private:
     // True when the event is the tool's alone.
     bool dispatchToTool(QObject* watched, QEvent* event);
     void watchKeys(QWidget* widget);
+    // Shows the history's current step: its photo, and its hairstyle snapshot when
+    // the same hairstyle was changed since. The photo shown holds step shownStep
+    // exactly (-1: not known to hold any).
+    void showCurrentStep(int shownStep);
+    // What changed since the current step is saved as a step of its own, so
+    // that Redo (or the history window) can bring it back; a new change drops
+    // the steps Redo could reach. Returns the step the picture now is.
+    int settleCurrentStep();
 
     MainContext& m_main;
     QSize m_clientSize{243, 315};

@@ -61,6 +61,10 @@ constexpr Message kMessages[] = {
     {"Label53", "This link leads out of the help and was not opened: %1"},
     {"Label54", "The help page %1 was not found."},
     {"Label55", "No program was found to open %1."},
+    {"Label64", "Step %1"},
+    {"Label65", "Step %1 (current)"},
+    {"Label66", "Open a photo to see its steps."},
+    {"Label67", "Undo memory of all photos: %1 MB of %2 MB"},
 };
 } // namespace
 

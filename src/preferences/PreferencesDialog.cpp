@@ -8,6 +8,7 @@
 #include "core/DesignPalette.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
+#include "imaging/PictureHistory.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -43,18 +44,24 @@ constexpr ColorValue kSkyBlue = 0x00F0CAA6;
 struct NumberOption {
     const char* value; // the stored value's name
     const char* label;
+    const char* labelObject;
+    const char* spinObject;
     int minimum;
     int maximum;
     int designed;
     int reset;
 };
-// Thumbnail edge, colour-mix percentage, make-up intensity. The minima are
-// what the readers of these values accept.
-constexpr std::array<NumberOption, 3> kNumbers{{
-    {"ThumbsSize", "Thumbnails Size:", 1, 500, 100, 100},
-    {"PercColorMix", "Color Mix Percentage:", 0, 100, 50, 25},
-    {"IntensityMakeUp", "Make-Up Intensity:", 1, 10, 6, 5},
+// Thumbnail edge, colour-mix percentage, make-up intensity, and the memory the
+// undo steps of all photos may take, in megabytes. The minima are what the
+// readers of these values accept.
+constexpr std::array<NumberOption, 4> kNumbers{{
+    {"ThumbsSize", "Thumbnails Size:", "Label1", "JvSpinEdit1", 1, 500, 100, 100},
+    {"PercColorMix", "Color Mix Percentage:", "Label2", "JvSpinEdit2", 0, 100, 50, 25},
+    {"IntensityMakeUp", "Make-Up Intensity:", "Label3", "JvSpinEdit3", 1, 10, 6, 5},
+    {"UndoMemory", "Undo Memory (MB):", "Label8", "JvSpinEdit4", 16, 16384, 512, 512},
 }};
+constexpr qint64 MiB = qint64(1024) * 1024;
+static_assert(qint64(kNumbers[3].designed) * MiB == PictureHistoryBudget::DefaultLimit);
 
 constexpr int kResetStyle = 3; // BTS4, "Styles4"
 constexpr int kResetType = 0;  // BTCC, "Short and Light"
@@ -155,13 +162,13 @@ void TF_OPCOES::buildControls() {
     left->setSpacing(6);
     auto* numbers = new QGridLayout;
     numbers->setHorizontalSpacing(8);
-    QSpinBox** spins[] = {&JvSpinEdit1, &JvSpinEdit2, &JvSpinEdit3};
+    QSpinBox** spins[] = {&JvSpinEdit1, &JvSpinEdit2, &JvSpinEdit3, &JvSpinEdit4};
     for (std::size_t i = 0; i < kNumbers.size(); ++i) {
         const NumberOption& option = kNumbers[i];
         auto* label = new QLabel(tr(option.label), this);
-        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        label->setObjectName(QLatin1String(option.labelObject));
         auto* spin = new QSpinBox(this);
-        spin->setObjectName(QStringLiteral("JvSpinEdit%1").arg(i + 1));
+        spin->setObjectName(QLatin1String(option.spinObject));
         spin->setRange(option.minimum, option.maximum);
         spin->setValue(option.designed);
         spin->setAccessibleName(AccessibleFromLabel(label->text()));
@@ -310,7 +317,7 @@ void TF_OPCOES::buildControls() {
     m_speedButtons = PaletteButtons + StyleButtons + TypeButtons;
 
     // Tab order as the controls read: the left column, the palette, the box, the buttons.
-    QList<QWidget*> order{JvSpinEdit1, JvSpinEdit2, JvSpinEdit3};
+    QList<QWidget*> order{JvSpinEdit1, JvSpinEdit2, JvSpinEdit3, JvSpinEdit4};
     for (SpeedButton* b : StyleButtons)
         order.append(b);
     for (SpeedButton* b : TypeButtons)
@@ -331,6 +338,9 @@ void TF_OPCOES::FormCreate() {
     ReadNumber(JvSpinEdit1, QLatin1String(kNumbers[0].value));
     ReadNumber(JvSpinEdit2, QLatin1String(kNumbers[1].value));
     ReadNumber(JvSpinEdit3, QLatin1String(kNumbers[2].value));
+    ReadNumber(JvSpinEdit4, QLatin1String(kNumbers[3].value));
+    // The undo memory is read once, here, and holds from the start.
+    PictureHistoryBudget::shared().setLimit(qint64(JvSpinEdit4->value()) * MiB);
 
     // A stored choice that names no button leaves the designed one pressed, so
     // one button of each group is always down and Save never writes a stale name.
@@ -411,6 +421,10 @@ void TF_OPCOES::BT_GRAVARClick() {
             return;
     if (!write(QStringLiteral("UpdateURL"), EditUpdateURL->text().trimmed()))
         return;
+    if (!write(QLatin1String(kNumbers[3].value), QString::number(JvSpinEdit4->value())))
+        return;
+    // A lower limit drops the oldest undo steps of every photo at once.
+    PictureHistoryBudget::shared().setLimit(qint64(JvSpinEdit4->value()) * MiB);
 
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
@@ -422,7 +436,7 @@ void TF_OPCOES::BT_GRAVARClick() {
 void TF_OPCOES::BT_RESETClick() {
     if (!Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label16"))))
         return;
-    QSpinBox* spins[] = {JvSpinEdit1, JvSpinEdit2, JvSpinEdit3};
+    QSpinBox* spins[] = {JvSpinEdit1, JvSpinEdit2, JvSpinEdit3, JvSpinEdit4};
     for (std::size_t i = 0; i < kNumbers.size(); ++i)
         spins[i]->setValue(kNumbers[i].reset);
     for (int n = 1; n <= PaletteCount; ++n) {

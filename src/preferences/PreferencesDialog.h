@@ -35,13 +35,15 @@ private:
 };
 
 // The preferences dialog: the thumbnail size of the maximized lists, the
-// colour-mix percentage, the make-up intensity, the hairstyle folder and type
-// to start with, the 42 palette colours and the address Web Update asks.
+// colour-mix percentage, the make-up intensity, the memory the undo steps of
+// all photos may take, the hairstyle folder and type to start with, the 42
+// palette colours and the address Web Update asks.
 //
 // It is created once, right after the main window, and reads the settings
 // store only then. Closing it only hides it, so edits that were not saved are
 // still there when it is shown again. Save writes everything and hands the
-// palette and the two tracker positions to the main window at once.
+// palette and the two tracker positions to the main window at once; the undo
+// memory holds from the start and changes with Save.
 class TF_OPCOES : public QDialog {
     Q_OBJECT
 public:
@@ -68,6 +70,7 @@ public:
     QSpinBox* JvSpinEdit1 = nullptr;    // thumbnails size
     QSpinBox* JvSpinEdit2 = nullptr;    // colour-mix percentage
     QSpinBox* JvSpinEdit3 = nullptr;    // make-up intensity
+    QSpinBox* JvSpinEdit4 = nullptr;    // undo memory of all photos, in megabytes
     QList<SpeedButton*> StyleButtons;   // BTS1 .. BTS5, BTUS
     QList<SpeedButton*> TypeButtons;    // BTCC .. BTFM
     QList<SpeedButton*> PaletteButtons; // numbers 1 .. 42

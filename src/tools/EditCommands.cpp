@@ -16,6 +16,7 @@
 
 EditCommands::EditCommands(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::Desfazer1, [this] { Desfazer1Click(); });
+    main.bindHandler(CommandId::Refazer1, [this] { Refazer1Click(); });
     main.bindHandler(CommandId::Copiar1, [this] { Copiar1Click(); });
     main.bindHandler(CommandId::Colar1, [this] { Colar1Click(); });
 }
@@ -30,7 +31,12 @@ void EditCommands::Desfazer1Click() {
             doc->Image2->setPicture(doc->ImageAux2);
         return;
     }
-    doc->RestorePhotoUndo();
+    doc->UndoPhotoStep();
+}
+
+void EditCommands::Refazer1Click() {
+    if (Document* doc = m_main.activeDocument())
+        doc->RedoPhotoStep();
 }
 
 void EditCommands::Copiar1Click() {

@@ -2,12 +2,13 @@
 
 class MainContext;
 
-// Undo, Copy and Paste on the active document.
+// Undo, Redo, Copy and Paste on the active document.
 class EditCommands {
 public:
     explicit EditCommands(MainContext& main);
 
     void Desfazer1Click();
+    void Refazer1Click();
     void Copiar1Click();
     void Colar1Click();
 

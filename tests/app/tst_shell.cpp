@@ -211,7 +211,8 @@ void Shell::menusHaveTheirSeparators() {
     };
     QCOMPARE(layout("Arquivo1"), QStringLiteral("AbrirFoto1 Fechar1 FecharTudo1 - Salvarcomo1 - "
                                                 "ConfigurarImpressora1 Imprimir1 PrintPreview1 - Sair1"));
-    QCOMPARE(layout("Editar1"), QStringLiteral("Desfazer1 Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
+    QCOMPARE(layout("Editar1"),
+             QStringLiteral("Desfazer1 Refazer1 Historico1 - Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
     QCOMPARE(layout("Imagem1"), QStringLiteral("Replay1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 - "
                                                "SelecionarCapturaTWAIN1 CapturaTWAIN1 - ZoomOut1 ZoomIn1"));
     QCOMPARE(layout("Ferramentas1"),

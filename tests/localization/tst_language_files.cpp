@@ -10,6 +10,7 @@
 #include "help/HelpWindow.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/TestWorkspace.h"
+#include "tools/HistoryWindow.h"
 
 #include <QTest>
 #include <functional>
@@ -35,6 +36,10 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
         {"F_AJUDA",
          [](TF_HAIR& main) -> QWidget* {
              return main.help();
+         }},
+        {"F_HISTORICO",
+         [](TF_HAIR& main) -> QWidget* {
+             return main.historyWindow();
          }},
         {"F_IMPRIMIR",
          [](TF_HAIR&) -> QWidget* {

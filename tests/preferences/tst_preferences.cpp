@@ -7,6 +7,7 @@
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
+#include "imaging/PictureHistory.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"
 
@@ -108,6 +109,8 @@ void Preferences::firstStartShowsDesignedValues() {
     QCOMPARE(control<QSpinBox>("JvSpinEdit1")->value(), 100);
     QCOMPARE(control<QSpinBox>("JvSpinEdit2")->value(), 50);
     QCOMPARE(control<QSpinBox>("JvSpinEdit3")->value(), 6);
+    QCOMPARE(control<QSpinBox>("JvSpinEdit4")->value(), 512);
+    QCOMPARE(PictureHistoryBudget::shared().limit(), PictureHistoryBudget::DefaultLimit);
     for (const char* name : {"BTS1", "BTS2", "BTS3", "BTS4", "BTS5", "BTUS"})
         QCOMPARE(control<QToolButton>(name)->isChecked(), qstrcmp(name, "BTS4") == 0);
     for (const char* name : {"BTCC", "BTCE", "BTMC", "BTME", "BTLC", "BTLE", "BTFM"})
@@ -162,6 +165,15 @@ void Preferences::storedNumbersAreShownWithinRange_data() {
     QTest::newRow("intensity huge") << "IntensityMakeUp"
                                     << "1e300"
                                     << "JvSpinEdit3" << 10;
+    QTest::newRow("undo memory") << "UndoMemory"
+                                 << "2048"
+                                 << "JvSpinEdit4" << 2048;
+    QTest::newRow("undo memory below minimum") << "UndoMemory"
+                                               << "0"
+                                               << "JvSpinEdit4" << 16;
+    QTest::newRow("undo memory not a number") << "UndoMemory"
+                                              << "lots"
+                                              << "JvSpinEdit4" << 512;
 }
 
 void Preferences::storedNumbersAreShownWithinRange() {
@@ -173,6 +185,9 @@ void Preferences::storedNumbersAreShownWithinRange() {
     QVERIFY(openDialog());
     QCOMPARE(control<QSpinBox>(qPrintable(spin))->value(), shown);
     QVERIFY(dialogs->errors.isEmpty());
+    // The undo memory holds from the start, as shown.
+    if (spin == QLatin1String("JvSpinEdit4"))
+        QCOMPARE(PictureHistoryBudget::shared().limit(), qint64(shown) * 1024 * 1024);
 }
 
 void Preferences::storedChoicesPressTheirButtons_data() {
@@ -274,6 +289,8 @@ void Preferences::saveTakesEditsToTheMainWindow() {
     typeInto(dialog()->JvSpinEdit1, QStringLiteral("300"));
     typeInto(dialog()->JvSpinEdit2, QStringLiteral("37"));
     typeInto(dialog()->JvSpinEdit3, QStringLiteral("3"));
+    typeInto(dialog()->JvSpinEdit4, QStringLiteral("64"));
+    QCOMPARE(PictureHistoryBudget::shared().limit(), PictureHistoryBudget::DefaultLimit); // not before Save
     QTest::mouseClick(control<QToolButton>("BTUS"), Qt::LeftButton);
     QTest::mouseClick(control<QToolButton>("BTLC"), Qt::LeftButton);
     typeInto(dialog()->EditUpdateURL, QStringLiteral("https://updates.example.org/velmora.json"));
@@ -288,6 +305,8 @@ void Preferences::saveTakesEditsToTheMainWindow() {
     QCOMPARE(Registry::ReadValue(QStringLiteral("ThumbsSize")), QStringLiteral("300"));
     QCOMPARE(Registry::ReadValue(QStringLiteral("PercColorMix")), QStringLiteral("37"));
     QCOMPARE(Registry::ReadValue(QStringLiteral("IntensityMakeUp")), QStringLiteral("3"));
+    QCOMPARE(Registry::ReadValue(QStringLiteral("UndoMemory")), QStringLiteral("64"));
+    QCOMPARE(PictureHistoryBudget::shared().limit(), qint64(64) * 1024 * 1024);
     QCOMPARE(Registry::ReadValue(QStringLiteral("StylesButton")), QStringLiteral("User"));
     QCOMPARE(Registry::ReadValue(QStringLiteral("TypeButton")), QStringLiteral("Long and Light"));
     QCOMPARE(Registry::ReadValue(QStringLiteral("UpdateURL")),
@@ -309,6 +328,7 @@ void Preferences::resetAsksFirst() {
     QVERIFY(Registry::WriteValue(QStringLiteral("zColor36"), QStringLiteral("clRed")));
     QVERIFY(Registry::WriteValue(QStringLiteral("StylesButton"), QStringLiteral("Styles1")));
     QVERIFY(Registry::WriteValue(QStringLiteral("TypeButton"), QStringLiteral("For Men")));
+    QVERIFY(Registry::WriteValue(QStringLiteral("UndoMemory"), QStringLiteral("100")));
     QVERIFY(openDialog());
     typeInto(dialog()->JvSpinEdit2, QStringLiteral("70"));
     typeInto(dialog()->JvSpinEdit3, QStringLiteral("9"));
@@ -322,16 +342,14 @@ void Preferences::resetAsksFirst() {
         QVERIFY(Registry::ReadValue(QStringLiteral("PercColorMix")).isEmpty());
         QCOMPARE(Registry::ReadValue(QStringLiteral("zColor36")), QStringLiteral("clRed"));
         QCOMPARE(mainPalette()->janTracker1->value(), 50);
+        QCOMPARE(PictureHistoryBudget::shared().limit(), qint64(100) * 1024 * 1024);
         return;
     }
+    QCOMPARE(PictureHistoryBudget::shared().limit(), PictureHistoryBudget::DefaultLimit);
     const QList<std::pair<const char*, const char*>> written{
-        {"ThumbsSize", "100"},
-        {"PercColorMix", "25"},
-        {"IntensityMakeUp", "5"},
-        {"StylesButton", "Styles4"},
-        {"TypeButton", "Short and Light"},
-        {"zColor36", "$0022AAFF"},
-        {"zColor15", "clMaroon"},
+        {"ThumbsSize", "100"},     {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
+        {"UndoMemory", "512"},     {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
+        {"zColor36", "$0022AAFF"}, {"zColor15", "clMaroon"},
     };
     for (const auto& [value, text] : written)
         QCOMPARE(Registry::ReadValue(QLatin1String(value)), QLatin1String(text));
@@ -498,7 +516,7 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(focusable, 3 + 6 + 7 + 1 + 42 + 1 + 3);
+    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
@@ -522,8 +540,8 @@ void Preferences::keyboardReachesEveryControl() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order,
-             (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "style", "type", "EditUpdateURL",
-                          "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
+             (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "JvSpinEdit4", "style", "type",
+                          "EditUpdateURL", "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {

@@ -31,6 +31,8 @@ private slots:
     void cropRefusals();
     void cropShrinksWindowAndUndoKeepsCrop();
     void undoTable();
+    void undoHistoryWithKeys();
+    void undoStepsKeepPhotoAndHairstyleTogether();
     void undoHairstyleOrPhoto();
     void lassoModeTurnsAutoUndoOff();
     void escapeInLassoWhitens();
@@ -177,8 +179,82 @@ void Editing::cropShrinksWindowAndUndoKeepsCrop() {
     QCOMPARE(doc->size(), QSize(71, 101)); // the displayed extent at the unchanged zoom
     QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
     QVERIFY(!doc->Image1->hasSelection());
-    trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101)); // a crop cannot be undone
+    trigger("Desfazer1"); // the cropped photo is the state saved last: Undo steps behind it
+    QCOMPARE(doc->Image1->photo().size(), QSize(241, 313));
+    trigger("Refazer1");
+    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101));
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(220, 190, 160));
+}
+
+void Editing::undoHistoryWithKeys() {
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    const QImage original = doc->Image1->photo().copy();
+    trigger("Equalizar1"); // saves the photo first
+    const QImage equalized = doc->Image1->photo().copy();
+    trigger("BT_SQUARE");
+    const auto strokeWith = [doc](Qt::GlobalColor colour) {
+        QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5)); // the press saves
+        doc->Image1->photoForEditing().fill(colour);
+    };
+    strokeWith(Qt::green);
+    const QImage green = doc->Image1->photo().copy();
+    strokeWith(Qt::red);
+    const QImage red = doc->Image1->photo().copy();
+    doc->Image1->setFocus();
+    const auto key = [doc](Qt::Key k) {
+        QTest::keyClick(doc->Image1, k, Qt::ControlModifier);
+    };
+    // Each Undo first restores the state saved last, then steps further back.
+    const QList<QImage> back{green, equalized, original, original};
+    for (const QImage& expected : back) {
+        key(Qt::Key_Z);
+        QCOMPARE(doc->Image1->photo(), expected);
+    }
+    // The red, never saved by a press, was kept by the first Undo for Redo.
+    const QList<QImage> forward{equalized, green, red, red};
+    for (const QImage& expected : forward) {
+        key(Qt::Key_Y);
+        QCOMPARE(doc->Image1->photo(), expected);
+    }
+    // A change after Undo drops what Redo could reach.
+    key(Qt::Key_Z);
+    QCOMPARE(doc->Image1->photo(), green);
+    doc->Image1->photoForEditing().fill(Qt::blue);
+    const QImage blue = doc->Image1->photo().copy();
+    key(Qt::Key_Y);
+    QCOMPARE(doc->Image1->photo(), blue);
+    key(Qt::Key_Z);
+    QCOMPARE(doc->Image1->photo(), green);
+    key(Qt::Key_Y);
+    QCOMPARE(doc->Image1->photo(), blue);
+    key(Qt::Key_Y); // the red is gone
+    QCOMPARE(doc->Image1->photo(), blue);
+}
+
+void Editing::undoStepsKeepPhotoAndHairstyleTogether() {
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    trigger("Inserir1");
+    trigger("ApagarCabelo1");
+    const QImage firstHair = doc->ImageAux2.copy();
+    const QImage firstPhoto = doc->Image1->photo().copy();
+    QVERIFY(!firstHair.isNull());
+    trigger("BT_SQUARE");
+    // A recoloured hairstyle committed, then a change of the photo saved after it.
+    QImage recoloured = firstHair.copy();
+    recoloured.fill(Qt::magenta);
+    doc->Image2->setPicture(recoloured);
+    doc->TakeHairstyleSnapshot();
+    doc->Image1->photoForEditing().fill(Qt::cyan);
+    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+    trigger("Desfazer1"); // the picture is the state just saved: one step back, photo and hairstyle
+    QCOMPARE(doc->Image1->photo(), firstPhoto);
+    QCOMPARE(doc->ImageAux2, firstHair);
+    QCOMPARE(doc->Image2->picture(), firstHair);
+    trigger("Refazer1");
+    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::cyan));
+    QCOMPARE(doc->ImageAux2.pixelColor(0, 0), QColor(Qt::magenta));
 }
 
 void Editing::undoTable() {

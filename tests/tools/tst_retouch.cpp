@@ -73,6 +73,7 @@ private slots:
     void smudgeCursorAfterChoosingAgain();
     void bucketFillsOnReleaseOnly();
     void undoRestoresBeforeTheLastPress();
+    void tenStrokesBackAndForth();
     void hairstylePicture_data();
     void hairstylePicture();
     void zoomedPhotoAndStretchedHairstyle();
@@ -493,15 +494,51 @@ void Retouch::undoRestoresBeforeTheLastPress() {
     QVERIFY(doc);
     choose("Maquiagem1");
     window->setDrawingColour(QColor(255, 0, 0));
+    const QImage beforeFirst = photo().copy();
     stroke(doc->Image1, Qt::LeftButton, QPoint(40, 40), {QPoint(45, 45), QPoint(50, 50)});
-    const QImage afterFirst = photo();
+    const QImage afterFirst = photo().copy();
     QVERIFY(afterFirst != Uniform(kShown, QColor(100, 100, 100)));
     stroke(doc->Image1, Qt::LeftButton, QPoint(140, 140), {QPoint(145, 145), QPoint(150, 150)});
     QVERIFY(photo() != afterFirst);
     choose("Desfazer1");
     QCOMPARE(photo(), afterFirst);
-    choose("Desfazer1");
+    choose("Desfazer1"); // the picture already is that state: the stroke before it goes too
+    QCOMPARE(photo(), beforeFirst);
+    choose("Refazer1");
     QCOMPARE(photo(), afterFirst);
+}
+
+void Retouch::tenStrokesBackAndForth() {
+    Document* doc = open(Numbered(kShown));
+    QVERIFY(doc);
+    QList<QImage> states{photo().copy()};
+    for (int i = 0; i < 10; ++i) {
+        // Pencil lines and make-up dabs in turn, each somewhere else.
+        choose(i % 2 == 0 ? "Lapis1" : "Maquiagem1");
+        setWidth(3 + i);
+        window->setDrawingColour(QColor::fromHsv(i * 36, 200, 220));
+        const QPoint from(20 + i * 19, 30 + i * 25);
+        stroke(doc->Image1, Qt::LeftButton, from, {from + QPoint(15, 4), from + QPoint(30, 12)});
+        QVERIFY(photo() != states.last());
+        states.append(photo().copy());
+    }
+    for (int i = 9; i >= 0; --i) {
+        choose("Desfazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
+    choose("Desfazer1"); // nothing older
+    QCOMPARE(photo(), states[0]);
+    for (int i = 1; i <= 10; ++i) {
+        choose("Refazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
+    choose("Refazer1"); // nothing newer
+    QCOMPARE(photo(), states[10]);
+    // And back once more, the same bytes.
+    for (int i = 9; i >= 0; --i) {
+        choose("Desfazer1");
+        QVERIFY2(photo() == states[i], qPrintable(QString::number(i)));
+    }
 }
 
 void Retouch::hairstylePicture_data() {
