@@ -85,6 +85,7 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         if (!loadPhotoFromFile(path))
             return false;
         lblFilename = path;
+        PhotoFromFile = true;
         StyleNumber = 1;
         Image2->move(0, 0);
         Image2->hide();
@@ -102,6 +103,7 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         if (!loadPhotoFromFile(s.PhotoFileName))
             return false;
         lblFilename = s.PhotoFileName;
+        PhotoFromFile = true;
         s.NextStyleNumber += 1;
         StyleNumber = s.NextStyleNumber;
         if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), folder, typeIndex, StyleNumber))
@@ -134,15 +136,18 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     RT1->setGeometry(rect());
     Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
 
+    NotePhotoLoaded();
     SavePhotoUndo();
     return true;
 }
 
 void TF_FILHO::SavePhotoUndo() {
+    PhotoEditList edits = PhotoEditsNow();
     // A real copy now, into the store's own memory when it can: the first stroke
     // after the press then writes into a photo that shares nothing.
     RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
-    History.save(UndoPhoto, ImageAux2);
+    History.save(UndoPhoto, ImageAux2, std::move(edits));
+    ForgetPendingEdits();
 }
 
 void TF_FILHO::AutoSavePhotoUndo() {
@@ -154,6 +159,7 @@ void TF_FILHO::RestorePhotoUndo() {
     if (UndoPhoto.isNull())
         return;
     Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+    ForgetPendingEdits();
 }
 
 void TF_FILHO::UndoPhotoStep() {
@@ -189,6 +195,7 @@ void TF_FILHO::showCurrentStep() {
         Image2->setPicture(hairstyle);
     }
     Image1->setPhoto(UndoPhoto);
+    ForgetPendingEdits();
 }
 
 void TF_FILHO::TakeHairstyleSnapshot() {

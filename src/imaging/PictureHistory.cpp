@@ -168,7 +168,7 @@ PictureHistory::~PictureHistory() {
     m_budget.m_histories.removeOne(this);
 }
 
-void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
+void PictureHistory::save(const QImage& photo, const QImage& hairstyle, PhotoEditList edits) {
     if (m_current >= 0 && matchesCurrent(photo, hairstyle))
         return;
     dropRedo();
@@ -178,6 +178,11 @@ void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
     step.hairstyle = TiledPicture::From(hairstyle, before ? &before->hairstyle : nullptr);
     step.bytes = step.photo.bytesBeyond(before ? &before->photo : nullptr) +
                  step.hairstyle.bytesBeyond(before ? &before->hairstyle : nullptr);
+    // The edits are shared with the step before; only those new here cost memory.
+    for (size_t i = 0; i < edits.size(); ++i)
+        if (!before || i >= before->edits.size() || before->edits[i] != edits[i])
+            step.bytes += edits[i]->before.sizeInBytes() + edits[i]->after.sizeInBytes();
+    step.edits = std::move(edits);
     step.stamp = m_budget.nextStamp();
     m_steps.push_back(std::move(step));
     m_current = count() - 1;
@@ -227,4 +232,6 @@ void PictureHistory::recountFirst() {
         return;
     Step& first = m_steps.front();
     first.bytes = first.photo.bytesBeyond(nullptr) + first.hairstyle.bytesBeyond(nullptr);
+    for (const auto& edit : first.edits)
+        first.bytes += edit->before.sizeInBytes() + edit->after.sizeInBytes();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PhotoEdits.h"
+
 #include <QImage>
 #include <QList>
 
@@ -82,7 +84,8 @@ public:
     // Adds a state after the current one and makes it current, dropping the
     // steps that Redo could have reached. A state equal to the current one
     // adds nothing and keeps them (a press that changed nothing is no change).
-    void save(const QImage& photo, const QImage& hairstyle);
+    // edits: how the photo of this state was made from its file.
+    void save(const QImage& photo, const QImage& hairstyle, PhotoEditList edits = {});
 
     int count() const { return int(m_steps.size()); }
     int current() const { return m_current; } // -1 while empty
@@ -94,6 +97,7 @@ public:
 
     QImage photoAt(int index) const { return m_steps[size_t(index)].photo.toImage(); }
     QImage hairstyleAt(int index) const { return m_steps[size_t(index)].hairstyle.toImage(); }
+    const PhotoEditList& editsAt(int index) const { return m_steps[size_t(index)].edits; }
     // Memory held by the whole history, and by one step beyond the one before it.
     qint64 bytes() const;
     qint64 bytesOfStep(int index) const { return m_steps[size_t(index)].bytes; }
@@ -102,6 +106,7 @@ private:
     friend class PictureHistoryBudget;
     struct Step {
         TiledPicture photo, hairstyle;
+        PhotoEditList edits;
         quint64 stamp = 0;
         qint64 bytes = 0;
     };

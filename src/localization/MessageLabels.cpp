@@ -61,6 +61,10 @@ constexpr Message kMessages[] = {
     {"Label53", "This link leads out of the help and was not opened: %1"},
     {"Label54", "The help page %1 was not found."},
     {"Label55", "No program was found to open %1."},
+    {"Label72", "The full-size picture cannot be made. %1"},
+    {"Label73", "Export Full Size"},
+    {"Label74", "The full-size picture would be %1 x %2 pixels, more than the program can make."},
+    {"Label75", "The full-size picture is written as JPEG or PNG only; \"%1\" names neither."},
 };
 } // namespace
 
