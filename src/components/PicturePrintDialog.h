@@ -32,7 +32,7 @@ private:
     QImage m_picture;   // reduced copy, for painting quickly
     QImage m_corrected; // m_picture with the gamma applied
     QSize m_pictureSize;
-    double m_pictureDpi;
+    double m_pictureDpi = 96.0;
     double m_gamma = 1.0;
     QSizeF m_paper{8.5, 11.0};
     PicturePrinting::Settings m_settings;

@@ -9,9 +9,11 @@
 namespace HairstyleLayer {
 
 std::array<quint8, 256> EdgeCurve(double scale) {
-    // The coverage ramp of a resampled key edge is about `scale` pixels wide;
-    // steepen it around its middle to about two.
-    const double steepness = std::max(1.0, scale / 2.0);
+    // The coverage ramp of a resampled key edge is about `scale` pixels wide.
+    // Steepened around its middle to about two pixels it is firm, but large
+    // enlargements then show the steps of the key's pixels; a quarter of the
+    // scale rounds them off.
+    const double steepness = std::clamp(scale / 2.0, 1.0, 4.0);
     std::array<quint8, 256> curve{};
     for (int level = 0; level < 256; ++level) {
         const double a = 0.5 + (level / 255.0 - 0.5) * steepness;

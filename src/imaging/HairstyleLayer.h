@@ -12,8 +12,8 @@ namespace HairstyleLayer {
 // How opaque each level of the resampled coverage (0..255) is drawn, for a
 // hairstyle drawn at scale output pixels per hairstyle pixel. This is where
 // the edge treatment of the hairstyle belongs: the plain colour key gives a
-// firm edge, about two output pixels of antialiasing however large the
-// scale, as the key's hard edge is on screen.
+// firm edge, antialiased over about two output pixels, or a quarter of the
+// scale when that is more (so a large enlargement keeps no sharp steps).
 std::array<quint8, 256> EdgeCurve(double scale);
 
 // Draws hairstyle (24-bit, natural size) over photo (24-bit) into target, in
