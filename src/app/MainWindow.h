@@ -1,5 +1,6 @@
 #pragma once
 
+#include "components/PicturePrinting.h"
 #include "core/CommandId.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
@@ -122,6 +123,8 @@ public:
     void JvPageControl1Change();
     // Printing (PrintCommands.cpp).
     void Imprimir1Click();
+    // Print's choice of the document at its photo file's resolution.
+    PicturePrinting::FullResolutionOffer FullResolutionPrint(Document* document);
     void ConfigurarImpressora1Click();
 
 protected:

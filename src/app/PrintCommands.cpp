@@ -3,10 +3,16 @@
 #include "app/MainWindow.h"
 
 #include "collections/DocumentSnapshot.h"
+#include "collections/FullSizeComposition.h"
 #include "components/FileChecks.h"
 #include "components/PicturePrinting.h"
 
+#include "core/Document.h"
+
 #include <QApplication>
+#include <QPointer>
+
+#include <cmath>
 
 void TF_HAIR::bindPrintHandlers() {
     bindHandler(CommandId::Imprimir1, [this] { Imprimir1Click(); });
@@ -24,6 +30,33 @@ void TF_HAIR::releasePrintHandlers() {
     PicturePrinting::SetMessageSource({});
 }
 
+PicturePrinting::FullResolutionOffer TF_HAIR::FullResolutionPrint(Document* document) {
+    PicturePrinting::FullResolutionOffer offer;
+    if (!document)
+        return offer;
+    // On at start when the photo's file has more pixels than the window shows.
+    const QSize file = PhotoFileSize(*document);
+    const QSize window = document->size();
+    offer.chosen =
+        file.isValid() && qint64(file.width()) * file.height() > qint64(window.width()) * window.height();
+    offer.make = [this, doc = QPointer<Document>(document)](QString* error) -> QImage {
+        if (!doc)
+            return {};
+        FullSizeComposition composition = ComposeFullSize(*doc);
+        if (!composition.ok()) {
+            *error = MessageText(QStringLiteral("Label72")).arg(composition.error);
+            return {};
+        }
+        // At the screen picture's printed size in the Normal size mode: its pixels are smaller.
+        QImage& picture = composition.picture;
+        const double screenDpm = 96.0 / 0.0254;
+        picture.setDotsPerMeterX(int(std::lround(screenDpm * composition.scaleX)));
+        picture.setDotsPerMeterY(int(std::lround(screenDpm * composition.scaleY)));
+        return picture;
+    };
+    return offer;
+}
+
 void TF_HAIR::Imprimir1Click() {
     {
         const WaitCursor wait;
@@ -35,7 +68,7 @@ void TF_HAIR::Imprimir1Click() {
     }
     // The dialog is the user's to work in, under the normal cursor; it shows
     // the wait cursor itself while it prints.
-    PicturePrinting::PrintWithDialog(this, m_state.ImageEnView1);
+    PicturePrinting::PrintWithDialog(this, m_state.ImageEnView1, FullResolutionPrint(activeDocument()));
 }
 
 void TF_HAIR::ConfigurarImpressora1Click() {

@@ -1,6 +1,7 @@
 #include "collections/PhotosPanel.h"
 
 #include "collections/DocumentSnapshot.h"
+#include "collections/FullSizeComposition.h"
 #include "collections/PictureDeletion.h"
 #include "collections/PictureFolder.h"
 #include "components/Dialogs.h"
@@ -50,6 +51,7 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     connect(BTDELETE, &QPushButton::clicked, this, &PhotosPanel::BTDELETEClick);
     connect(BTMAX1, &QToolButton::clicked, this, &PhotosPanel::BTMAX1Click);
     m_main.bindHandler(CommandId::Salvarcomo1, [this] { Salvarcomo1Click(); });
+    m_main.bindHandler(CommandId::ExportarTamanhoTotal1, [this] { ExportarTamanhoTotal1Click(); });
 }
 
 void PhotosPanel::RefrescaFotos() {
@@ -81,6 +83,16 @@ void PhotosPanel::BTDELETEClick() {
 
 void PhotosPanel::BTMAX1Click() {
     m_main.toggleSidePanelMaximized(SidePage::Photos);
+}
+
+void PhotosPanel::ExportarTamanhoTotal1Click() {
+    if (!m_main.activeDocument())
+        return;
+    // The mode reset records the hairstyle's place; it may change the active window.
+    m_main.click(CommandId::BT_SCROLL);
+    Document* doc = m_main.activeDocument();
+    if (doc && ExportFullSize(m_main, *doc))
+        RefrescaFotos();
 }
 
 void PhotosPanel::Salvarcomo1Click() {

@@ -20,6 +20,7 @@ public:
     void BTDELETEClick();
     void BTMAX1Click();
     void Salvarcomo1Click(); // also BT_SALVAR
+    void ExportarTamanhoTotal1Click();
 
     ThumbnailList* ImageEnMView1;
     QPushButton* BTDELETE;

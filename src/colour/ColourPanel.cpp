@@ -281,7 +281,9 @@ void ColourPanel::sRotateChange() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     doc->AutoSavePhotoUndo();
-    doc->Image1->setPhoto(RotateAntialiased(doc->Image1->photo(), degrees));
+    const QImage unturned = doc->Image1->photo();
+    doc->Image1->setPhoto(RotateAntialiased(unturned, degrees));
+    doc->NotePhotoEdit(unturned, PhotoEdits::Rotate(degrees, doc->Image1->photo().size()));
     QApplication::restoreOverrideCursor();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -70,14 +71,20 @@ QDoubleSpinBox* lengthBox(QWidget* parent) {
 }
 } // namespace
 
-PagePreview::PagePreview(const QImage& picture, QWidget* parent)
-    : QWidget(parent), m_pictureSize(picture.size()), m_pictureDpi(PictureDpi(picture)) {
+PagePreview::PagePreview(const QImage& picture, QWidget* parent) : QWidget(parent) {
+    setPicture(picture);
+    setMinimumSize(200, 240);
+}
+
+void PagePreview::setPicture(const QImage& picture) {
+    m_pictureSize = picture.size();
+    m_pictureDpi = PictureDpi(picture);
     m_picture =
         picture.width() > kPreviewEdge || picture.height() > kPreviewEdge
             ? picture.scaled(kPreviewEdge, kPreviewEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             : picture;
-    m_corrected = m_picture;
-    setMinimumSize(200, 240);
+    m_corrected = m_gamma == 1.0 ? m_picture : ApplyGamma(m_picture, m_gamma);
+    update();
 }
 
 void PagePreview::setPage(QSizeF paperInches, const Settings& settings) {
@@ -132,7 +139,7 @@ void PagePreview::paintEvent(QPaintEvent* /*event*/) {
 }
 
 PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer, QWidget* parent)
-    : QDialog(parent), m_picture(picture), m_printer(printer) {
+    : QDialog(parent), m_picture(picture), m_screenPicture(picture), m_printer(printer) {
     setObjectName(QStringLiteral("F_IMPRIMIR"));
     setWindowTitle(tr("Print"));
     setModal(true);
@@ -248,6 +255,10 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     otherGrid->addWidget(m_units, 0, 3);
     otherGrid->setColumnStretch(4, 1);
 
+    m_fullResolution = named(new QCheckBox(tr("Print &at full resolution"), this), "CheckFullResolution");
+    m_fullResolution->hide(); // until a larger picture is offered
+    connect(m_fullResolution, &QCheckBox::toggled, this, &PicturePrintDialog::useFullResolution);
+
     // Buttons
     auto* ok = named(new QPushButton(tr("OK"), this), "BtnOK");
     auto* cancel = named(new QPushButton(tr("Cancel"), this), "BtnCancel");
@@ -270,6 +281,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     controls->addWidget(positionBox);
     controls->addWidget(sizeBox);
     controls->addLayout(otherGrid);
+    controls->addWidget(m_fullResolution);
     controls->addStretch(1);
     auto* top = new QHBoxLayout;
     top->addWidget(m_preview, 1);
@@ -294,6 +306,32 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     });
 
     showSettings();
+    updatePreview();
+}
+
+void PicturePrintDialog::offerFullResolution(const FullResolutionOffer& offer) {
+    m_offer = offer;
+    m_fullResolution->setVisible(bool(m_offer.make));
+    if (m_offer.chosen && m_offer.make)
+        m_fullResolution->setChecked(true); // makes the picture through the toggle
+}
+
+void PicturePrintDialog::useFullResolution(bool on) {
+    if (on && m_fullPicture.isNull() && m_offer.make) {
+        QString error;
+        {
+            const WaitCursor wait;
+            m_fullPicture = m_offer.make(&error);
+        }
+        if (m_fullPicture.isNull()) {
+            Dialogs::ShowError(this, error);
+            const QSignalBlocker block(m_fullResolution);
+            m_fullResolution->setChecked(false);
+            return;
+        }
+    }
+    m_picture = on && !m_fullPicture.isNull() ? m_fullPicture : m_screenPicture;
+    m_preview->setPicture(m_picture);
     updatePreview();
 }
 

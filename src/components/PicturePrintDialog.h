@@ -6,6 +6,7 @@
 #include <QImage>
 
 class QAbstractButton;
+class QCheckBox;
 class QButtonGroup;
 class QComboBox;
 class QDoubleSpinBox;
@@ -18,6 +19,7 @@ class PagePreview : public QWidget {
     Q_OBJECT
 public:
     PagePreview(const QImage& picture, QWidget* parent = nullptr);
+    void setPicture(const QImage& picture);
     void setPage(QSizeF paperInches, const PicturePrinting::Settings& settings);
     // Where the paper lies in the widget.
     QRectF paperRect() const;
@@ -30,7 +32,7 @@ private:
     QImage m_picture;   // reduced copy, for painting quickly
     QImage m_corrected; // m_picture with the gamma applied
     QSize m_pictureSize;
-    double m_pictureDpi;
+    double m_pictureDpi = 96.0;
     double m_gamma = 1.0;
     QSizeF m_paper{8.5, 11.0};
     PicturePrinting::Settings m_settings;
@@ -51,6 +53,11 @@ public:
     // The picture as it will be printed (before gamma).
     const QImage& picture() const { return m_picture; }
 
+    // Shows "Print at full resolution" (CheckFullResolution), set as offered;
+    // while it is on, the offered picture is printed instead of the one given.
+    void offerFullResolution(const PicturePrinting::FullResolutionOffer& offer);
+    QCheckBox* fullResolutionBox() const { return m_fullResolution; }
+
     // OK: prints one job; stays open with a message when there is no printer or
     // the job failed.
     void BtnOKClick();
@@ -62,7 +69,13 @@ private:
     void readControls();
     void updatePreview();
 
+    void useFullResolution(bool on);
+
     QImage m_picture;
+    QImage m_screenPicture; // the picture given
+    QImage m_fullPicture;   // made when first chosen
+    PicturePrinting::FullResolutionOffer m_offer;
+    QCheckBox* m_fullResolution = nullptr;
     QPrinter& m_printer;
     PicturePrinting::Settings m_settings;
     bool m_showing = false;

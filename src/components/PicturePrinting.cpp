@@ -44,8 +44,10 @@ void WhitenTopRowAndLeftColumn(QImage& picture) {
         picture.setPixel(0, y, white);
 }
 
-bool PrintWithDialog(QWidget* parent, const QImage& picture) {
+bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer) {
     PicturePrintDialog dialog(picture, SharedPrinter(), parent);
+    if (offer.make)
+        dialog.offerFullResolution(offer);
     return dialog.exec() == QDialog::Accepted;
 }
 

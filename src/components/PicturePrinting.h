@@ -24,10 +24,18 @@ QPrinter& SharedPrinter();
 // picture is before it is printed.
 void WhitenTopRowAndLeftColumn(QImage& picture);
 
+// A larger picture of the same composition that the print dialog can print
+// instead ("Print at full resolution"), made only when it is chosen. make
+// returns a null picture with *error set when it cannot be made.
+struct FullResolutionOffer {
+    std::function<QImage(QString* error)> make; // empty: the dialog offers no such choice
+    bool chosen = false;                        // the choice at start
+};
+
 // Opens the modal print dialog for the picture. Returns true when the picture
 // was printed or saved; false when the user cancelled or printing failed (a
 // failure has then been reported to the user).
-bool PrintWithDialog(QWidget* parent, const QImage& picture);
+bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer = {});
 
 // --- Placement -------------------------------------------------------------
 

@@ -13,6 +13,7 @@
     X(Fechar1) \
     X(FecharTudo1) \
     X(Salvarcomo1) \
+    X(ExportarTamanhoTotal1) \
     X(ConfigurarImpressora1) \
     X(Imprimir1) \
     X(PrintPreview1) \

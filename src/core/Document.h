@@ -90,6 +90,20 @@ public:
     QImage UndoPhoto;       // the photo of the history's current step, whole
     PictureHistory History; // every saved step, under the memory all documents share
 
+    // Whether the photo was read from lblFilename (a pasted or scanned photo was not:
+    // its file is only a copy of what the document shows).
+    bool PhotoFromFile = false;
+    // How the shown photo was made from its file, so a full-size composition can
+    // make it again at the file's resolution. Each history step keeps the edits
+    // of its photo; between steps the changes of shape are noted here as they
+    // are made (with the photo just before them), and the pixel changes are
+    // found by comparison when they are needed.
+    void NotePhotoLoaded();
+    void NotePhotoEdit(const QImage& before, std::shared_ptr<const PhotoEdit> edit);
+    PhotoEditList PhotoEditsNow() const;
+    // After Undo or Redo the edits are those of the step shown.
+    void ForgetPendingEdits();
+
     // Whether the document shows anything not yet saved or added to the gallery:
     // a photo or hairstyle picture changed since, or the hairstyle placed,
     // moved, stretched, shown or hidden. A document straight from its source has none.
@@ -109,4 +123,6 @@ private:
     };
     Look currentLook() const;
     Look m_savedLook;
+    PhotoEditList m_pendingEdits; // noted since the current step
+    QImage m_editBase;            // the photo right after the last of them
 };

@@ -88,6 +88,7 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         if (!loadPhotoFromFile(path))
             return false;
         lblFilename = path;
+        PhotoFromFile = true;
         StyleNumber = 1;
         Image2->move(0, 0);
         Image2->hide();
@@ -105,6 +106,7 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         if (!loadPhotoFromFile(s.PhotoFileName))
             return false;
         lblFilename = s.PhotoFileName;
+        PhotoFromFile = true;
         s.NextStyleNumber += 1;
         StyleNumber = s.NextStyleNumber;
         if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), folder, typeIndex, StyleNumber))
@@ -137,17 +139,20 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     RT1->setGeometry(rect());
     Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
 
+    NotePhotoLoaded();
     SavePhotoUndo();
     return true;
 }
 
 void TF_FILHO::SavePhotoUndo() {
+    PhotoEditList edits = PhotoEditsNow();
     // A real copy now, into the store's own memory when it can: the first stroke
     // after the press then writes into a photo that shares nothing.
     RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
     // The view's own photo: the history then knows it by its cache key, and an
     // Undo before the next change needs no comparison of the pixels.
-    History.save(Image1->photo(), ImageAux2);
+    History.save(Image1->photo(), ImageAux2, std::move(edits));
+    ForgetPendingEdits();
 }
 
 void TF_FILHO::AutoSavePhotoUndo() {
@@ -159,6 +164,7 @@ void TF_FILHO::RestorePhotoUndo() {
     if (UndoPhoto.isNull())
         return;
     Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+    ForgetPendingEdits();
 }
 
 void TF_FILHO::UndoPhotoStep() {
@@ -204,7 +210,9 @@ void TF_FILHO::GoToHistoryStep(int index) {
 }
 
 int TF_FILHO::settleCurrentStep() {
-    History.save(Image1->photo(), ImageAux2); // adds nothing when nothing changed, in one pass
+    // Adds nothing when nothing changed, in one pass; edits noted since go with a new step.
+    History.save(Image1->photo(), ImageAux2, PhotoEditsNow());
+    ForgetPendingEdits();
     return History.current();
 }
 
@@ -229,6 +237,7 @@ void TF_FILHO::showCurrentStep(int shownStep) {
         Image1->setPhoto(QImage(photo));
     }
     UndoPhoto = Image1->photo();
+    ForgetPendingEdits(); // the step's own edits describe the photo now shown
 }
 
 void TF_FILHO::TakeHairstyleSnapshot() {

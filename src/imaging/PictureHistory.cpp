@@ -232,7 +232,7 @@ PictureHistory::~PictureHistory() {
     m_budget.m_histories.removeOne(this);
 }
 
-void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
+void PictureHistory::save(const QImage& photo, const QImage& hairstyle, PhotoEditList edits) {
     const qint64 photoKey = photo.cacheKey(), hairstyleKey = hairstyle.cacheKey();
     const Step* shown = m_current >= 0 ? &m_steps[size_t(m_current)] : nullptr;
     // The very photo the current step was found equal to, untouched since, is
@@ -255,6 +255,11 @@ void PictureHistory::save(const QImage& photo, const QImage& hairstyle) {
     m_steps.resize(static_cast<size_t>(m_current) + 1); // the redo steps go; `shown` is now the last
     step.bytes = step.photo.bytesBeyond(shown ? &shown->photo : nullptr) +
                  step.hairstyle.bytesBeyond(shown ? &shown->hairstyle : nullptr);
+    // The edits are shared with the step before; only those new here cost memory.
+    for (size_t i = 0; i < edits.size(); ++i)
+        if (!shown || i >= shown->edits.size() || shown->edits[i] != edits[i])
+            step.bytes += edits[i]->before.sizeInBytes() + edits[i]->after.sizeInBytes();
+    step.edits = std::move(edits);
     step.stamp = m_budget.nextStamp();
     m_steps.push_back(std::move(step));
     m_current = count() - 1;
@@ -346,4 +351,6 @@ void PictureHistory::recountFirst() {
         return;
     Step& first = m_steps.front();
     first.bytes = first.photo.bytesBeyond(nullptr) + first.hairstyle.bytesBeyond(nullptr);
+    for (const auto& edit : first.edits)
+        first.bytes += edit->before.sizeInBytes() + edit->after.sizeInBytes();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/PhotoEdits.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -94,7 +96,8 @@ public:
     // Adds a state after the current one and makes it current, dropping the
     // steps that Redo could have reached. A state equal to the current one
     // adds nothing and keeps them (a press that changed nothing is no change).
-    void save(const QImage& photo, const QImage& hairstyle);
+    // edits: how the photo of this state was made from its file.
+    void save(const QImage& photo, const QImage& hairstyle, PhotoEditList edits = {});
 
     int count() const { return int(m_steps.size()); }
     int current() const { return m_current; } // -1 while empty
@@ -118,6 +121,7 @@ public:
     // steps are dropped and the indexes move.
     quint64 idAt(int index) const { return m_steps[size_t(index)].stamp; }
     int indexOf(quint64 id) const; // -1 once the step is dropped
+    const PhotoEditList& editsAt(int index) const { return m_steps[size_t(index)].edits; }
     // Memory held by the whole history, and by one step beyond the one before it.
     qint64 bytes() const;
     qint64 bytesOfStep(int index) const { return m_steps[size_t(index)].bytes; }
@@ -131,6 +135,7 @@ private:
     friend class PictureHistoryBudget;
     struct Step {
         TiledPicture photo, hairstyle;
+        PhotoEditList edits;
         quint64 stamp = 0;
         qint64 bytes = 0;
     };

@@ -65,6 +65,10 @@ constexpr Message kMessages[] = {
     {"Label65", "Step %1 (current)"},
     {"Label66", "Open a photo to see its steps."},
     {"Label67", "Undo memory of all photos: %1 MB of %2 MB"},
+    {"Label72", "The full-size picture cannot be made. %1"},
+    {"Label73", "Export Full Size"},
+    {"Label74", "The full-size picture would be %1 x %2 pixels, more than the program can make."},
+    {"Label75", "The full-size picture is written as JPEG or PNG only; \"%1\" names neither."},
 };
 } // namespace
 

@@ -59,9 +59,11 @@ void SelectionCommands::BT_CROPClick() {
         view->setAutoFit(false); // the zoom stays while the window shrinks
         const QRect bounds = view->selection().bounds();
         doc->AutoSavePhotoUndo();
-        QImage cropped = view->photo().copy(bounds);
+        const QImage uncropped = view->photo();
+        QImage cropped = uncropped.copy(bounds);
         view->clearSelection();
         view->setPhoto(std::move(cropped));
+        doc->NotePhotoEdit(uncropped, PhotoEdits::Crop(bounds, view->photo().size()));
         // The window takes the cropped photo's displayed size at the unchanged zoom.
         const QSize extent = view->displayedExtent();
         doc->SetClientSize(extent);

@@ -75,6 +75,7 @@ void ViewSizeCommands::FotoOriginal1Click() {
         return;
     }
     doc->Image1->setPhoto(loaded.image);
+    doc->NotePhotoLoaded();
     doc->SetClientSize(loaded.image.size());
     doc->AlignPhotoViewToClient();
     doc->Image2->move(0, 0);
@@ -92,7 +93,9 @@ void ViewSizeCommands::FitWindowToPhoto() {
     doc->AlignPhotoViewToClient();
     if (view->photo().size() != view->size()) {
         doc->AutoSavePhotoUndo();
-        view->setPhoto(ImageOps::Lanczos3Resample(view->photo(), view->size()));
+        const QImage before = view->photo();
+        view->setPhoto(ImageOps::Lanczos3Resample(before, view->size()));
+        doc->NotePhotoEdit(before, PhotoEdits::Resize(view->photo().size()));
     }
     view->fit();
 }

@@ -209,8 +209,9 @@ void Shell::menusHaveTheirSeparators() {
             names.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return names.join(QLatin1Char(' '));
     };
-    QCOMPARE(layout("Arquivo1"), QStringLiteral("AbrirFoto1 Fechar1 FecharTudo1 - Salvarcomo1 - "
-                                                "ConfigurarImpressora1 Imprimir1 PrintPreview1 - Sair1"));
+    QCOMPARE(layout("Arquivo1"),
+             QStringLiteral("AbrirFoto1 Fechar1 FecharTudo1 - Salvarcomo1 ExportarTamanhoTotal1 - "
+                            "ConfigurarImpressora1 Imprimir1 PrintPreview1 - Sair1"));
     QCOMPARE(layout("Editar1"),
              QStringLiteral("Desfazer1 Refazer1 Historico1 - Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
     QCOMPARE(layout("Imagem1"), QStringLiteral("Replay1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 - "

@@ -215,10 +215,12 @@ private slots:
     void mainWindowPrint();
     void landscapeStaysAfterSheetPrint();
     void printNeedsADocumentSetupDoesNot();
+    void fullResolutionChoice_data();
+    void fullResolutionChoice();
 
 private:
     QString pdfPath(const QString& name) const { return m_dir->filePath(name); }
-    Document* openDocument(QSize client);
+    Document* openDocument(QSize client, QSize photo = QSize(243, 315));
 
     std::unique_ptr<QTemporaryDir> m_dir;
     int m_setupRuns = 0;
@@ -600,10 +602,11 @@ void Printing::cancelPrintsNothing() {
     QVERIFY(dialogs->informations.isEmpty());
 }
 
-Document* Printing::openDocument(QSize client) {
+Document* Printing::openDocument(QSize client, QSize photo) {
     if (!startWindow())
         return nullptr;
-    dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("portrait.png"), 243, 315, QColor(30, 90, 160));
+    dialogs->nextOpenFile =
+        ws->addPhoto(QStringLiteral("portrait.png"), photo.width(), photo.height(), QColor(30, 90, 160));
     window->command(CommandId::AbrirFoto1)->trigger();
     Document* doc = window->activeDocument();
     if (!doc)
@@ -715,6 +718,57 @@ void Printing::printNeedsADocumentSetupDoesNot() {
     window->command(CommandId::AbrirFoto1)->trigger();
     QVERIFY(window->command(CommandId::Imprimir1)->isEnabled());
     QVERIFY(window->command(CommandId::BT_IMPRIMIR)->isEnabled());
+}
+
+void Printing::fullResolutionChoice_data() {
+    QTest::addColumn<QSize>("photo");
+    QTest::addColumn<bool>("onAtStart");
+    QTest::addColumn<bool>("userToggles");
+    QTest::addColumn<QSize>("printed");
+    // The window's client area is 400 x 300 (120 000 pixels).
+    QTest::newRow("photo smaller than the window: the window")
+        << QSize(243, 315) << false << false << QSize(400, 300);
+    QTest::newRow("photo smaller, chosen by the user: the photo at its size")
+        << QSize(243, 315) << false << true << QSize(243, 315);
+    QTest::newRow("photo larger than the window: the photo at its size")
+        << QSize(1200, 1600) << true << false << QSize(1200, 1600);
+    QTest::newRow("photo larger, turned off by the user: the window")
+        << QSize(1200, 1600) << true << true << QSize(400, 300);
+}
+
+// "Print at full resolution" is on at start when the photo's file is larger
+// than the window, and decides which picture reaches the page.
+void Printing::fullResolutionChoice() {
+    QFETCH(QSize, photo);
+    QFETCH(bool, onAtStart);
+    QFETCH(bool, userToggles);
+    QFETCH(QSize, printed);
+    Document* doc = openDocument(QSize(400, 300), photo);
+    QVERIFY(doc);
+    bool wasOn = !onAtStart;
+    bool shown = false;
+    whenDialogOpens([&](PicturePrintDialog* dialog) {
+        auto* box = dialog->findChild<QAbstractButton*>(QStringLiteral("CheckFullResolution"));
+        if (box) {
+            shown = box->isVisible();
+            wasOn = box->isChecked();
+            if (userToggles)
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        }
+        click(dialog, "BtnOK");
+        if (dialog->isVisible())
+            click(dialog, "BtnCancel");
+    });
+    window->command(CommandId::Imprimir1)->trigger();
+    QVERIFY(shown);
+    QCOMPARE(wasOn, onAtStart);
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    const QList<QImage> pictures = embeddedPictures(pdfPath(QStringLiteral("printed.pdf")));
+    QCOMPARE(pictures.size(), 1);
+    QCOMPARE(pictures.constFirst().size(), printed);
+    // The photo's own pixels, not a window with its white border.
+    if (printed == photo)
+        QCOMPARE(pictures.constFirst().pixelColor(0, 0), QColor(30, 90, 160));
 }
 
 QTEST_MAIN(Printing)

@@ -1,0 +1,119 @@
+// Export Full Size of a 24-megapixel portrait: reading the file, making the
+// document's edits again at its size, laying the hairstyle scaled up with
+// Lanczos-3, encoding the JPEG at quality 92 and writing it through a
+// temporary file. Reports the peak memory of the process during one export.
+#include "collections/FullSizeComposition.h"
+#include "components/PictureReader.h"
+#include "components/PictureSaving.h"
+#include "imaging/HairstyleLayer.h"
+#include "imaging/ImageOps.h"
+#include "imaging/PhotoEdits.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr QSize kFileSize(4242, 5656); // 24.0 megapixels, the portrait's 3:4
+constexpr QSize kShownSize(241, 313);  // the photo as the window holds it
+
+QTemporaryDir& Folder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The sample portrait enlarged to 24 megapixels, as a camera JPEG.
+const QString& SourcePhoto() {
+    static const QString path = [] {
+        const QString file = Folder().filePath(QStringLiteral("portrait-24mp.jpg"));
+        const Pictures::LoadResult sample = Pictures::LoadPhoto(QStringLiteral(VELMORA_SAMPLE_PORTRAIT));
+        const QImage big = ImageOps::Lanczos3Resample(sample.image, kFileSize);
+        big.save(file, "JPEG", 92);
+        return file;
+    }();
+    return path;
+}
+
+QImage Hairstyle() {
+    QImage picture(150, 170, QImage::Format_BGR888);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(120, 70, 30));
+    painter.drawEllipse(QRect(5, 5, 140, 160));
+    return picture;
+}
+
+// Peak resident memory of the process, in MB; ResetPeak starts a new peak.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0.0;
+}
+
+// What the document did on its 241 x 313 photo: arg 0 nothing, arg 1 a
+// colour change of the whole photo and a crop, arg 2 a turn as well.
+PhotoEditList Edits(int kind) {
+    PhotoEditList edits{PhotoEdits::Load(kShownSize)};
+    if (kind == 0)
+        return edits;
+    QImage shown(kShownSize, QImage::Format_BGR888);
+    shown.fill(QColor(128, 110, 100));
+    QImage lighter = shown.copy();
+    lighter.fill(QColor(150, 120, 104));
+    edits.push_back(PhotoEdits::PixelsChanged(shown, lighter));
+    edits.push_back(PhotoEdits::Crop(QRect(10, 10, 221, 293), QSize(221, 293)));
+    if (kind == 2)
+        edits.push_back(PhotoEdits::Rotate(5, QSize(245, 311)));
+    return edits;
+}
+
+void BM_ExportFullSize(benchmark::State& state) {
+    const QString source = SourcePhoto();
+    const QImage hairstyle = Hairstyle();
+    const PhotoEditList edits = Edits(int(state.range(0)));
+    const QString target = Folder().filePath(QStringLiteral("export.jpg"));
+    double peak = 0.0;
+    QSize size;
+    for (auto _ : state) {
+        ResetPeak();
+        Pictures::LoadResult loaded = Pictures::LoadPhoto(source);
+        QImage picture = PhotoEdits::Replay(std::move(loaded.image), edits);
+        const double scale = double(picture.width()) / PhotoEdits::ShownSize(edits, kShownSize).width();
+        HairstyleLayer::Lay(picture, hairstyle, QRectF(60 * scale, 20 * scale, 120 * scale, 140 * scale));
+        QString error;
+        const QByteArray bytes = PictureSaving::Encode(picture, target, FullSizeJpegQuality, &error);
+        if (bytes.isEmpty() || !PictureSaving::WriteReplacing(bytes, target, &error)) {
+            state.SkipWithError(error.toStdString().c_str());
+            break;
+        }
+        size = picture.size();
+        peak = std::max(peak, PeakMegabytes());
+    }
+    state.counters["peak MB"] = peak;
+    state.counters["MP"] = double(size.width()) * size.height() / 1e6;
+}
+BENCHMARK(BM_ExportFullSize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv); // the JPEG writer is a Qt image plugin
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,122 @@
+#include "collections/FullSizeComposition.h"
+
+#include "components/Dialogs.h"
+#include "components/PictureReader.h"
+#include "components/PictureSaving.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/MainContext.h"
+#include "core/PhotoView.h"
+#include "imaging/HairstyleLayer.h"
+#include "imaging/PhotoEdits.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+
+FullSizeComposition ComposeFullSize(const Document& document) {
+    FullSizeComposition result;
+    const QImage& shown = document.Image1->photo();
+    if (shown.isNull()) {
+        return result; // nothing to name: the message says only that no picture was made
+    }
+    if (document.PhotoFromFile) {
+        // The file as it is now, read as every photo is: only what it claims to be, upright.
+        Pictures::LoadResult loaded = Pictures::LoadPhoto(document.lblFilename);
+        if (!loaded.ok()) {
+            result.error = loaded.error;
+            return result;
+        }
+        result.picture = PhotoEdits::Replay(std::move(loaded.image), document.PhotoEditsNow());
+    } else {
+        result.picture = shown.convertToFormat(QImage::Format_BGR888);
+    }
+    if (result.picture.isNull())
+        return result;
+    result.scaleX = double(result.picture.width()) / shown.width();
+    result.scaleY = double(result.picture.height()) / shown.height();
+
+    const HairstyleOverlay* hairstyle = document.Image2;
+    if (hairstyle->isHidden() || hairstyle->picture().isNull())
+        return result;
+    // The hairstyle's place in the shown photo's pixels, from its place in the view.
+    const QRectF shownAt = document.Image1->displayRect();
+    if (shownAt.isEmpty())
+        return result;
+    const double perViewX = shown.width() / shownAt.width();
+    const double perViewY = shown.height() / shownAt.height();
+    const QRect bounds = hairstyle->geometry();
+    const QRectF target((bounds.x() - shownAt.x()) * perViewX * result.scaleX,
+                        (bounds.y() - shownAt.y()) * perViewY * result.scaleY,
+                        bounds.width() * perViewX * result.scaleX,
+                        bounds.height() * perViewY * result.scaleY);
+    HairstyleLayer::Lay(result.picture, hairstyle->picture(), target);
+    return result;
+}
+
+QSize PhotoFileSize(const Document& document) {
+    if (!document.PhotoFromFile)
+        return document.Image1->photo().size();
+    QImageReader reader(document.lblFilename);
+    QSize size = reader.size();
+    if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
+        size.transpose();
+    return size;
+}
+
+bool IsFullSizeFormat(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg") ||
+           suffix == QLatin1String("png");
+}
+
+bool WriteFullSize(const Document& document, const QString& path, const MainContext& main, QString* error) {
+    if (!IsFullSizeFormat(path)) {
+        *error = main.MessageText(QStringLiteral("Label75")).arg(QFileInfo(path).fileName());
+        return false;
+    }
+    const FullSizeComposition composition = ComposeFullSize(document);
+    if (!composition.ok()) {
+        *error = main.MessageText(QStringLiteral("Label72")).arg(composition.error);
+        return false;
+    }
+    if (qint64(composition.picture.width()) * composition.picture.height() > Pictures::MaxPixels) {
+        *error = main.MessageText(QStringLiteral("Label74"))
+                     .arg(composition.picture.width())
+                     .arg(composition.picture.height());
+        return false;
+    }
+    const QByteArray bytes = PictureSaving::Encode(composition.picture, path, FullSizeJpegQuality, error);
+    if (bytes.isEmpty())
+        return false;
+    // A temporary file beside the target, every write checked, then the rename.
+    return PictureSaving::WriteReplacing(bytes, path, error);
+}
+
+bool ExportFullSize(MainContext& main, Document& document) {
+    Dialogs::SaveRequest request;
+    request.file.title = main.MessageText(QStringLiteral("Label73"));
+    request.file.initialFolder = main.ProgramDir() + QStringLiteral("Photos");
+    request.file.filters = {QStringLiteral("JPEG (*.jpg *.jpeg)"), QStringLiteral("PNG (*.png)")};
+    request.filterIndex = 0;
+    request.pictureOptions = false; // the quality is fixed
+    const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(main.mainWidget(), request);
+    if (answer.path.isEmpty())
+        return false;
+    QString path = answer.path;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += answer.filterIndex == 1 ? QStringLiteral(".png") : QStringLiteral(".jpg");
+    QString error;
+    bool written = false;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        written = WriteFullSize(document, path, main, &error);
+        QApplication::restoreOverrideCursor();
+    }
+    if (!written) {
+        Dialogs::ShowError(main.mainWidget(), error);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QImage>
+#include <QRectF>
+
+#include <array>
+
+// Laying a hairstyle picture over a photo at any size, as the screen shows it
+// stretched: the colour of its lower-left pixel is transparent.
+namespace HairstyleLayer {
+
+// How opaque each level of the resampled coverage (0..255) is drawn, for a
+// hairstyle drawn at scale output pixels per hairstyle pixel. This is where
+// the edge treatment of the hairstyle belongs: the plain colour key gives a
+// firm edge, antialiased over about two output pixels, or a quarter of the
+// scale when that is more (so a large enlargement keeps no sharp steps).
+std::array<quint8, 256> EdgeCurve(double scale);
+
+// Draws hairstyle (24-bit, natural size) over photo (24-bit) into target, in
+// photo pixels; what falls outside the photo is cut off. The colour and the
+// coverage are resampled with Lanczos-3 (which widens when shrinking), the
+// colour premultiplied, so the transparent colour never bleeds into the edge.
+void Lay(QImage& photo, const QImage& hairstyle, const QRectF& target);
+
+} // namespace HairstyleLayer

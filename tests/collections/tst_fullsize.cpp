@@ -1,0 +1,302 @@
+// File > Export Full Size: the document made again at its photo file's
+// resolution, the hairstyle scaled and placed by the same factor, the crops and
+// turns carried over, and every refusal reported without a file left behind.
+#include "collections/FullSizeComposition.h"
+#include "core/Document.h"
+#include "core/HairstyleOverlay.h"
+#include "core/PhotoView.h"
+#include "imaging/ImageOps.h"
+#include "imaging/PhotoEdits.h"
+#include "imaging/PhotoRotation.h"
+#include "support/ProgramFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+const QColor kPhoto(30, 90, 160);
+const QColor kHair(120, 70, 30);
+
+// Quarters of four colours, so a crop or a turn shows where it came from.
+QImage quarters(QSize size) {
+    QImage picture(size, QImage::Format_BGR888);
+    const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixelColor(x, y, colours[(y * 2 / size.height()) * 2 + x * 2 / size.width()]);
+    return picture;
+}
+
+bool near(QColor a, QColor b, int tolerance = 6) {
+    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QString describe(QPointF at, QColor got, QColor expected) {
+    return QStringLiteral("at %1,%2: %3 instead of %4")
+        .arg(at.x())
+        .arg(at.y())
+        .arg(got.name(), expected.name());
+}
+
+} // namespace
+
+class FullSize : public QObject, ProgramFixture {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void hairstyleAtScaledPlace_data();
+    void hairstyleAtScaledPlace();
+    void geometryCarriesOver_data();
+    void geometryCarriesOver();
+    void refusalsLeaveNoFile_data();
+    void refusalsLeaveNoFile();
+    void pastedPhotoAtItsOwnSize();
+    void pixelChanges_data();
+    void pixelChanges();
+
+private:
+    Document* open(const QImage& photo, const QString& name);
+    // What a document that keeps only the fitted picture holds: the photo
+    // resampled to the view, noted as a resize.
+    void holdFittedPicture(Document* doc);
+    QImage exportTo(const QString& name);
+    void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
+};
+
+void FullSize::init() {
+    setUp();
+    ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
+                     QSize(60, 60), kHair);
+    QVERIFY(startWindow(QSize(1200, 900)));
+}
+
+void FullSize::cleanup() {
+    QGuiApplication::clipboard()->clear();
+    tearDown();
+}
+
+Document* FullSize::open(const QImage& photo, const QString& name) {
+    const QString path = ws->path(QStringLiteral("Photos/") + name);
+    if (!photo.save(path))
+        return nullptr;
+    dialogs->nextOpenFile = path;
+    trigger("AbrirFoto1");
+    return window->activeDocument();
+}
+
+void FullSize::holdFittedPicture(Document* doc) {
+    const QImage whole = doc->Image1->photo();
+    const QRectF shown = doc->Image1->displayRect();
+    doc->Image1->setPhoto(ImageOps::Lanczos3Resample(whole, shown.size().toSize()));
+    doc->NotePhotoEdit(whole, PhotoEdits::Resize(doc->Image1->photo().size()));
+    doc->SavePhotoUndo();
+}
+
+QImage FullSize::exportTo(const QString& name) {
+    dialogs->nextSaveFile = ws->path(QStringLiteral("Gallery/") + name);
+    trigger("ExportarTamanhoTotal1");
+    if (!dialogs->errors.isEmpty())
+        return {};
+    return QImage(ws->path(QStringLiteral("Gallery/") + name));
+}
+
+void FullSize::hairstyleAtScaledPlace_data() {
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("photo held at the file's size, PNG") << false << "out.png";
+    QTest::newRow("photo held at the view's size, PNG") << true << "out.png";
+    QTest::newRow("photo held at the view's size, JPEG") << true << "out.jpg";
+}
+
+void FullSize::hairstyleAtScaledPlace() {
+    QFETCH(bool, fitted);
+    QFETCH(QString, file);
+    QImage photo(1000, 1300, QImage::Format_BGR888);
+    photo.fill(kPhoto);
+    Document* doc = open(photo, QStringLiteral("plain.png"));
+    QVERIFY(doc);
+    if (fitted)
+        holdFittedPicture(doc);
+    trigger("Inserir1");
+    doc->Image2->setGeometry(40, 50, 120, 90); // stretched unevenly
+    const QRectF shown = doc->Image1->displayRect();
+
+    const QImage out = exportTo(file);
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(out.size(), QSize(1000, 1300));
+    if (qEnvironmentVariableIsSet("FULLSIZE_DUMP"))
+        out.save(QStringLiteral("/tmp/fullsize-dump.png"));
+    const double sx = 1000.0 / shown.width(), sy = 1300.0 / shown.height();
+    const QRectF hair((40 - shown.x()) * sx, (50 - shown.y()) * sy, 120 * sx, 90 * sy);
+    const int tolerance = file.endsWith(QLatin1String(".jpg")) ? 12 : 2;
+    // The hairstyle is an ellipse over the upper three quarters of its picture,
+    // an eighth in from either side: inside it the hairstyle, around it the photo.
+    const struct {
+        double fx, fy;
+        QColor expected;
+    } probes[] = {
+        {0.5, 0.375, kHair},  {0.18, 0.375, kHair},  {0.82, 0.375, kHair},   {0.5, 0.05, kHair},
+        {0.5, 0.70, kHair},   {0.06, 0.375, kPhoto}, {0.94, 0.375, kPhoto},  {0.16, 0.05, kPhoto},
+        {0.84, 0.72, kPhoto}, {0.5, 0.9, kPhoto},    {-0.04, 0.375, kPhoto}, {0.5, -0.04, kPhoto},
+    };
+    for (const auto& p : probes) {
+        const QPointF at(hair.x() + p.fx * hair.width(), hair.y() + p.fy * hair.height());
+        const QColor got = out.pixelColor(at.toPoint());
+        QVERIFY2(near(got, p.expected, tolerance), qPrintable(describe(at, got, p.expected)));
+    }
+}
+
+void FullSize::geometryCarriesOver_data() {
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<QString>("edit");
+    for (const bool fitted : {false, true}) {
+        const char* held = fitted ? "view size" : "file size";
+        QTest::addRow("crop, %s", held) << fitted << "crop";
+        QTest::addRow("turn, %s", held) << fitted << "turn";
+        QTest::addRow("crop then Undo, %s", held) << fitted << "crop undone";
+    }
+}
+
+void FullSize::geometryCarriesOver() {
+    QFETCH(bool, fitted);
+    QFETCH(QString, edit);
+    const QImage file = quarters(QSize(800, 1040));
+    Document* doc = open(file, QStringLiteral("quarters.png"));
+    QVERIFY(doc);
+    if (fitted)
+        holdFittedPicture(doc);
+    const QSize held = doc->Image1->photo().size();
+    const double sx = 800.0 / held.width(), sy = 1040.0 / held.height();
+    QImage expected = file;
+    if (edit.startsWith(QLatin1String("crop"))) {
+        // The upper right quarter's middle, chosen on the photo as held.
+        const QRect kept(held.width() * 5 / 8, held.height() / 8, held.width() / 4, held.height() / 4);
+        trigger("BT_SQUARE");
+        doc->Image1->setSelection(PhotoSelection::Rectangle(kept, held));
+        trigger("BT_CROP");
+        QCOMPARE(doc->Image1->photo().size(), kept.size());
+        // Its edges scaled to the file's pixels.
+        const QPoint from(qRound(kept.x() * sx), qRound(kept.y() * sy));
+        const QPoint to(qRound((kept.x() + kept.width()) * sx), qRound((kept.y() + kept.height()) * sy));
+        expected = file.copy(QRect(from, to - QPoint(1, 1)));
+        if (edit.endsWith(QLatin1String("undone"))) {
+            trigger("Desfazer1");
+            QCOMPARE(doc->Image1->photo().size(), held);
+            expected = file;
+        }
+    } else {
+        // The rotation slider, moved with the keyboard as a user does.
+        auto* slider = window->findChild<QSlider*>(QStringLiteral("sRotate"));
+        QVERIFY(slider);
+        slider->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(slider, Qt::Key_Right);
+        QCOMPARE(slider->value(), 7);
+        expected = RotateAntialiased(file, 7);
+    }
+    const QImage out = exportTo(QStringLiteral("out.png"));
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(out.size(), expected.size());
+    // Crops and turns are made at the file's resolution: the very pixels.
+    QCOMPARE(out.convertToFormat(QImage::Format_BGR888), expected.convertToFormat(QImage::Format_BGR888));
+}
+
+void FullSize::refusalsLeaveNoFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("removePhoto");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a name that is no JPEG or PNG")
+        << "Gallery/out.bmp" << false << "The full-size picture is written as JPEG or PNG only; \"out.bmp\"";
+    QTest::newRow("the photo file gone")
+        << "Gallery/out.jpg" << true << "The full-size picture cannot be made.";
+    QTest::newRow("a folder that does not exist") << "Nowhere/out.jpg" << false << "could not be saved";
+}
+
+void FullSize::refusalsLeaveNoFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, removePhoto);
+    QFETCH(QString, message);
+    QImage photo(600, 800, QImage::Format_BGR888);
+    photo.fill(kPhoto);
+    Document* doc = open(photo, QStringLiteral("gone.png"));
+    QVERIFY(doc);
+    if (removePhoto)
+        QVERIFY(QFile::remove(doc->lblFilename));
+    dialogs->nextSaveFile = ws->path(target);
+    trigger("ExportarTamanhoTotal1");
+    QCOMPARE(dialogs->errors.size(), 1);
+    QVERIFY2(dialogs->errors.constFirst().contains(message), qPrintable(dialogs->errors.constFirst()));
+    QVERIFY(!QFile::exists(ws->path(target)));
+    const QStringList left = QDir(ws->path(QStringLiteral("Gallery")))
+                                 .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(u' ')));
+}
+
+void FullSize::pastedPhotoAtItsOwnSize() {
+    QImage pasted(300, 200, QImage::Format_RGB32);
+    pasted.fill(Qt::magenta);
+    QGuiApplication::clipboard()->setImage(pasted);
+    trigger("Colar1");
+    Document* doc = window->activeDocument();
+    QVERIFY(doc);
+    QVERIFY(!doc->PhotoFromFile);
+    const QImage out = exportTo(QStringLiteral("pasted.png"));
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(out.size(), QSize(300, 200));
+    QCOMPARE(out.pixelColor(150, 100), QColor(Qt::magenta));
+}
+
+// A change painted on the shown photo: the same pixels at the file's size, the
+// change scaled up onto the file's own pixels when the photo was held smaller.
+void FullSize::pixelChanges_data() {
+    QTest::addColumn<int>("factor");
+    QTest::newRow("held at the file's size: exact") << 1;
+    QTest::newRow("held at a quarter: scaled") << 4;
+}
+
+void FullSize::pixelChanges() {
+    QFETCH(int, factor);
+    // Fine stripes in the file, which a quarter-size picture cannot hold.
+    QImage file(400, 400, QImage::Format_BGR888);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 400; ++x)
+            file.setPixelColor(x, y, x % 2 ? QColor(100, 100, 100) : QColor(140, 140, 140));
+    const QImage held = factor == 1 ? file : ImageOps::Lanczos3Resample(file, file.size() / factor);
+    QImage painted = held.copy();
+    const QRect stroke(10, 12, 20, 8);
+    for (int y = stroke.top(); y <= stroke.bottom(); ++y)
+        for (int x = stroke.left(); x <= stroke.right(); ++x)
+            painted.setPixelColor(x, y, QColor(200, 40, 40));
+    const PhotoEditList edits{PhotoEdits::Load(held.size()), PhotoEdits::PixelsChanged(held, painted)};
+    QCOMPARE(edits.back()->rect, stroke);
+    const QImage out = PhotoEdits::Replay(file, edits);
+    QCOMPARE(out.size(), file.size());
+    if (factor == 1) {
+        QCOMPARE(out, painted);
+        return;
+    }
+    // Inside the stroke its colour, the file's stripes showing through; outside the file untouched.
+    const QRect big(stroke.x() * factor, stroke.y() * factor, stroke.width() * factor,
+                    stroke.height() * factor);
+    for (const QPoint p : {big.center(), big.topLeft() + QPoint(4, 4), big.bottomRight() - QPoint(4, 4)}) {
+        const QColor got = out.pixelColor(p);
+        QVERIFY2(near(got, QColor(200, 40, 40), 24), qPrintable(describe(p, got, QColor(200, 40, 40))));
+    }
+    QVERIFY(out.pixelColor(big.center()) != out.pixelColor(big.center() + QPoint(1, 0))); // the stripes stay
+    for (int y = 0; y < 400; y += 7)
+        for (int x = 0; x < 400; x += 5)
+            if (!big.adjusted(-factor * 2, -factor * 2, factor * 2, factor * 2).contains(x, y))
+                QVERIFY2(out.pixel(x, y) == file.pixel(x, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
+QTEST_MAIN(FullSize)
+#include "tst_fullsize.moc"
