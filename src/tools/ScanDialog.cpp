@@ -93,7 +93,7 @@ QString choiceKey() {
 
 ScanPreview::ScanPreview(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(200, 220);
+    setMinimumSize(240, 260);
     setCursor(Qt::CrossCursor);
 }
 
@@ -157,14 +157,17 @@ void ScanPreview::paintEvent(QPaintEvent* /*event*/) {
     }
     if (!m_bed.isValid() || !m_area.isValid())
         return;
-    // Outside the area is dimmed; the area itself has a dashed frame.
+    // Outside the area is washed out; the area has a frame that shows on dark
+    // and light pictures alike.
     const QRectF area(toWidget(m_area.topLeft()), toWidget(m_area.bottomRight()));
     QPainterPath outside;
     outside.addRect(on);
     outside.addRect(area);
-    painter.fillPath(outside, QColor(0, 0, 0, 90));
-    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
+    painter.fillPath(outside, QColor(255, 255, 255, 150));
     painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 3));
+    painter.drawRect(area);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2, Qt::DashLine));
     painter.drawRect(area);
     if (hasFocus()) {
         painter.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));

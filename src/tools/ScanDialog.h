@@ -39,7 +39,7 @@ public:
     QPointF toWidget(QPointF mm) const;
     QPointF toBed(QPointF point) const;
 
-    QSize sizeHint() const override { return {300, 340}; }
+    QSize sizeHint() const override { return {400, 420}; }
 
 signals:
     // The user drew, moved or resized the area.
