@@ -1,7 +1,8 @@
 // The stored settings: the settings file as anything may have left it, read
 // value by value as the program reads it at start-up and in the preferences;
-// a text the program stores reads back the same; and the stored-text decipher
-// routine on any bytes and key.
+// a text the program stores reads back the same; a scanner's remembered choice
+// is read whatever the file holds, and a choice stored reads back the same;
+// and the stored-text decipher routine on any bytes and key.
 //
 // Input: a mode byte. Mode bit 0 clear: the rest is the settings file. Mode bit
 // 0 set: the rest (UTF-8) is a value written and read back. The whole input
@@ -12,6 +13,7 @@
 #include "components/ProgramName.h"
 #include "components/RegistryStore.h"
 #include "components/StoredText.h"
+#include "tools/ScanDialog.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,6 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 ParseColorText(text);
             else
                 text.trimmed().toInt();
+        }
+        if (const std::optional<ScanDialog::Choice> choice = ScanDialog::StoredChoice(QStringLiteral("test:0"))) {
+            Fuzz::Check(!choice->area || (choice->area->width() > 0 && choice->area->height() > 0),
+                        "a remembered area has a size");
+            ScanDialog::StoreChoice(QStringLiteral("test:0"), *choice);
+            const std::optional<ScanDialog::Choice> again = ScanDialog::StoredChoice(QStringLiteral("test:0"));
+            Fuzz::Check(again && again->resolution == choice->resolution && again->paper == choice->paper &&
+                            again->area.has_value() == choice->area.has_value(),
+                        "a remembered choice reads back the same");
         }
         return 0;
     }

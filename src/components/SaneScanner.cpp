@@ -312,22 +312,67 @@ bool decodeFailure(const QByteArray& payload, Failure* failure) {
     failure->status = in.number();
     failure->text = in.text();
     failure->stage = P::Stage(stage);
-    return in.complete() && stage >= qint32(P::Stage::Init) && stage <= qint32(P::Stage::Scan);
+    return in.complete() && stage >= qint32(P::Stage::Init) && stage <= qint32(P::Stage::Setting);
 }
 
-// What the helper's Failure before a scan means; the device name for Open.
-QString failureText(const Failure& f, const QString& device) {
+// What the helper's Failure means; the caller names the device.
+QString failureText(const Failure& f) {
     switch (f.stage) {
     case P::Stage::Init:
         return tr("The scanner interface (SANE) cannot be started: %1").arg(f.text);
     case P::Stage::List:
         return tr("The list of scanners cannot be read: %1").arg(f.text);
     case P::Stage::Open:
-        return tr("The scanner \"%1\" cannot be opened: %2").arg(device, f.text);
+        return tr("The device cannot be opened: %1").arg(f.text);
+    case P::Stage::Setting:
+        return tr("The scanner refused a setting: %1").arg(f.text);
     case P::Stage::Scan:
         break;
     }
     return tr("The scanner stopped: %1").arg(f.text);
+}
+
+bool decodeOptions(const QByteArray& payload, DeviceOptions* options) {
+    using namespace ScanOptions;
+    PayloadReader in(payload);
+    for (ScanOptions::Option& o : options->options) {
+        const qint32 state = in.number();
+        o.text = in.number() != 0;
+        o.integer = in.number() != 0;
+        o.unit = in.number();
+        const qint32 constraint = in.number();
+        if (state < 0 || state > qint32(State::ReadOnly) || constraint < 0 ||
+            constraint > qint32(Constraint::List))
+            return false;
+        o.state = State(state);
+        o.constraint = Constraint(constraint);
+        if (o.text) {
+            o.current = in.text().toStdString();
+            if (o.constraint == Constraint::List) {
+                const qint32 count = in.number();
+                if (count < 0 || quint32(count) > kMaxListEntries)
+                    return false;
+                for (qint32 i = 0; i < count && in.ok(); ++i)
+                    o.texts.push_back(in.text().toStdString());
+            }
+        } else {
+            o.number = P::fromMilli(in.number());
+            if (o.constraint == Constraint::Range) {
+                o.min = P::fromMilli(in.number());
+                o.max = P::fromMilli(in.number());
+                o.step = P::fromMilli(in.number());
+            } else if (o.constraint == Constraint::List) {
+                const qint32 count = in.number();
+                if (count < 0 || quint32(count) > kMaxListEntries)
+                    return false;
+                for (qint32 i = 0; i < count && in.ok(); ++i)
+                    o.numbers.push_back(P::fromMilli(in.number()));
+            }
+        }
+        if (!in.ok())
+            return false;
+    }
+    return in.complete();
 }
 
 struct Parameters {
@@ -438,6 +483,42 @@ QImage buildImage(const std::vector<Frame>& frames) {
 
 } // namespace
 
+QString DeviceOptions::mode(ScanOptions::ModeKind kind) const {
+    const ScanOptions::Option& m = (*this)[ScanOptions::Mode];
+    if (!m.offered() || !m.text)
+        return {};
+    return QString::fromStdString(ScanOptions::modeOfKind(m, kind));
+}
+
+bool DeviceOptions::offersArea() const {
+    using namespace ScanOptions;
+    for (const Index i : {TopLeftX, TopLeftY, BottomRightX, BottomRightY}) {
+        const Option& o = (*this)[i];
+        if (!o.offered() || o.text || o.unit != kUnitMm || o.constraint != Constraint::Range)
+            return false;
+    }
+    return true;
+}
+
+QRectF DeviceOptions::bed() const {
+    using namespace ScanOptions;
+    if (!offersArea())
+        return {};
+    const QRectF bed(QPointF((*this)[TopLeftX].min, (*this)[TopLeftY].min),
+                     QPointF((*this)[BottomRightX].max, (*this)[BottomRightY].max));
+    return bed.isValid() ? bed : QRectF();
+}
+
+QRectF DeviceOptions::area() const {
+    using namespace ScanOptions;
+    for (const Index i : {TopLeftX, TopLeftY, BottomRightX, BottomRightY})
+        if ((*this)[i].state == State::Absent || (*this)[i].text || (*this)[i].unit != kUnitMm)
+            return {};
+    const QRectF area(QPointF((*this)[TopLeftX].number, (*this)[TopLeftY].number),
+                      QPointF((*this)[BottomRightX].number, (*this)[BottomRightY].number));
+    return area.isValid() ? area : QRectF();
+}
+
 QString Device::displayName() const {
     QString text = (vendor + QLatin1Char(' ') + model).trimmed();
     if (text.isEmpty())
@@ -475,7 +556,7 @@ DeviceList ListDevices() {
         }
     } else if (Failure f; message.type == P::Type::Failure && decodeFailure(message.payload, &f) &&
                           f.stage <= P::Stage::List) {
-        result.error = failureText(f, {});
+        result.error = failureText(f);
     } else {
         result.error = readProblem(Helper::Read::Malformed);
     }
@@ -526,7 +607,7 @@ ScanResult& Scan::Receiver::failure(const QByteArray& payload) {
         m_result.outcome = ScanResult::Outcome::Cancelled;
         return m_result;
     }
-    return fail(failureText(f, m_device));
+    return fail(failureText(f));
 }
 
 bool Scan::Receiver::tooLarge(const Parameters& p, qint64 rows) {
@@ -554,6 +635,25 @@ ScanResult Scan::Receiver::run() {
     }
     const QString& requested = m_scan.m_request.deviceName;
     m_device = requested.isEmpty() ? devices.front().name : requested;
+    m_result.device = m_device;
+
+    // The options the device offers, or took for this scan.
+    if (!next(&message))
+        return m_result;
+    if (message.type == P::Type::Failure)
+        return failure(message.payload);
+    if (message.type != P::Type::Options || !decodeOptions(message.payload, &m_result.options))
+        return malformed();
+    if (m_scan.m_request.optionsOnly) {
+        if (!next(&message))
+            return m_result;
+        if (message.type == P::Type::Failure)
+            return failure(message.payload);
+        if (message.type != P::Type::Done)
+            return malformed();
+        m_result.outcome = ScanResult::Outcome::Options;
+        return m_result;
+    }
 
     std::vector<Frame> frames;
     qint64 done = 0;
@@ -628,6 +728,7 @@ ScanResult Scan::Receiver::run() {
     }
     if (frames.front().rows() <= 0)
         return fail(tr("The scanner delivered no picture."));
+    m_result.gray = frames.front().parameters.format == P::Gray;
     m_result.image = buildImage(frames);
     if (m_result.image.isNull())
         return fail(tr("There is not enough memory for the scanned picture."));
@@ -666,8 +767,24 @@ ScanResult Scan::run() {
         return result;
     }
     Helper helper(CurrentHelperOptions());
-    if (!helper.start({QStringLiteral("scan"), m_request.deviceName, m_request.mode,
-                       QString::number(qMax(m_request.resolution, 0))})) {
+    QStringList arguments;
+    if (m_request.optionsOnly) {
+        arguments = QStringList{QStringLiteral("options"), m_request.deviceName};
+    } else {
+        arguments = QStringList{QStringLiteral("scan"), m_request.deviceName, m_request.mode,
+                                QString::number(qBound(0, m_request.resolution, 100'000))};
+        // Corners in micrometres, as the helper takes them.
+        const auto micrometres = [](double mm) {
+            return QString::number(qRound64(qBound(0.0, mm, 10'000.0) * 1000.0));
+        };
+        const std::optional<QRectF>& area = m_request.area;
+        if (area && area->isValid())
+            arguments << micrometres(area->left()) << micrometres(area->top()) << micrometres(area->right())
+                      << micrometres(area->bottom());
+        else
+            arguments << QString() << QString() << QString() << QString();
+    }
+    if (!helper.start(arguments)) {
         result.error = helper.error();
         return result;
     }

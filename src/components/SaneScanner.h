@@ -3,9 +3,14 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QSize>
 #include <QString>
+#include <array>
 #include <atomic>
+#include <optional>
+
+#include "components/ScanOptions.h"
 
 // Stand-in for the TWAIN layer on SANE: the scanners and cameras SANE knows,
 // and the acquisition of one picture from one of them.
@@ -47,25 +52,46 @@ struct HelperOptions {
 void SetHelperOptions(const HelperOptions& options);
 HelperOptions CurrentHelperOptions();
 
+// The options of one device the program sets, as the device describes them.
+struct DeviceOptions {
+    std::array<ScanOptions::Option, ScanOptions::Count> options;
+
+    const ScanOptions::Option& operator[](ScanOptions::Index i) const { return options[size_t(i)]; }
+    ScanOptions::Option& operator[](ScanOptions::Index i) { return options[size_t(i)]; }
+    // The device's colour or gray mode; empty when it lists none of that kind.
+    QString mode(ScanOptions::ModeKind kind) const;
+    // Whether all four corners of the area can be set, in millimetres.
+    bool offersArea() const;
+    // The largest area the corners allow, in millimetres; empty when unknown.
+    QRectF bed() const;
+    // The area set now, in millimetres; empty when unknown.
+    QRectF area() const;
+};
+
 struct ScanRequest {
     QString deviceName;                     // empty: the first device found
     QString mode = QStringLiteral("Color"); // scan mode when the device offers it; empty keeps its own
     int resolution = 150;                   // dpi, the nearest the device allows; 0 keeps its own
+    std::optional<QRectF> area;             // millimetres from the bed's top left corner; none keeps its own
     qint64 maxPixels = 0;                   // larger pictures are refused; 0 for no limit
+    bool optionsOnly = false;               // only read the device's options, scan nothing
 };
 
 struct ScanResult {
-    enum class Outcome { Picture, NoDevice, Cancelled, TooLarge, Failed };
+    enum class Outcome { Picture, Options, NoDevice, Cancelled, TooLarge, Failed };
     Outcome outcome = Outcome::Failed;
-    QImage image;  // Format_RGB888 when outcome is Picture
-    QSize size;    // the refused size when outcome is TooLarge
-    QString error; // the reason when outcome is Failed or NoDevice
-    bool ok() const { return outcome == Outcome::Picture; }
+    QImage image;          // Format_RGB888 when outcome is Picture
+    bool gray = false;     // the device sent gray frames (the image's three channels are equal)
+    QSize size;            // the refused size when outcome is TooLarge
+    QString error;         // the reason when outcome is Failed or NoDevice
+    QString device;        // the device used, once known
+    DeviceOptions options; // as the device described them (for a scan: the values it took)
+    bool ok() const { return outcome == Outcome::Picture || outcome == Outcome::Options; }
 };
 
-// One acquisition. run() blocks the thread it runs on (a worker); cancel() may
-// be called from any other thread meanwhile, and progress() is emitted from the
-// worker. run() returns once the helper has ended.
+// One acquisition, or the reading of a device's options. run() blocks the thread it runs on (a worker);
+// cancel() may be called from any other thread meanwhile, and progress() is emitted from the worker. run()
+// returns once the helper has ended.
 class Scan : public QObject {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 // reader cancelled inside malloc leaves the allocator locked) or crash; the
 // program then kills this process and carries on. This process keeps to
 // plain C++ and SANE so that it starts fast and has little to go wrong.
+#include "ScanOptions.h"
 #include "ScanProtocol.h"
 
 #include <sane/sane.h>
@@ -175,7 +176,8 @@ void watchProgram() {
 // Test builds only: VELMORA_SCAN_FAULT="action@stage" misbehaves on purpose
 // when the helper reaches that stage, and VELMORA_SCAN_FAULT_MARK names a file
 // created just before, so that a test knows the stage has been reached.
-// Stages: devices (before the list is sent), params (device open, nothing
+// Stages: devices (before the list is sent), options (device open, before
+// its options are described), params (device open, nothing
 // started), rows (after the first Rows), eof (the frame's last row sent, not
 // its FrameEnd), end (after the last FrameEnd, before Done).
 void fault(std::string_view stage, const SANE_Parameters* parameters = nullptr) {
@@ -238,16 +240,64 @@ void fault(std::string_view stage, const SANE_Parameters* parameters = nullptr) 
 void fault(std::string_view, const SANE_Parameters* = nullptr) {}
 #endif
 
-// The option of that name when it is active and can be set by software.
-SANE_Int findSettableOption(SANE_Handle handle, const char* name, const SANE_Option_Descriptor** found) {
+#ifdef VELMORA_SCAN_FAULTS
+// Test builds only: VELMORA_SCAN_HIDE lists options (by name, comma-separated)
+// that the device is made to lack, and VELMORA_SCAN_RESOLUTIONS a list of
+// resolutions it is made to offer instead of its own range, so that a test can
+// stand for devices unlike the test backend.
+bool listed(const char* variable, std::string_view name) {
+    const char* value = getenv(variable); // NOLINT(concurrency-mt-unsafe)
+    if (!value)
+        return false;
+    const std::string_view list(value);
+    for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        if (list.substr(at, comma - at) == name)
+            return true;
+        at = comma + 1;
+    }
+    return false;
+}
+
+const SANE_Option_Descriptor* disguise(const SANE_Option_Descriptor* option) {
+    if (!option || !option->name)
+        return option;
+    if (listed("VELMORA_SCAN_HIDE", option->name))
+        return nullptr;
+    const char* resolutions = getenv("VELMORA_SCAN_RESOLUTIONS"); // NOLINT(concurrency-mt-unsafe)
+    if (!resolutions || strcmp(option->name, SANE_NAME_SCAN_RESOLUTION) != 0 ||
+        (option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED))
+        return option;
+    static std::vector<SANE_Word> words;
+    static SANE_Option_Descriptor copy;
+    words.assign(1, 0);
+    for (const char* p = resolutions; *p;) {
+        char* end = nullptr;
+        const long dpi = strtol(p, &end, 10);
+        words.push_back(option->type == SANE_TYPE_FIXED ? SANE_FIX(double(dpi)) : SANE_Word(dpi));
+        p = *end == ',' ? end + 1 : end + strlen(end);
+    }
+    words[0] = SANE_Word(words.size() - 1);
+    copy = *option;
+    copy.constraint_type = SANE_CONSTRAINT_WORD_LIST;
+    copy.constraint.word_list = words.data();
+    return &copy;
+}
+#else
+const SANE_Option_Descriptor* disguise(const SANE_Option_Descriptor* option) {
+    return option;
+}
+#endif
+
+// The index of the option of that name, -1 when the device has none. The
+// descriptor is valid until the next change of an option.
+SANE_Int findOption(SANE_Handle handle, const char* name, const SANE_Option_Descriptor** found) {
     SANE_Int count = 0;
     if (sane_control_option(handle, 0, SANE_ACTION_GET_VALUE, &count, nullptr) != SANE_STATUS_GOOD)
         return -1;
     for (SANE_Int i = 1; i < count; ++i) {
-        const SANE_Option_Descriptor* option = sane_get_option_descriptor(handle, i);
+        const SANE_Option_Descriptor* option = disguise(sane_get_option_descriptor(handle, i));
         if (option && option->name && strcmp(option->name, name) == 0) {
-            if (!SANE_OPTION_IS_ACTIVE(option->cap) || !SANE_OPTION_IS_SETTABLE(option->cap))
-                return -1;
             *found = option;
             return i;
         }
@@ -255,56 +305,174 @@ SANE_Int findSettableOption(SANE_Handle handle, const char* name, const SANE_Opt
     return -1;
 }
 
-// The scan mode, when the device lists it; otherwise the device keeps its own.
-void setMode(SANE_Handle handle, const char* mode) {
-    const SANE_Option_Descriptor* option = nullptr;
-    const SANE_Int index = findSettableOption(handle, SANE_NAME_SCAN_MODE, &option);
-    if (index < 0 || option->type != SANE_TYPE_STRING ||
-        option->constraint_type != SANE_CONSTRAINT_STRING_LIST)
-        return;
-    for (const SANE_String_Const* s = option->constraint.string_list; *s; ++s) {
-        if (strcasecmp(*s, mode) == 0) {
-            std::vector<char> value(
-                std::max<size_t>(size_t(std::max<SANE_Int>(option->size, 0)), strlen(*s) + 1), '\0');
-            strcpy(value.data(), *s);
-            sane_control_option(handle, index, SANE_ACTION_SET_VALUE, value.data(), nullptr);
-            return;
-        }
-    }
+bool isNumber(const SANE_Option_Descriptor* option) {
+    return (option->type == SANE_TYPE_INT || option->type == SANE_TYPE_FIXED) &&
+           option->size == SANE_Int(sizeof(SANE_Word));
 }
 
-// The allowed resolution nearest to the wish.
-void setResolution(SANE_Handle handle, int dpi) {
+bool isText(const SANE_Option_Descriptor* option) {
+    return option->type == SANE_TYPE_STRING && option->size > 0;
+}
+
+double toDouble(const SANE_Option_Descriptor* option, SANE_Word word) {
+    return option->type == SANE_TYPE_FIXED ? SANE_UNFIX(word) : double(word);
+}
+
+SANE_Word toWord(const SANE_Option_Descriptor* option, double value) {
+    if (option->type == SANE_TYPE_FIXED)
+        return SANE_FIX(std::clamp(value, -32767.0, 32767.0));
+    return SANE_Word(std::lround(std::clamp(value, -2147483647.0, 2147483647.0)));
+}
+
+// What the device says about the option now, in the program's terms.
+ScanOptions::Option describe(SANE_Handle handle, const char* name) {
+    using namespace ScanOptions;
+    Option result;
     const SANE_Option_Descriptor* option = nullptr;
-    const SANE_Int index = findSettableOption(handle, SANE_NAME_SCAN_RESOLUTION, &option);
-    if (index < 0 || (option->type != SANE_TYPE_INT && option->type != SANE_TYPE_FIXED) ||
-        option->size != SANE_Int(sizeof(SANE_Word)))
-        return;
-    const bool fixed = option->type == SANE_TYPE_FIXED;
-    auto toDouble = [fixed](SANE_Word w) {
-        return fixed ? SANE_UNFIX(w) : double(w);
-    };
-    auto toWord = [fixed](double d) {
-        return fixed ? SANE_FIX(d) : SANE_Word(std::lround(d));
-    };
-    double chosen = dpi;
-    if (option->constraint_type == SANE_CONSTRAINT_RANGE) {
-        const SANE_Range* range = option->constraint.range;
-        const double lo = toDouble(range->min), hi = toDouble(range->max), quant = toDouble(range->quant);
-        chosen = std::clamp(chosen, lo, std::max(lo, hi));
-        if (quant > 0)
-            chosen = std::clamp(lo + std::round((chosen - lo) / quant) * quant, lo, std::max(lo, hi));
-    } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST) {
-        const SANE_Word* list = option->constraint.word_list; // list[0] is the count
-        if (list[0] < 1)
-            return;
-        chosen = toDouble(list[1]);
-        for (SANE_Word i = 2; i <= list[0]; ++i)
-            if (std::abs(toDouble(list[i]) - dpi) < std::abs(chosen - dpi))
-                chosen = toDouble(list[i]);
+    const SANE_Int index = findOption(handle, name, &option);
+    if (index < 0 || (!isNumber(option) && !isText(option)))
+        return result;
+    result.text = isText(option);
+    result.integer = option->type == SANE_TYPE_INT;
+    result.unit = option->unit;
+    const bool readable = SANE_OPTION_IS_ACTIVE(option->cap) && (option->cap & SANE_CAP_SOFT_DETECT);
+    result.state = readable && SANE_OPTION_IS_SETTABLE(option->cap) ? State::Offered : State::ReadOnly;
+    if (result.text) {
+        if (option->constraint_type == SANE_CONSTRAINT_STRING_LIST) {
+            result.constraint = Constraint::List;
+            for (const SANE_String_Const* s = option->constraint.string_list;
+                 s && *s && result.texts.size() < kMaxListEntries; ++s)
+                result.texts.emplace_back(*s);
+        }
+        std::vector<char> value(size_t(option->size) + 1, '\0');
+        if (readable && sane_control_option(handle, index, SANE_ACTION_GET_VALUE, value.data(), nullptr) ==
+                            SANE_STATUS_GOOD)
+            result.current = value.data();
+    } else {
+        if (option->constraint_type == SANE_CONSTRAINT_RANGE && option->constraint.range) {
+            const SANE_Range* range = option->constraint.range;
+            result.constraint = Constraint::Range;
+            result.min = toDouble(option, range->min);
+            result.max = toDouble(option, range->max);
+            result.step = toDouble(option, range->quant);
+        } else if (option->constraint_type == SANE_CONSTRAINT_WORD_LIST && option->constraint.word_list) {
+            const SANE_Word* list = option->constraint.word_list; // list[0] is the count
+            result.constraint = Constraint::List;
+            for (SANE_Word i = 1; i <= list[0] && result.numbers.size() < kMaxListEntries; ++i)
+                result.numbers.push_back(toDouble(option, list[i]));
+        }
+        SANE_Word value = 0;
+        if (readable &&
+            sane_control_option(handle, index, SANE_ACTION_GET_VALUE, &value, nullptr) == SANE_STATUS_GOOD)
+            result.number = toDouble(option, value);
     }
-    SANE_Word value = toWord(chosen);
-    sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, nullptr);
+    // A device that offers nothing to choose from offers nothing to set.
+    if (result.text && result.texts.empty() && result.state == State::Offered)
+        result.state = State::ReadOnly;
+    return result;
+}
+
+void sendOptions(SANE_Handle handle) {
+    using namespace ScanOptions;
+    Payload p;
+    for (const char* name : kNames) {
+        const Option o = describe(handle, name);
+        p.number(std::int32_t(o.state));
+        p.number(o.text ? 1 : 0);
+        p.number(o.integer ? 1 : 0);
+        p.number(o.unit);
+        p.number(std::int32_t(o.constraint));
+        if (o.text) {
+            p.text(o.current.c_str());
+            if (o.constraint == Constraint::List) {
+                p.number(std::int32_t(o.texts.size()));
+                for (const std::string& t : o.texts)
+                    p.text(t.c_str());
+            }
+        } else {
+            p.number(toMilli(o.number));
+            if (o.constraint == Constraint::Range) {
+                p.number(toMilli(o.min));
+                p.number(toMilli(o.max));
+                p.number(toMilli(o.step));
+            } else if (o.constraint == Constraint::List) {
+                p.number(std::int32_t(o.numbers.size()));
+                for (double n : o.numbers)
+                    p.number(toMilli(n));
+            }
+        }
+    }
+    p.send(Type::Options);
+}
+
+// What the program asks for; NaN and empty keep the device's own.
+struct Wishes {
+    std::string mode;
+    double values[ScanOptions::Count] = {NAN, NAN, NAN, NAN, NAN, NAN};
+};
+
+// Sets one option to the allowed value nearest the wish. An option the device
+// lacks, or does not let software set now, keeps its value; a refusal of an
+// allowed value fails the scan.
+bool setOption(SANE_Handle handle, ScanOptions::Index which, const Wishes& wishes) {
+    using namespace ScanOptions;
+    const char* name = kNames[which];
+    const bool text = which == Mode;
+    if (text ? wishes.mode.empty() : std::isnan(wishes.values[which]))
+        return true;
+    const Option o = describe(handle, name);
+    if (!o.offered() || o.text != text)
+        return true;
+    // The area is set in millimetres only; a device that counts it in pixels keeps its own.
+    if (which >= TopLeftX && o.unit != kUnitMm)
+        return true;
+    const SANE_Option_Descriptor* option = nullptr;
+    const SANE_Int index = findOption(handle, name, &option);
+    if (index < 0)
+        return true;
+    SANE_Int info = 0;
+    SANE_Status status = SANE_STATUS_GOOD;
+    if (text) {
+        const std::string chosen = fitText(o, wishes.mode);
+        if (chosen.empty())
+            return true;
+        std::vector<char> value(std::max(size_t(option->size), chosen.size() + 1), '\0');
+        std::copy(chosen.begin(), chosen.end(), value.begin());
+        status = sane_control_option(handle, index, SANE_ACTION_SET_VALUE, value.data(), &info);
+    } else {
+        SANE_Word value = toWord(option, fitNumber(o, wishes.values[which]));
+        status = sane_control_option(handle, index, SANE_ACTION_SET_VALUE, &value, &info);
+    }
+    // SANE_INFO_RELOAD_OPTIONS: other options have changed (a new mode may
+    // bring other resolutions). Every option is looked up and described afresh
+    // before it is set, so the next one is fitted to what the device allows now.
+    (void)info;
+    if (status == SANE_STATUS_GOOD)
+        return true;
+    Payload p;
+    p.number(std::int32_t(Stage::Setting));
+    p.number(status);
+    p.text((std::string(name) + ": " + sane_strstatus(status)).c_str());
+    p.send(Type::Failure);
+    return false;
+}
+
+// The area's corners in an order in which the top left never passes the
+// bottom right, which some devices refuse.
+bool setOptions(SANE_Handle handle, const Wishes& wishes) {
+    using namespace ScanOptions;
+    if (!setOption(handle, Mode, wishes) || !setOption(handle, Resolution, wishes))
+        return false;
+    for (const auto& [low, high] : {std::pair{TopLeftX, BottomRightX}, std::pair{TopLeftY, BottomRightY}}) {
+        const Option end = describe(handle, kNames[high]);
+        const bool highFirst =
+            !std::isnan(wishes.values[low]) && end.offered() && wishes.values[low] >= end.number;
+        const Index order[2] = {highFirst ? high : low, highFirst ? low : high};
+        for (const Index which : order)
+            if (!setOption(handle, which, wishes))
+                return false;
+    }
+    return true;
 }
 
 bool isColourPass(SANE_Frame format) {
@@ -406,7 +574,42 @@ void acquire(SANE_Handle handle) {
     }
 }
 
-void scan(const char* device, const char* mode, int dpi) {
+// Opens the device; null after sending a Failure.
+SANE_Handle openDevice(const char* device, std::string name) {
+    if (*device)
+        name = device;
+    SANE_Handle handle = nullptr;
+    const SANE_Status status = sane_open(name.c_str(), &handle);
+    if (status != SANE_STATUS_GOOD) {
+        sendFailure(Stage::Open, status);
+        return nullptr;
+    }
+    return handle;
+}
+
+void options(const char* device) {
+    std::string name;
+    if (!sendDevices(&name))
+        return;
+    SANE_Handle handle = openDevice(device, name);
+    if (!handle)
+        return;
+    {
+        std::lock_guard lock(g_handleMutex);
+        g_handle = handle;
+    }
+    fault("options");
+    sendOptions(handle);
+    send(Type::Done, nullptr, 0);
+    ending();
+    {
+        std::lock_guard lock(g_handleMutex);
+        g_handle = nullptr;
+    }
+    sane_close(handle);
+}
+
+void scan(const char* device, const Wishes& wishes) {
     std::string name;
     if (!sendDevices(&name))
         return;
@@ -414,24 +617,18 @@ void scan(const char* device, const char* mode, int dpi) {
         sendFailure(Stage::Scan, SANE_STATUS_CANCELLED);
         return;
     }
-    if (*device)
-        name = device;
-    SANE_Handle handle = nullptr;
-    const SANE_Status status = sane_open(name.c_str(), &handle);
-    if (status != SANE_STATUS_GOOD) {
-        sendFailure(Stage::Open, status);
+    SANE_Handle handle = openDevice(device, name);
+    if (!handle)
         return;
-    }
     {
         std::lock_guard lock(g_handleMutex);
         g_handle = handle;
     }
-    if (*mode)
-        setMode(handle, mode);
-    if (dpi > 0)
-        setResolution(handle, dpi);
-    fault("params");
-    acquire(handle);
+    if (setOptions(handle, wishes)) {
+        fault("params");
+        sendOptions(handle);
+        acquire(handle);
+    }
     ending();
     {
         // Ends the scan in every case: the standard asks for it after the last frame too.
@@ -444,23 +641,50 @@ void scan(const char* device, const char* mode, int dpi) {
 
 [[noreturn]] void usage() {
     static const char text[] = "usage: velmora-scan-helper list\n"
-                               "       velmora-scan-helper scan DEVICE MODE DPI\n"
+                               "       velmora-scan-helper options DEVICE\n"
+                               "       velmora-scan-helper scan DEVICE MODE DPI LEFT TOP RIGHT BOTTOM\n"
                                "Started by Velmora; it speaks a binary protocol on its standard output.\n";
     (void)!write(STDERR_FILENO, text, sizeof text - 1);
     _exit(2);
+}
+
+// A whole number within the bounds; empty gives NaN when allowEmpty.
+bool parseNumber(const char* text, long lo, long hi, bool allowEmpty, double* out) {
+    if (!*text) {
+        *out = NAN;
+        return allowEmpty;
+    }
+    char* end = nullptr;
+    errno = 0;
+    const long value = strtol(text, &end, 10);
+    if (*end || errno != 0 || value < lo || value > hi)
+        return false;
+    *out = double(value);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const bool list = argc == 2 && strcmp(argv[1], "list") == 0;
-    const bool scanning = argc == 5 && strcmp(argv[1], "scan") == 0;
-    if (!list && !scanning)
+    const bool describing = argc == 3 && strcmp(argv[1], "options") == 0;
+    const bool scanning = argc == 9 && strcmp(argv[1], "scan") == 0;
+    if (!list && !describing && !scanning)
         usage();
-    char* end = nullptr;
-    const long dpi = scanning ? strtol(argv[4], &end, 10) : 0;
-    if (scanning && (*end || dpi < 0 || dpi > 100000))
-        usage();
+    Wishes wishes;
+    if (scanning) {
+        double dpi = 0;
+        if (!parseNumber(argv[4], 0, 100000, false, &dpi))
+            usage();
+        wishes.mode = argv[3];
+        wishes.values[ScanOptions::Resolution] = dpi > 0 ? dpi : NAN;
+        for (int i = 0; i < 4; ++i) {
+            double micrometres = 0;
+            if (!parseNumber(argv[5 + i], 0, 10'000'000, true, &micrometres))
+                usage();
+            wishes.values[ScanOptions::TopLeftX + i] = micrometres / 1000.0;
+        }
+    }
     g_setCancelType = reinterpret_cast<int (*)(int, int*)>(dlsym(RTLD_NEXT, "pthread_setcanceltype"));
     if (!g_setCancelType)
         return 2;
@@ -496,8 +720,10 @@ int main(int argc, char** argv) {
     }
     if (list)
         sendDevices();
+    else if (describing)
+        options(argv[2]);
     else
-        scan(argv[2], argv[3], int(dpi));
+        scan(argv[2], wishes);
     ending();
     sane_exit();
     _exit(0);

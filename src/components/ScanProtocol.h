@@ -7,8 +7,11 @@
 // The program starts the helper with its standard input and output on one
 // local socket:
 //   velmora-scan-helper list
-//   velmora-scan-helper scan DEVICE MODE DPI    (empty DEVICE: the first found;
-//                                                empty MODE, DPI 0: the device's own)
+//   velmora-scan-helper options DEVICE
+//   velmora-scan-helper scan DEVICE MODE DPI LEFT TOP RIGHT BOTTOM
+// An empty DEVICE is the first found; an empty MODE, DPI 0 and empty corners
+// keep the device's own. The corners of the scan area are in thousandths of a
+// millimetre, from the top left corner of the bed.
 // The helper answers with framed messages on its standard output; the program
 // may send one byte, kCancel, on the helper's standard input, and the end of
 // that input means the same.
@@ -19,9 +22,11 @@
 // number and that many bytes of UTF-8.
 //
 // list: Devices, or Failure.
-// scan: Devices; when that list is empty, nothing more. Then per frame (one, or
-// three colour passes) Parameters, Rows..., FrameEnd; then Done. A Failure may
-// stand anywhere and ends the stream.
+// options: Devices; when that list is empty, nothing more. Then Options, Done.
+// scan: Devices; when that list is empty, nothing more. Then Options (the
+// values the device took), and per frame (one, or three colour passes)
+// Parameters, Rows..., FrameEnd; then Done. A Failure may stand anywhere and
+// ends the stream.
 //
 // Only the helper includes SANE's headers; the numbers below are SANE's own.
 #include <cstdint>
@@ -37,10 +42,18 @@ enum class Type : std::uint8_t {
     FrameEnd = 'F',   // empty: the current frame is complete
     Done = 'Z',       // empty: every frame has been sent
     Failure = 'E',    // stage, SANE status, text: SANE's words for the status
+    Options = 'O',    // per option of ScanOptions::kNames, see below
 };
 
+// An option in an Options message: state, text (0 or 1), integer (0 or 1),
+// unit, constraint; then for a string option its value and, for a list, the
+// count and the texts; for a number option its value and, for a range, min,
+// max and step, for a list the count and the numbers. Numbers of options are
+// in thousandths (milli-dpi, micrometres).
+
 // Where a Failure happened.
-enum class Stage : std::int32_t { Init = 1, List = 2, Open = 3, Scan = 4 };
+// Setting: the device refused an allowed value; the text names the option.
+enum class Stage : std::int32_t { Init = 1, List = 2, Open = 3, Scan = 4, Setting = 5 };
 
 inline constexpr std::int32_t kStatusCancelled = 2; // SANE_STATUS_CANCELLED
 
@@ -56,6 +69,7 @@ inline constexpr std::uint32_t kMaxDevices = 256;
 inline constexpr std::uint32_t kMaxDevicesSize = 4 + kMaxDevices * 4 * (2 + kMaxText);
 inline constexpr std::uint32_t kMaxFailureSize = 4 + 4 + 2 + kMaxText;
 inline constexpr std::uint32_t kMaxRowsSize = 4 * 1024 * 1024;
+inline constexpr std::uint32_t kMaxOptionsSize = 4 * 1024 * 1024;
 // So that a Rows message can always hold one row.
 inline constexpr std::int32_t kMaxBytesPerLine = std::int32_t(kMaxRowsSize);
 
@@ -75,9 +89,24 @@ inline std::uint32_t maxPayload(std::uint8_t type, bool* known) {
         return 0;
     case Type::Failure:
         return kMaxFailureSize;
+    case Type::Options:
+        return kMaxOptionsSize;
     }
     *known = false;
     return 0;
+}
+
+// An option's number in thousandths, as it travels; clamped to what fits.
+inline std::int32_t toMilli(double value) {
+    const double milli = value * 1000.0;
+    if (!(milli > -2147483000.0))
+        return -2147483000;
+    if (milli > 2147483000.0)
+        return 2147483000;
+    return static_cast<std::int32_t>(milli < 0 ? milli - 0.5 : milli + 0.5);
+}
+inline double fromMilli(std::int32_t milli) {
+    return milli / 1000.0;
 }
 
 inline void putU32(unsigned char* out, std::uint32_t value) {

@@ -57,6 +57,10 @@ constexpr Message kMessages[] = {
     {"Label56", "Your workspace folder %1 cannot be set up, so photos and gallery pictures cannot be saved."},
     {"Label57", "Velmora is already running but does not answer. Wait until it has finished its work, or "
                 "close it, and try again."},
+    {"Label76", "Reading the settings of %1..."},
+    {"Label77", "Scanning the preview on %1..."},
+    {"Label78", "Scanner %1: %2"},
+    {"Label79", "%1 x %2 pixels"},
     {"Label52", "The help pages were not found in %1."},
     {"Label53", "This link leads out of the help and was not opened: %1"},
     {"Label54", "The help page %1 was not found."},

@@ -8,6 +8,7 @@
 #include "core/DocumentSource.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
+#include "tools/ScanDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,11 +179,35 @@ void Acquisition::SelecionarCapturaTWAIN1Click() {
     Registry::WriteValue(QLatin1String(SourceValueName), m_source);
 }
 
+void Acquisition::failed(const QString& device, const Sane::ScanResult& result) {
+    using Outcome = Sane::ScanResult::Outcome;
+    // No source, a failure and a cancel all read the same to the user, but
+    // what went wrong, and with which device, follows.
+    QString text = m_main.MessageText(QStringLiteral("Label3"));
+    if (result.outcome == Outcome::NoDevice)
+        text += QLatin1Char('\n') + result.error;
+    else if (result.outcome != Outcome::Cancelled && !result.error.isEmpty())
+        text += QLatin1Char('\n') +
+                (device.isEmpty() ? result.error
+                                  : m_main.MessageText(QStringLiteral("Label78")).arg(device, result.error));
+    Dialogs::ShowError(m_main.mainWidget(), text);
+}
+
 void Acquisition::CapturaTWAIN1Click() {
     m_main.click(CommandId::BT_SCROLL);
 
+    // The scan's settings, from what the device offers.
     Sane::ScanRequest request;
-    request.deviceName = m_source;
+    {
+        ScanDialog dialog(m_main, m_source, m_main.mainWidget());
+        dialog.load();
+        if (dialog.exec() != QDialog::Accepted) {
+            const QString device = dialog.failure().device.isEmpty() ? m_source : dialog.failure().device;
+            failed(device, dialog.failure());
+            return;
+        }
+        request = dialog.request();
+    }
     request.maxPixels = Pictures::MaxPixels;
     const Sane::ScanResult result = acquireWithProgress(request, m_main.mainWidget());
     if (result.outcome == Sane::ScanResult::Outcome::TooLarge) {
@@ -196,9 +221,8 @@ void Acquisition::CapturaTWAIN1Click() {
         return;
     }
     if (!result.ok()) {
-        // No source, a failure and a cancel all read the same to the user; the
-        // clipboard keeps what it had.
-        Dialogs::ShowError(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label3")));
+        // The clipboard keeps what it had.
+        failed(request.deviceName, result);
         return;
     }
 

@@ -3,6 +3,9 @@
 #include <QString>
 
 class MainContext;
+namespace Sane {
+struct ScanResult;
+}
 
 // Select Twain Source and Twain Acquire: pictures from scanners and cameras,
 // through SANE, handed to a new document by way of the clipboard.
@@ -20,6 +23,9 @@ public:
     static constexpr auto SourceValueName = "ScannerSource";
 
 private:
+    // Twain acquire failed, with the reason when there is one.
+    void failed(const QString& device, const Sane::ScanResult& result);
+
     MainContext& m_main;
     QString m_source;
 };

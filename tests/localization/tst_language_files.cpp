@@ -11,6 +11,7 @@
 #include "preferences/PreferencesDialog.h"
 #include "support/TestWorkspace.h"
 #include "tools/HistoryWindow.h"
+#include "tools/ScanDialog.h"
 
 #include <QTest>
 #include <functional>
@@ -45,6 +46,10 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
          [](TF_HAIR&) -> QWidget* {
              return new PicturePrintDialog(QImage(4, 3, QImage::Format_RGB32),
                                            PicturePrinting::SharedPrinter());
+         }},
+        {"F_SCAN",
+         [](TF_HAIR& main) -> QWidget* {
+             return new ScanDialog(main, QStringLiteral("test:0"));
          }},
     };
     return windows;

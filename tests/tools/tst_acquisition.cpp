@@ -1,6 +1,7 @@
 // Select Twain Source and Twain Acquire on SANE's test backend: documents made
 // from scans, the numbering of their temporary files, failures and cancelling,
-// the source dialog, and the reading of every frame format the backend sends.
+// the source dialog, the scan dialog and the options it sets, and the reading
+// of every frame format the backend sends.
 // SANE runs in the scanner helper; a test build of it that misbehaves on
 // request (VELMORA_SCAN_FAULT, see ScanHelper.cpp) stands for helpers that
 // crash, hang or send malformed frames, and every case checks that no helper
@@ -13,24 +14,33 @@
 #include "document/PhotoDocument.h"
 #include "support/ProgramFixture.h"
 #include "tools/Acquisition.h"
+#include "tools/ScanDialog.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 #include <csignal>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -45,6 +55,10 @@ const QStringList kSlowish{QStringLiteral("read-delay true"), QStringLiteral("re
 // did not stop it.
 const QStringList kSlow = kSlowish + QStringList{QStringLiteral("br_x 200.0"), QStringLiteral("br_y 200.0")};
 const QString kFailed = QStringLiteral("Twain acquire failed.");
+// The failure followed by what went wrong with which device.
+QString failedWith(const QString& device, const QString& reason) {
+    return QStringLiteral("%1\nScanner %2: %3").arg(kFailed, device, reason);
+}
 
 const QString kEnded = QStringLiteral("The scanner helper ended unexpectedly.");
 const QString kSilent = QStringLiteral("The scanner helper stopped answering.");
@@ -141,6 +155,23 @@ private slots:
     void sourceDialogShowsHelperFailure_data();
     void sourceDialogShowsHelperFailure();
 
+    void optionFitting_data();
+    void optionFitting();
+    void modeKinds_data();
+    void modeKinds();
+    void optionsReachTheDevice_data();
+    void optionsReachTheDevice();
+    void deviceOptionsAreRead();
+    void scanDialogByMouseAndKeys();
+    void deviceWithoutOptions_data();
+    void deviceWithoutOptions();
+    void resolutionList();
+    void paperSizes_data();
+    void paperSizes();
+    void previewStopsAndDialogStays();
+    void storedChoiceThatCannotBeRead_data();
+    void storedChoiceThatCannotBeRead();
+
 private:
     // The test backend reads its configuration at every sane_init, so each
     // case writes its own: the base of the test tree plus extra lines.
@@ -154,8 +185,19 @@ private:
     // commits that fault, or no helper at all for kMissing. A helper that hangs
     // is given up on after a second.
     void useHelper(const QString& fault);
+    // The helper's test build standing for a device that lacks the named
+    // options, or lists these resolutions instead of its range.
+    void useFakeDevice(const QString& hidden, const QString& resolutions = {});
+    // The scan dialog once the device's options are in; null before.
+    static ScanDialog* readyScanDialog();
+    // Twain Acquire, with act run on the scan dialog once it is ready.
+    bool acquireWith(const std::function<void(ScanDialog*)>& act);
 
     QTemporaryDir m_config;
+    // Every acquisition opens the scan dialog; unless a case drives it, it is
+    // answered with its Scan button as soon as it is ready.
+    QTimer m_scanAnswer;
+    bool m_autoScan = true;
     QByteArray m_baseDll;
     QByteArray m_baseTest;
 };
@@ -173,6 +215,42 @@ void AcquisitionTest::initTestCase() {
     qputenv("SANE_CONFIG_DIR", QFile::encodeName(m_config.path()));
     QVERIFY(QFileInfo(QStringLiteral(VELMORA_SCAN_HELPER)).isExecutable());
     QVERIFY(QFileInfo(QStringLiteral(VELMORA_SCAN_HELPER_FAULTY)).isExecutable());
+    connect(&m_scanAnswer, &QTimer::timeout, this, [this] {
+        if (ScanDialog* dialog = m_autoScan ? readyScanDialog() : nullptr)
+            dialog->findChild<QPushButton*>(QStringLiteral("BtnOK"))->click();
+    });
+    m_scanAnswer.start(5);
+}
+
+ScanDialog* AcquisitionTest::readyScanDialog() {
+    auto* dialog = qobject_cast<ScanDialog*>(QApplication::activeModalWidget());
+    auto* ok = dialog ? dialog->findChild<QPushButton*>(QStringLiteral("BtnOK")) : nullptr;
+    return ok && ok->isEnabled() && dialog->isVisible() ? dialog : nullptr;
+}
+
+bool AcquisitionTest::acquireWith(const std::function<void(ScanDialog*)>& act) {
+    m_autoScan = false;
+    ModalDriver driver([] { return readyScanDialog(); },
+                       [&act](QWidget* w) {
+                           act(static_cast<ScanDialog*>(w));
+                           // A check that failed inside left the dialog open.
+                           if (QTest::currentTestFailed() && w->isVisible())
+                               static_cast<ScanDialog*>(w)->done(QDialog::Rejected);
+                       });
+    window->click(CommandId::CapturaTWAIN1);
+    m_autoScan = true;
+    return driver.acted();
+}
+
+void AcquisitionTest::useFakeDevice(const QString& hidden, const QString& resolutions) {
+    Sane::HelperOptions options;
+    options.program = QStringLiteral(VELMORA_SCAN_HELPER_FAULTY);
+    Sane::SetHelperOptions(options);
+    qunsetenv("VELMORA_SCAN_FAULT");
+    qputenv("VELMORA_SCAN_HIDE", hidden.toUtf8());
+    qputenv("VELMORA_SCAN_RESOLUTIONS", resolutions.toUtf8());
+    if (resolutions.isEmpty())
+        qunsetenv("VELMORA_SCAN_RESOLUTIONS");
 }
 
 void AcquisitionTest::useHelper(const QString& fault) {
@@ -209,7 +287,10 @@ void AcquisitionTest::appendConfig(const QStringList& extra) {
 
 void AcquisitionTest::init() {
     useHelper({});
+    m_autoScan = true;
     qunsetenv("VELMORA_SCAN_FAULT_MARK");
+    qunsetenv("VELMORA_SCAN_HIDE");
+    qunsetenv("VELMORA_SCAN_RESOLUTIONS");
     configure({});
     setUp();
     QVERIFY(startWindow(QSize(1000, 800)));
@@ -285,30 +366,46 @@ void AcquisitionTest::failureLeavesClipboard_data() {
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<bool>("withDevice");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("no device") << QStringList() << false << QString();
+    QTest::addColumn<QString>("error");
+    const QString device = QStringLiteral("test:0");
+    QTest::newRow("no device") << QStringList() << false << QString()
+                               << kFailed + QStringLiteral("\nNo scanner or camera was found.");
     QTest::newRow("I/O error mid-scan")
-        << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_IO_ERROR\"")} << true << QString();
+        << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_IO_ERROR\"")} << true << QString()
+        << failedWith(device, QStringLiteral("The scanner stopped: Error during device I/O"));
     QTest::newRow("paper jam") << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_JAMMED\"")}
-                               << true << QString();
-    QTest::newRow("empty feeder") << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_NO_DOCS\"")}
-                                  << true << QString();
-    QTest::newRow("no helper") << QStringList() << true << kMissing;
-    QTest::newRow("helper crashes mid-scan") << QStringList() << true << QStringLiteral("die@rows");
-    QTest::newRow("helper hangs mid-scan") << QStringList() << true << QStringLiteral("hang@rows");
-    QTest::newRow("helper sends a bad frame") << QStringList() << true << QStringLiteral("bad-row@rows");
+                               << true << QString()
+                               << failedWith(device,
+                                             QStringLiteral("The scanner stopped: Document feeder jammed"));
+    QTest::newRow("empty feeder")
+        << QStringList{QStringLiteral("read-status-code \"SANE_STATUS_NO_DOCS\"")} << true << QString()
+        << failedWith(device, QStringLiteral("The scanner stopped: Document feeder out of documents"));
+    QTest::newRow("no helper") << QStringList() << true << kMissing
+                               << kFailed + QStringLiteral(
+                                                "\nThe scanner helper %1/velmora-scan-helper is missing.")
+                                                .arg(QCoreApplication::applicationDirPath());
+    QTest::newRow("helper crashes mid-scan")
+        << QStringList() << true << QStringLiteral("die@rows") << failedWith(device, kEnded);
+    QTest::newRow("helper hangs mid-scan")
+        << QStringList() << true << QStringLiteral("hang@rows") << failedWith(device, kSilent);
+    QTest::newRow("helper sends a bad frame")
+        << QStringList() << true << QStringLiteral("bad-row@rows") << failedWith(device, kMalformed);
+    QTest::newRow("helper crashes reading the options")
+        << QStringList() << true << QStringLiteral("die@options") << failedWith(device, kEnded);
 }
 
 void AcquisitionTest::failureLeavesClipboard() {
     QFETCH(QStringList, extra);
     QFETCH(bool, withDevice);
     QFETCH(QString, fault);
+    QFETCH(QString, error);
     useHelper(fault);
     configure(extra, withDevice);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
     window->click(CommandId::CapturaTWAIN1);
 
-    QCOMPARE(dialogs->errors, QStringList{kFailed});
+    QCOMPARE(dialogs->errors, QStringList{error});
     QVERIFY(window->documents().isEmpty());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
@@ -414,10 +511,8 @@ void AcquisitionTest::sourceDialog() {
 
     // The acquisition takes the chosen source, or the first when none was chosen.
     const QString label = progressLabelDuringAcquire();
-    if (!expected.isEmpty())
-        QVERIFY2(label.contains(expected), qPrintable(label));
-    else
-        QVERIFY2(!label.contains(QStringLiteral("test:")), qPrintable(label));
+    // With none chosen, the first found, named once the scan dialog has found it.
+    QVERIFY2(label.contains(expected.isEmpty() ? QStringLiteral("test:0") : expected), qPrintable(label));
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
 }
@@ -434,7 +529,9 @@ void AcquisitionTest::chosenSourceSurvivesRestart() {
     // A remembered source that has gone away fails like any other acquisition.
     configure({});
     window->click(CommandId::CapturaTWAIN1);
-    QCOMPARE(dialogs->errors, QStringList{kFailed});
+    QCOMPARE(dialogs->errors,
+             QStringList{failedWith(QStringLiteral("test:1"),
+                                    QStringLiteral("The device cannot be opened: Invalid argument"))});
     QCOMPARE(window->documents().size(), 1);
 }
 
@@ -678,6 +775,402 @@ void AcquisitionTest::sourceDialogShowsHelperFailure() {
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(Registry::ReadValue(QLatin1String(Acquisition::SourceValueName)), QStringLiteral("test:0"));
     QCOMPARE(dialogs->errors, QStringList());
+}
+
+void AcquisitionTest::optionFitting_data() {
+    using namespace ScanOptions;
+    QTest::addColumn<int>("constraint");
+    QTest::addColumn<QList<double>>("allowed"); // min, max, step for a range; the entries of a list
+    QTest::addColumn<bool>("integer");
+    QTest::addColumn<double>("wish");
+    QTest::addColumn<double>("expected");
+    const int range = int(Constraint::Range);
+    const int list = int(Constraint::List);
+    QTest::newRow("range: past the top") << range << QList<double>{1, 1200, 1} << true << 5000.0 << 1200.0;
+    QTest::newRow("range: below the bottom") << range << QList<double>{50, 1200, 0} << true << 20.0 << 50.0;
+    QTest::newRow("range: rounded to the step") << range << QList<double>{0, 200, 1} << false << 10.4 << 10.0;
+    QTest::newRow("range: half a step up") << range << QList<double>{0, 200, 1} << false << 10.5 << 11.0;
+    QTest::newRow("range: steps from the bottom")
+        << range << QList<double>{5, 100, 10} << true << 22.0 << 25.0;
+    QTest::newRow("range: never past a top off the steps")
+        << range << QList<double>{0, 10, 3} << true << 10.0 << 9.0;
+    QTest::newRow("range: fixed-point step")
+        << range << QList<double>{0, 215.9, 0.1} << false << 100.04 << 100.0;
+    QTest::newRow("list: nearest below")
+        << list << QList<double>{75, 150, 300, 600} << true << 200.0 << 150.0;
+    QTest::newRow("list: nearest above")
+        << list << QList<double>{75, 150, 300, 600} << true << 240.0 << 300.0;
+    QTest::newRow("list: past the end")
+        << list << QList<double>{75, 150, 300, 600} << true << 9600.0 << 600.0;
+    QTest::newRow("none: whole numbers")
+        << int(Constraint::None) << QList<double>() << true << 299.6 << 300.0;
+    QTest::newRow("no number keeps the value")
+        << range << QList<double>{1, 1200, 1} << true << std::numeric_limits<double>::quiet_NaN() << 150.0;
+}
+
+void AcquisitionTest::optionFitting() {
+    QFETCH(int, constraint);
+    QFETCH(QList<double>, allowed);
+    QFETCH(bool, integer);
+    QFETCH(double, wish);
+    QFETCH(double, expected);
+    ScanOptions::Option option;
+    option.state = ScanOptions::State::Offered;
+    option.integer = integer;
+    option.number = 150;
+    option.constraint = ScanOptions::Constraint(constraint);
+    if (option.constraint == ScanOptions::Constraint::Range) {
+        option.min = allowed[0];
+        option.max = allowed[1];
+        option.step = allowed[2];
+    } else {
+        option.numbers.assign(allowed.cbegin(), allowed.cend());
+    }
+    QVERIFY2(qAbs(ScanOptions::fitNumber(option, wish) - expected) < 1e-9,
+             qPrintable(QString::number(ScanOptions::fitNumber(option, wish))));
+}
+
+void AcquisitionTest::modeKinds_data() {
+    QTest::addColumn<QStringList>("modes");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("gray");
+    QTest::newRow("standard names, any case") << QStringList{"Lineart", "GRAY", "color"} << "color"
+                                              << "GRAY";
+    QTest::newRow("backends' own names")
+        << QStringList{"Lineart", "True Gray", "24bit Color", "48bit Color"} << "24bit Color"
+        << "True Gray";
+    QTest::newRow("the standard name first") << QStringList{"24bit Color", "Color"} << "Color"
+                                             << "";
+    QTest::newRow("lineart only") << QStringList{"Lineart", "Halftone"} << ""
+                                  << "";
+}
+
+void AcquisitionTest::modeKinds() {
+    QFETCH(QStringList, modes);
+    QFETCH(QString, colour);
+    QFETCH(QString, gray);
+    ScanOptions::Option mode;
+    mode.text = true;
+    for (const QString& m : modes)
+        mode.texts.push_back(m.toStdString());
+    QCOMPARE(QString::fromStdString(ScanOptions::modeOfKind(mode, ScanOptions::ModeKind::Colour)), colour);
+    QCOMPARE(QString::fromStdString(ScanOptions::modeOfKind(mode, ScanOptions::ModeKind::Gray)), gray);
+    QCOMPARE(QString::fromStdString(ScanOptions::fitText(mode, "halftone")),
+             modes.contains(QStringLiteral("Halftone")) ? QStringLiteral("Halftone") : QString());
+}
+
+void AcquisitionTest::optionsReachTheDevice_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("resolution");
+    QTest::addColumn<QRectF>("area"); // millimetres; empty keeps the device's
+    QTest::addColumn<QRectF>("taken");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("gray");
+    const QString colour = QStringLiteral("Color");
+    const QString gray = QStringLiteral("Gray");
+    // The device takes whole millimetres and counts whole pixels of its area.
+    QTest::newRow("grey, 300 dpi, chosen area")
+        << gray << 300 << QRectF(10, 20, 30, 50) << QRectF(10, 20, 30, 50) << QSize(354, 590) << true;
+    QTest::newRow("colour, 75 dpi, the device's area")
+        << colour << 75 << QRectF() << QRectF(0, 0, 20, 30) << QSize(59, 88) << false;
+    QTest::newRow("mode named in another case")
+        << QStringLiteral("gray") << 150 << QRectF() << QRectF(0, 0, 20, 30) << kScanSize << true;
+    QTest::newRow("corners rounded to whole millimetres")
+        << colour << 100 << QRectF(10.4, 20.6, 30.2, 49.7) << QRectF(10, 21, 31, 49) << QSize(122, 192)
+        << false;
+    QTest::newRow("resolution past the top")
+        << gray << 5000 << QRectF(0, 0, 5, 5) << QRectF(0, 0, 5, 5) << QSize(236, 236) << true;
+    QTest::newRow("area past the bed")
+        << colour << 100 << QRectF(190, 185, 50, 50) << QRectF(190, 185, 10, 15) << QSize(39, 59) << false;
+    // The top left corner beyond the device's bottom right one: set after it.
+    QTest::newRow("area below the device's")
+        << gray << 100 << QRectF(50, 60, 20, 20) << QRectF(50, 60, 20, 20) << QSize(78, 78) << true;
+}
+
+void AcquisitionTest::optionsReachTheDevice() {
+    QFETCH(QString, mode);
+    QFETCH(int, resolution);
+    QFETCH(QRectF, area);
+    QFETCH(QRectF, taken);
+    QFETCH(QSize, size);
+    QFETCH(bool, gray);
+    configure({});
+    Sane::ScanRequest request;
+    request.mode = mode;
+    request.resolution = resolution;
+    if (!area.isEmpty())
+        request.area = area;
+    Sane::Scan scan(request);
+    const Sane::ScanResult result = scan.run();
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(result.device, QStringLiteral("test:0"));
+    // What the device took, read back from it.
+    QCOMPARE(QString::fromStdString(result.options[ScanOptions::Mode].current), gray ? "Gray" : "Color");
+    QCOMPARE(result.options[ScanOptions::Resolution].number, double(qMin(resolution, 1200)));
+    QCOMPARE(result.options.area(), taken);
+    // And what it sent.
+    QCOMPARE(result.image.size(), size);
+    QCOMPARE(result.gray, gray);
+    bool allGray = true;
+    for (int y = 0; y < result.image.height(); ++y)
+        for (int x = 0; x < result.image.width(); ++x) {
+            const QRgb p = result.image.pixel(x, y);
+            allGray = allGray && qRed(p) == qGreen(p) && qGreen(p) == qBlue(p);
+        }
+    QCOMPARE(allGray, gray);
+}
+
+void AcquisitionTest::deviceOptionsAreRead() {
+    using namespace ScanOptions;
+    configure({});
+    Sane::ScanRequest request;
+    request.optionsOnly = true;
+    Sane::Scan read(request);
+    const Sane::ScanResult result = read.run();
+    QCOMPARE(result.outcome, Sane::ScanResult::Outcome::Options);
+    QVERIFY(result.image.isNull());
+    const Sane::DeviceOptions& o = result.options;
+    QVERIFY(o[Mode].texts == (std::vector<std::string>{"Gray", "Color"}));
+    QCOMPARE(o.mode(ModeKind::Colour), QStringLiteral("Color"));
+    QCOMPARE(o.mode(ModeKind::Gray), QStringLiteral("Gray"));
+    QVERIFY(o[Resolution].constraint == Constraint::Range);
+    QCOMPARE(o[Resolution].min, 1.0);
+    QCOMPARE(o[Resolution].max, 1200.0);
+    QCOMPARE(o[Resolution].step, 1.0);
+    QCOMPARE(o[Resolution].number, 150.0);
+    QCOMPARE(o[Resolution].unit, kUnitDpi);
+    QVERIFY(o.offersArea());
+    QCOMPARE(o.bed(), QRectF(0, 0, 200, 200));
+    QCOMPARE(o.area(), QRectF(0, 0, 20, 30));
+}
+
+void AcquisitionTest::scanDialogByMouseAndKeys() {
+    configure({});
+    QRectF drawn;
+    QString paperAfterDrawing;
+    bool previewShown = false;
+    const bool acted = acquireWith([&](ScanDialog* dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("F_SCAN"));
+        QCOMPARE(dialog->device(), QStringLiteral("test:0"));
+        auto* grey = dialog->findChild<QRadioButton*>(QStringLiteral("RadioGrey"));
+        auto* resolution = dialog->findChild<QSpinBox*>(QStringLiteral("EditResolution"));
+        QVERIFY(grey->isVisible() && resolution->isVisible());
+        QVERIFY(!dialog->findChild<QComboBox*>(QStringLiteral("ComboResolution"))->isVisible());
+        // On its circle: a radio button takes clicks on its circle and caption only.
+        QTest::mouseClick(grey, Qt::LeftButton, {}, QPoint(8, grey->height() / 2));
+        QVERIFY(grey->isChecked());
+
+        // The preview covers the whole bed at a low resolution.
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnPreview")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->preview()->picture().isNull(), 20'000);
+        QTRY_VERIFY(readyScanDialog() == dialog);
+        const QSize previewSize = dialog->preview()->picture().size();
+        QVERIFY2(previewSize.width() <= 512 && previewSize == QSize(previewSize.width(), previewSize.width()),
+                 qPrintable(QStringLiteral("%1x%2").arg(previewSize.width()).arg(previewSize.height())));
+        previewShown = true;
+
+        // An area dragged on the preview.
+        ScanPreview* preview = dialog->preview();
+        const QPoint from = preview->toWidget(QPointF(10, 20)).toPoint();
+        const QPoint to = preview->toWidget(QPointF(40, 70)).toPoint();
+        QTest::mousePress(preview, Qt::LeftButton, {}, from);
+        QTest::mouseMove(preview, (from + to) / 2);
+        QTest::mouseMove(preview, to);
+        QTest::mouseRelease(preview, Qt::LeftButton, {}, to);
+        drawn = preview->area();
+        paperAfterDrawing = dialog->findChild<QComboBox*>(QStringLiteral("ComboPaper"))->currentText();
+        QVERIFY(dialog->request().area == std::optional<QRectF>(drawn));
+
+        // Then set exactly from the keyboard: 300 dpi over 10, 20, 30 x 50 mm.
+        const auto type = [](QAbstractSpinBox* box, const QString& text) {
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, text);
+            QTest::keyClick(box, Qt::Key_Tab);
+        };
+        type(resolution, QStringLiteral("300"));
+        type(dialog->findChild<QDoubleSpinBox*>(QStringLiteral("EditLeft")), QStringLiteral("10"));
+        type(dialog->findChild<QDoubleSpinBox*>(QStringLiteral("EditTop")), QStringLiteral("20"));
+        type(dialog->findChild<QDoubleSpinBox*>(QStringLiteral("EditWidth")), QStringLiteral("30"));
+        type(dialog->findChild<QDoubleSpinBox*>(QStringLiteral("EditHeight")), QStringLiteral("50"));
+        QCOMPARE(preview->area(), QRectF(10, 20, 30, 50));
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("LabelSize"))->text(),
+                 QStringLiteral("354 x 590 pixels"));
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnOK")), Qt::LeftButton);
+    });
+    QVERIFY(acted);
+    QVERIFY(previewShown);
+    // The drag drew the area, give or take a pixel of the preview.
+    const QRectF wanted(10, 20, 30, 50);
+    for (const auto& [got, want] :
+         {std::pair{drawn.left(), wanted.left()}, std::pair{drawn.top(), wanted.top()},
+          std::pair{drawn.right(), wanted.right()}, std::pair{drawn.bottom(), wanted.bottom()}})
+        QVERIFY2(qAbs(got - want) < 1.5, qPrintable(QStringLiteral("%1 for %2").arg(got).arg(want)));
+    QCOMPARE(paperAfterDrawing, QStringLiteral("Custom area"));
+
+    // A grey document of the chosen size.
+    QCOMPARE(dialogs->errors, QStringList());
+    QCOMPARE(window->documents().size(), 1);
+    const QImage photo = window->activeDocument()->Image1->photo();
+    QCOMPARE(photo.size(), QSize(354, 590));
+    for (int y = 0; y < photo.height(); y += 7)
+        for (int x = 0; x < photo.width(); x += 7) {
+            const QRgb p = photo.pixel(x, y);
+            QVERIFY(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p));
+        }
+
+    // The choice is offered the next time, and in the next run; Cancel scans nothing.
+    QVERIFY(ScanDialog::StoredChoice(QStringLiteral("test:0")) ==
+            std::optional(ScanDialog::Choice{QStringLiteral("Gray"), 300, QRectF(10, 20, 30, 50), 0}));
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    bool offered = false;
+    QVERIFY(acquireWith([&offered](ScanDialog* dialog) {
+        offered = dialog->findChild<QRadioButton*>(QStringLiteral("RadioGrey"))->isChecked() &&
+                  dialog->findChild<QSpinBox*>(QStringLiteral("EditResolution"))->value() == 300 &&
+                  dialog->preview()->area() == QRectF(10, 20, 30, 50);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }));
+    QVERIFY(offered);
+    QCOMPARE(dialogs->errors, QStringList{kFailed});
+    QVERIFY(window->documents().isEmpty());
+}
+
+void AcquisitionTest::deviceWithoutOptions_data() {
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("no option at all") << QStringLiteral("mode,resolution,tl-x,tl-y,br-x,br-y") << kScanSize;
+    // The rest as chosen: 300 dpi over 5 x 5 mm.
+    QTest::newRow("no mode") << QStringLiteral("mode") << QSize(59, 59);
+    QTest::newRow("no resolution, the device's 150 dpi") << QStringLiteral("resolution") << QSize(29, 29);
+    QTest::newRow("one corner missing") << QStringLiteral("br-y") << QSize(236, 354);
+}
+
+void AcquisitionTest::deviceWithoutOptions() {
+    QFETCH(QString, hidden);
+    QFETCH(QSize, size);
+    useFakeDevice(hidden);
+    configure({});
+    // Asked for by a choice made on another day.
+    ScanDialog::StoreChoice(QStringLiteral("test:0"),
+                            ScanDialog::Choice{QStringLiteral("Gray"), 300, QRectF(0, 0, 5, 5), 0});
+    const QStringList names = hidden.split(QLatin1Char(','));
+    QVERIFY(acquireWith([&](ScanDialog* dialog) {
+        const bool area = !names.contains(QStringLiteral("br-y"));
+        QCOMPARE(dialog->findChild<QGroupBox*>(QStringLiteral("GroupMode"))->isVisible(),
+                 !names.contains(QStringLiteral("mode")));
+        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("EditResolution"))->isVisible(),
+                 !names.contains(QStringLiteral("resolution")));
+        QCOMPARE(dialog->findChild<QGroupBox*>(QStringLiteral("GroupArea"))->isVisible(), area);
+        // The preview works all the same.
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnPreview")), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->preview()->picture().isNull(), 20'000);
+        QTRY_VERIFY(readyScanDialog() == dialog);
+        QTest::keyClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnOK")), Qt::Key_Space);
+    }));
+    QCOMPARE(dialogs->errors, QStringList());
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->activeDocument()->Image1->photo().size(), size);
+}
+
+void AcquisitionTest::resolutionList() {
+    useFakeDevice({}, QStringLiteral("75,150,300,600"));
+    configure({});
+    QStringList items;
+    QVERIFY(acquireWith([&items](ScanDialog* dialog) {
+        auto* list = dialog->findChild<QComboBox*>(QStringLiteral("ComboResolution"));
+        QVERIFY(list->isVisible());
+        QVERIFY(!dialog->findChild<QSpinBox*>(QStringLiteral("EditResolution"))->isVisible());
+        for (int i = 0; i < list->count(); ++i)
+            items << list->itemText(i);
+        QCOMPARE(list->currentText(), QStringLiteral("150"));
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return); // the default button: Scan
+    }));
+    QCOMPARE(items, (QStringList{"75", "150", "300", "600"}));
+    QCOMPARE(dialogs->errors, QStringList());
+    QCOMPARE(window->documents().size(), 1);
+    QCOMPARE(window->activeDocument()->Image1->photo().size(), QSize(236, 354));
+    QCOMPARE(ScanDialog::StoredChoice(QStringLiteral("test:0"))->resolution, 300);
+}
+
+void AcquisitionTest::paperSizes_data() {
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<QRectF>("area");
+    QTest::addColumn<QString>("shown");
+    // From the device's own area (a custom one), Down moves through the
+    // papers that fit the 200 mm bed: A4, A5 and Letter do not.
+    QTest::newRow("whole bed") << 1 << QRectF(0, 0, 200, 200) << QStringLiteral("Whole bed");
+    QTest::newRow("A6") << 2 << QRectF(0, 0, 105, 148) << QStringLiteral("A6 (105 x 148 mm)");
+    QTest::newRow("10 x 15 cm") << 3 << QRectF(0, 0, 100, 150) << QStringLiteral("10 x 15 cm");
+    QTest::newRow("9 x 13 cm") << 5 << QRectF(0, 0, 90, 130) << QStringLiteral("9 x 13 cm");
+}
+
+void AcquisitionTest::paperSizes() {
+    QFETCH(int, downs);
+    QFETCH(QRectF, area);
+    QFETCH(QString, shown);
+    configure({});
+    std::optional<QRectF> chosen;
+    QString text;
+    QVERIFY(acquireWith([&](ScanDialog* dialog) {
+        auto* paper = dialog->findChild<QComboBox*>(QStringLiteral("ComboPaper"));
+        QCOMPARE(paper->currentText(), QStringLiteral("Custom area"));
+        paper->setFocus();
+        QTRY_VERIFY(paper->hasFocus());
+        for (int i = 0; i < downs; ++i)
+            QTest::keyClick(paper, Qt::Key_Down);
+        text = paper->currentText();
+        chosen = dialog->request().area;
+        QCOMPARE(dialog->preview()->area(), area);
+        QTest::keyClick(paper, Qt::Key_Escape);
+    }));
+    QCOMPARE(text, shown);
+    QVERIFY(chosen == std::optional<QRectF>(area));
+    QCOMPARE(dialogs->errors, QStringList{kFailed});
+}
+
+void AcquisitionTest::previewStopsAndDialogStays() {
+    configure(kSlow);
+    bool stayed = false;
+    QVERIFY(acquireWith([&stayed](ScanDialog* dialog) {
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BtnPreview")), Qt::LeftButton);
+        auto* progress = dialog->findChild<QProgressBar*>(QStringLiteral("ProgressPreview"));
+        QTRY_VERIFY_WITH_TIMEOUT(progress->isVisible() && progress->value() > 0, 20'000);
+        QVERIFY(!dialog->findChild<QPushButton*>(QStringLiteral("BtnOK"))->isEnabled());
+        // Esc stops the preview and leaves the dialog open; the next closes it.
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        stayed = dialog->isVisible() && !progress->isVisible() && dialog->preview()->picture().isNull() &&
+                 readyScanDialog() == dialog;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    }));
+    QVERIFY(stayed);
+    QCOMPARE(dialogs->errors, QStringList{kFailed});
+    QVERIFY(window->documents().isEmpty());
+}
+
+void AcquisitionTest::storedChoiceThatCannotBeRead_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("words") << QStringLiteral("Mode=Sepia;Resolution=many;Area=a,b,c,d;Paper=99");
+    QTest::newRow("area of no size") << QStringLiteral("Area=10,10,0,-5;Resolution=-300");
+    QTest::newRow("no pairs") << QStringLiteral(";;;=;");
+}
+
+void AcquisitionTest::storedChoiceThatCannotBeRead() {
+    QFETCH(QString, stored);
+    configure({});
+    QString text = stored;
+    QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser),
+                             Registry::ProgramKey() + QStringLiteral("\\Scanners"),
+                             QStringLiteral("test%3A0"), text, true, Registry::Write));
+    // The device's own values then, and the scan works.
+    window->click(CommandId::CapturaTWAIN1);
+    QCOMPARE(dialogs->errors, QStringList());
+    QCOMPARE(window->activeDocument()->Image1->photo().size(), kScanSize);
 }
 
 QTEST_MAIN(AcquisitionTest)
