@@ -239,6 +239,7 @@ void TF_HAIR::restoreSettings() {
     m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
                                Registry::ReadValue(QStringLiteral("TypeButton")));
     m_colours->RestoreSettings();
+    m_state.SmoothEdges = SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges")));
 }
 
 void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {

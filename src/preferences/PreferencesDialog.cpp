@@ -6,10 +6,14 @@
 #include "components/RegistryStore.h"
 #include "components/WindowPlacement.h"
 #include "core/DesignPalette.h"
+#include "core/Document.h"
 #include "core/HairstyleLibrary.h"
+#include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
+#include "core/WorkingState.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -235,6 +239,12 @@ void TF_OPCOES::buildControls() {
     left->addSpacing(6);
     left->addWidget(addressLabel);
     left->addWidget(EditUpdateURL);
+    CheckSmoothEdges = new QCheckBox(tr("Smooth hairstyle edges"), this);
+    CheckSmoothEdges->setObjectName(QStringLiteral("CheckSmoothEdges"));
+    CheckSmoothEdges->setAccessibleName(CheckSmoothEdges->text());
+    CheckSmoothEdges->setChecked(true);
+    left->addSpacing(6);
+    left->addWidget(CheckSmoothEdges);
     left->addStretch(1);
     columns->addLayout(left);
 
@@ -316,6 +326,7 @@ void TF_OPCOES::buildControls() {
     for (SpeedButton* b : TypeButtons)
         order.append(b);
     order.append(EditUpdateURL);
+    order.append(CheckSmoothEdges);
     for (SpeedButton* b : PaletteButtons)
         order.append(b);
     order << HSVBox1 << BT_GRAVAR << BT_RESET << LbSpeedButton1;
@@ -334,6 +345,8 @@ void TF_OPCOES::FormCreate() {
 
     // A stored choice that names no button leaves the designed one pressed, so
     // one button of each group is always down and Save never writes a stale name.
+    CheckSmoothEdges->setChecked(SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges"))));
+
     const QString style = Registry::ReadValue(QStringLiteral("StylesButton"));
     int styleIndex = int(HairstyleLibrary::FolderNames().indexOf(style));
     for (int i = 0; styleIndex < 0 && i < StyleButtons.size(); ++i)
@@ -411,6 +424,12 @@ void TF_OPCOES::BT_GRAVARClick() {
             return;
     if (!write(QStringLiteral("UpdateURL"), EditUpdateURL->text().trimmed()))
         return;
+    const bool smooth = CheckSmoothEdges->isChecked();
+    if (!write(QStringLiteral("SmoothEdges"), smooth ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    m_main.state().SmoothEdges = smooth;
+    for (Document* document : m_main.documents())
+        document->Image2->setSmoothEdges(smooth);
 
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
@@ -432,6 +451,7 @@ void TF_OPCOES::BT_RESETClick() {
     }
     pressStyle(kResetStyle);
     pressType(kResetType);
+    CheckSmoothEdges->setChecked(true);
     BT_GRAVARClick();
 }
 

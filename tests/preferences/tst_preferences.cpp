@@ -7,11 +7,16 @@
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleOverlay.h"
+#include "core/WorkingState.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,6 +42,8 @@ private slots:
     void saveWritesColourTexts_data();
     void saveWritesColourTexts();
     void saveTakesEditsToTheMainWindow();
+    void smoothEdgesReachOpenDocuments_data();
+    void smoothEdgesReachOpenDocuments();
     void resetAsksFirst_data();
     void resetAsksFirst();
     void gradientBoxRecoloursFirstPressedButton_data();
@@ -298,6 +305,38 @@ void Preferences::saveTakesEditsToTheMainWindow() {
     QCOMPARE(mainPalette()->ButtonColour(5), picked);
 }
 
+void Preferences::smoothEdgesReachOpenDocuments_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing stored: on") << QString() << true;
+    QTest::newRow("stored on") << QStringLiteral("1") << true;
+    QTest::newRow("stored off") << QStringLiteral("0") << false;
+}
+
+void Preferences::smoothEdgesReachOpenDocuments() {
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    if (!stored.isEmpty())
+        QVERIFY(Registry::WriteValue(QStringLiteral("SmoothEdges"), stored));
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->CheckSmoothEdges->isChecked(), shown);
+    dialog()->reject();
+    Document* doc = window->CreateDocument(
+        DocumentSource::FromFile(ws->addPhoto(QStringLiteral("p.png"), 60, 80, Qt::gray)));
+    QVERIFY(doc);
+    QCOMPARE(doc->Image2->smoothEdges(), shown);
+
+    QVERIFY(openDialog());
+    dialog()->CheckSmoothEdges->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog()->CheckSmoothEdges, Qt::Key_Space);
+    QCOMPARE(dialog()->CheckSmoothEdges->isChecked(), !shown);
+    QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
+    QCOMPARE(Registry::ReadValue(QStringLiteral("SmoothEdges")),
+             shown ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(window->state().SmoothEdges, !shown);
+    QCOMPARE(doc->Image2->smoothEdges(), !shown);
+}
+
 void Preferences::resetAsksFirst_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("yes") << true;
@@ -330,6 +369,7 @@ void Preferences::resetAsksFirst() {
         {"IntensityMakeUp", "5"},
         {"StylesButton", "Styles4"},
         {"TypeButton", "Short and Light"},
+        {"SmoothEdges", "1"},
         {"zColor36", "$0022AAFF"},
         {"zColor15", "clMaroon"},
     };
@@ -498,7 +538,7 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(focusable, 3 + 6 + 7 + 1 + 42 + 1 + 3);
+    QCOMPARE(focusable, 3 + 6 + 7 + 1 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
@@ -521,9 +561,9 @@ void Preferences::keyboardReachesEveryControl() {
         order.append(stop);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order,
-             (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "style", "type", "EditUpdateURL",
-                          "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
+    QCOMPARE(order, (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "style", "type",
+                                 "EditUpdateURL", "CheckSmoothEdges", "palette", "HSVBox1", "BT_GRAVAR",
+                                 "BT_RESET", "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {
