@@ -9,8 +9,12 @@ namespace SoftEdges {
 namespace {
 
 // How much of a pixel's alpha its distance to the background leaves: next to it
-// half, one further most, beyond the band all.
-constexpr std::array<double, SoftEdgeBand + 1> kFeather{0.0, 0.5, 0.8};
+// most of it, further in all of it (the band still frees the colours of the
+// fringe).
+constexpr std::array<double, SoftEdgeBand + 1> kFeather{0.0, 0.7, 1.0};
+// Below this share of the strongest hair colour around, a pixel counts as
+// mixed with the background.
+constexpr double kTexture = 0.7;
 
 int KeyDistance(QRgb colour, QRgb key) {
     return std::max({std::abs(qRed(colour) - qRed(key)), std::abs(qGreen(colour) - qGreen(key)),
@@ -69,7 +73,11 @@ QRgb SoftPixel(const Pixels& pixels, QRgb key, int x, int y) {
     if (nearest > SoftEdgeBand)
         return colour;
     // The share of the hair around in this pixel's colour; the rest is background.
-    const double cover = double(KeyDistance(colour, key)) / strongest;
+    // Hair that is only a little lighter than its darkest neighbour is texture,
+    // not background mixed in: it stays as it is.
+    double cover = double(KeyDistance(colour, key)) / strongest;
+    if (cover >= kTexture)
+        cover = 1.0;
     const int alpha = int(std::lround(255.0 * cover * kFeather[std::size_t(nearest)]));
     if (alpha == 0)
         return 0;

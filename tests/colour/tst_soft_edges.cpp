@@ -58,8 +58,8 @@ void SoftEdgesTest::pixels_data() {
     QTest::newRow("three pixels in is unchanged")
         << white << dark << none << QPoint(9, 9) << 255 << 255 << dark << 0;
     QTest::newRow("outline is feathered") << white << dark << none << QPoint(6, 11) << 1 << 254 << dark << 0;
-    QTest::newRow("one pixel in is feathered")
-        << white << dark << none << QPoint(7, 11) << 1 << 254 << dark << 0;
+    QTest::newRow("one pixel in is kept")
+        << white << dark << none << QPoint(7, 11) << 255 << 255 << dark << 0;
     QTest::newRow("fringe on dark hair loses its white")
         << white << dark << Mix(dark, white) << QPoint(5, 11) << 1 << 200 << dark << 3;
     QTest::newRow("fringe corner on dark hair")
