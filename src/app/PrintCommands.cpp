@@ -3,10 +3,10 @@
 #include "app/MainWindow.h"
 
 #include "collections/DocumentSnapshot.h"
+#include "components/FileChecks.h"
 #include "components/PicturePrinting.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 
 void TF_HAIR::bindPrintHandlers() {
     bindHandler(CommandId::Imprimir1, [this] { Imprimir1Click(); });
@@ -26,8 +26,7 @@ void TF_HAIR::releasePrintHandlers() {
 
 void TF_HAIR::Imprimir1Click() {
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const WaitCursor wait;
         // The mode reset first, so the hairstyle carries no grab handles; then
         // the window as the user sees it, 24-bit, into the work view.
         if (!SnapshotActiveDocument(*this))

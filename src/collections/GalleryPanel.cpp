@@ -5,6 +5,7 @@
 #include "collections/PictureDeletion.h"
 #include "collections/PictureFolder.h"
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 #include "components/Glyphs.h"
 #include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
@@ -66,10 +67,12 @@ void GalleryPanel::RefrescaGaleria() {
 
 QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) {
     const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    QString stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
-    QApplication::restoreOverrideCursor();
+    QString stored;
+    {
+        const WaitCursor wait;
+        stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
+    }
     if (stored.isEmpty())
         Dialogs::ShowError(errorParent ? errorParent : m_main.mainWidget(), error);
     RefrescaGaleria();

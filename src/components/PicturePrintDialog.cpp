@@ -1,6 +1,7 @@
 #include "components/PicturePrintDialog.h"
 
 #include "components/Dialogs.h"
+#include "components/FileChecks.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,7 +17,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -354,8 +354,7 @@ void PicturePrintDialog::BtnOKClick() {
     }
     Outcome outcome = Outcome::Failed;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const WaitCursor wait;
         outcome = PrintPicture(m_printer, m_picture, m_settings);
     }
     switch (outcome) {
@@ -390,8 +389,7 @@ void PicturePrintDialog::BtnPdfClick() {
         return;
     bool saved = false;
     {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        const WaitCursor wait;
         saved = SavePdf(answer.path, m_picture, m_settings, m_printer.pageLayout());
     }
     if (!saved) {
