@@ -49,7 +49,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # Libraries from dpkg-shlibdeps; the Qt plug-ins it cannot see are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sane-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -8,9 +8,8 @@ packages=(
   xvfb xauth imagemagick poppler-utils
   desktop-file-utils
   libbenchmark-dev
+  libopencv-dev opencv-data
 )
-# Benchmarks compare against OpenCV; tests never need it.
-if [ "${VELMORA_WITH_OPENCV:-0}" = 1 ]; then packages+=(libopencv-dev); fi
 
 missing=()
 for p in "${packages[@]}"; do

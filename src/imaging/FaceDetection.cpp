@@ -1,0 +1,184 @@
+#include "imaging/FaceDetection.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <opencv2/imgproc.hpp>
+#include <opencv2/objdetect.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <numbers>
+#include <vector>
+
+namespace FaceDetection {
+
+namespace {
+
+const char* const kFaceFile = "haarcascade_frontalface_default.xml";
+const char* const kEyeFile = "haarcascade_eye.xml";
+
+// An eye line steeper than this is two false finds, not a tilted head.
+constexpr double kMostTiltDegrees = 30;
+
+// The grey working copy and the factor back to the photo's pixels.
+struct WorkCopy {
+    cv::Mat grey;
+    double toPhoto = 1;
+};
+
+WorkCopy MakeWorkCopy(const QImage& photo) {
+    QImage source = photo;
+    const bool grey = source.format() == QImage::Format_Grayscale8;
+    if (!grey && source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32 &&
+        source.format() != QImage::Format_ARGB32_Premultiplied)
+        source = source.convertToFormat(QImage::Format_RGB32);
+    // Wraps the pixels without copying them; 32-bit Qt pixels are B, G, R, A in memory.
+    const cv::Mat whole(source.height(), source.width(), grey ? CV_8UC1 : CV_8UC4,
+                        const_cast<uchar*>(source.constBits()), static_cast<size_t>(source.bytesPerLine()));
+
+    WorkCopy work;
+    const int longSide = std::max(source.width(), source.height());
+    cv::Mat reduced = whole;
+    if (longSide > kWorkLongSide) {
+        work.toPhoto = double(longSide) / kWorkLongSide;
+        const cv::Size size(std::max(1, int(std::lround(source.width() / work.toPhoto))),
+                            std::max(1, int(std::lround(source.height() / work.toPhoto))));
+        cv::resize(whole, reduced, size, 0, 0, cv::INTER_AREA);
+        work.toPhoto = double(source.width()) / size.width;
+    }
+    if (grey)
+        reduced.copyTo(work.grey);
+    else
+        cv::cvtColor(reduced, work.grey, cv::COLOR_BGRA2GRAY);
+    cv::equalizeHist(work.grey, work.grey);
+    return work;
+}
+
+QRectF ToPhoto(const cv::Rect& r, double factor) {
+    return {r.x * factor, r.y * factor, r.width * factor, r.height * factor};
+}
+
+} // namespace
+
+struct Detector::Cascades {
+    std::mutex lock;
+    bool tried = false;
+    QString missing;
+    cv::CascadeClassifier face;
+    cv::CascadeClassifier eye;
+
+    // Loads both files once; a file that fails names itself.
+    bool load(const QString& folder) {
+        if (tried)
+            return missing.isEmpty();
+        tried = true;
+        const auto loadOne = [&](cv::CascadeClassifier& cascade, const char* name) {
+            const QString path = QDir(folder).filePath(QString::fromLatin1(name));
+            bool ok = false;
+            if (QFileInfo(path).isFile()) {
+                try {
+                    ok = cascade.load(QFile::encodeName(path).toStdString()) && !cascade.empty();
+                } catch (const cv::Exception&) {
+                    ok = false;
+                }
+            }
+            if (!ok && missing.isEmpty())
+                missing = QDir::toNativeSeparators(path);
+            return ok;
+        };
+        const bool faceLoaded = loadOne(face, kFaceFile);
+        const bool eyeLoaded = loadOne(eye, kEyeFile);
+        return faceLoaded && eyeLoaded;
+    }
+};
+
+Detector::Detector(QString cascadeFolder) : m_folder(std::move(cascadeFolder)), m_cascades(new Cascades) {}
+
+Detector::~Detector() = default;
+
+QString Detector::DefaultCascadeFolder() {
+    const QStringList candidates = {QStringLiteral("/usr/share/opencv4/haarcascades"),
+                                    QStringLiteral("/usr/share/opencv/haarcascades")};
+    for (const QString& folder : candidates)
+        if (QFileInfo(QDir(folder).filePath(QString::fromLatin1(kFaceFile))).isFile())
+            return folder;
+    return candidates.front();
+}
+
+const Detector& Detector::Shared() {
+    static const Detector shared;
+    return shared;
+}
+
+Result Detector::find(const QImage& photo) const {
+    Result result;
+    if (photo.isNull() || std::min(photo.width(), photo.height()) < kMinimumShortSide) {
+        result.outcome = Outcome::PictureTooSmall;
+        return result;
+    }
+    const WorkCopy work = MakeWorkCopy(photo);
+
+    std::lock_guard guard(m_cascades->lock);
+    if (!m_cascades->load(m_folder)) {
+        result.outcome = Outcome::CascadeMissing;
+        result.missingFile = m_cascades->missing;
+        return result;
+    }
+
+    std::vector<cv::Rect> faces;
+    const int shortSide = std::min(work.grey.cols, work.grey.rows);
+    const int smallestFace = std::max(24, shortSide / 12);
+    try {
+        m_cascades->face.detectMultiScale(work.grey, faces, 1.1, 4, cv::CASCADE_SCALE_IMAGE,
+                                          cv::Size(smallestFace, smallestFace));
+    } catch (const cv::Exception&) {
+        faces.clear();
+    }
+    if (faces.empty()) {
+        result.outcome = Outcome::NoFace;
+        return result;
+    }
+    const cv::Rect face = *std::max_element(
+        faces.begin(), faces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.area() < b.area(); });
+    result.outcome = Outcome::Found;
+    result.face.box = ToPhoto(face, work.toPhoto);
+
+    // Eyes sit in the upper part of the face box; one is looked for on each half.
+    const cv::Rect upper(face.x, face.y, face.width, face.height * 6 / 10);
+    std::vector<cv::Rect> eyes;
+    try {
+        m_cascades->eye.detectMultiScale(work.grey(upper), eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
+                                         cv::Size(std::max(8, face.width / 8), std::max(8, face.width / 8)),
+                                         cv::Size(face.width / 2, face.width / 2));
+    } catch (const cv::Exception&) {
+        eyes.clear();
+    }
+    const cv::Rect* left = nullptr;
+    const cv::Rect* right = nullptr;
+    for (const cv::Rect& eye : eyes) {
+        const bool onLeft = eye.x + eye.width / 2 < face.width / 2;
+        const cv::Rect*& slot = onLeft ? left : right;
+        if (slot == nullptr || eye.area() > slot->area())
+            slot = &eye;
+    }
+    if (left != nullptr && right != nullptr) {
+        const auto centre = [&](const cv::Rect& eye) {
+            return QPointF((upper.x + eye.x + eye.width / 2.0) * work.toPhoto,
+                           (upper.y + eye.y + eye.height / 2.0) * work.toPhoto);
+        };
+        const QPointF l = centre(*left);
+        const QPointF r = centre(*right);
+        const double tilt = std::atan2(r.y() - l.y(), r.x() - l.x()) * 180.0 / std::numbers::pi;
+        if (std::abs(tilt) <= kMostTiltDegrees) {
+            result.face.leftEye = l;
+            result.face.rightEye = r;
+            result.face.tiltDegrees = tilt;
+        }
+    }
+    return result;
+}
+
+} // namespace FaceDetection
