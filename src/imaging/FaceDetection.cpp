@@ -22,6 +22,8 @@ const char* const kEyeFile = "haarcascade_eye.xml";
 
 // An eye line steeper than this is two false finds, not a tilted head.
 constexpr double kMostTiltDegrees = 30;
+// Width the face is brought to for the eye search.
+constexpr int kEyeSearchWidth = 160;
 
 // The grey working copy and the factor back to the photo's pixels.
 struct WorkCopy {
@@ -130,7 +132,7 @@ Result Detector::find(const QImage& photo) const {
 
     std::vector<cv::Rect> faces;
     const int shortSide = std::min(work.grey.cols, work.grey.rows);
-    const int smallestFace = std::max(24, shortSide / 12);
+    const int smallestFace = std::max(24, shortSide / 20);
     try {
         m_cascades->face.detectMultiScale(work.grey, faces, 1.1, 4, cv::CASCADE_SCALE_IMAGE,
                                           cv::Size(smallestFace, smallestFace));
@@ -146,28 +148,47 @@ Result Detector::find(const QImage& photo) const {
     result.outcome = Outcome::Found;
     result.face.box = ToPhoto(face, work.toPhoto);
 
-    // Eyes sit in the upper part of the face box; one is looked for on each half.
-    const cv::Rect upper(face.x, face.y, face.width, face.height * 6 / 10);
+    // Eyes sit in the upper part of the face box; one is looked for on each
+    // half. They are searched on the photo's own pixels, the face brought to a
+    // fixed width: on the reduced copy a small face's eyes are a few pixels
+    // wide and often missed, while the eyes measure the face more steadily
+    // than the box does.
+    const QRectF faceInPhoto = result.face.box;
+    const QRect upperInPhoto =
+        QRectF(faceInPhoto.x(), faceInPhoto.y(), faceInPhoto.width(), faceInPhoto.height() * 0.6)
+            .toAlignedRect()
+            .intersected(photo.rect());
+    const double eyeScale = double(kEyeSearchWidth) / std::max(1, upperInPhoto.width());
+    const QImage eyeArea =
+        photo.copy(upperInPhoto)
+            .scaled(kEyeSearchWidth, std::max(1, int(std::lround(upperInPhoto.height() * eyeScale))),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
+    cv::Mat eyeGrey;
+    cv::Mat(eyeArea.height(), eyeArea.width(), CV_8UC1, const_cast<uchar*>(eyeArea.constBits()),
+            static_cast<size_t>(eyeArea.bytesPerLine()))
+        .copyTo(eyeGrey);
+    cv::equalizeHist(eyeGrey, eyeGrey);
     std::vector<cv::Rect> eyes;
     try {
-        m_cascades->eye.detectMultiScale(work.grey(upper), eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
-                                         cv::Size(std::max(8, face.width / 8), std::max(8, face.width / 8)),
-                                         cv::Size(face.width / 2, face.width / 2));
+        m_cascades->eye.detectMultiScale(eyeGrey, eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
+                                         cv::Size(kEyeSearchWidth / 10, kEyeSearchWidth / 10),
+                                         cv::Size(kEyeSearchWidth / 2, kEyeSearchWidth / 2));
     } catch (const cv::Exception&) {
         eyes.clear();
     }
     const cv::Rect* left = nullptr;
     const cv::Rect* right = nullptr;
     for (const cv::Rect& eye : eyes) {
-        const bool onLeft = eye.x + eye.width / 2 < face.width / 2;
+        const bool onLeft = eye.x + eye.width / 2 < kEyeSearchWidth / 2;
         const cv::Rect*& slot = onLeft ? left : right;
         if (slot == nullptr || eye.area() > slot->area())
             slot = &eye;
     }
     if (left != nullptr && right != nullptr) {
         const auto centre = [&](const cv::Rect& eye) {
-            return QPointF((upper.x + eye.x + eye.width / 2.0) * work.toPhoto,
-                           (upper.y + eye.y + eye.height / 2.0) * work.toPhoto);
+            return QPointF(upperInPhoto.x() + (eye.x + eye.width / 2.0) / eyeScale,
+                           upperInPhoto.y() + (eye.y + eye.height / 2.0) / eyeScale);
         };
         const QPointF l = centre(*left);
         const QPointF r = centre(*right);
