@@ -25,6 +25,7 @@
     X(ApagarCabelo1) \
     /* Image */ \
     X(Replay1) \
+    X(AjustarRosto1) \
     X(TamanhoNormal1) \
     X(FotoOriginal1) \
     X(Flip1) \
@@ -64,6 +65,7 @@
     X(BT_IMPRIMIR) \
     X(BT_PREVIEW) \
     X(BT_REPLAY) \
+    X(BT_ROSTO) \
     X(BT_DIMINUI) \
     X(BT_ORIG) \
     X(BT_Captura) \

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/AirBrush.h"
+#include "imaging/FaceDetection.h"
 
 #include <QImage>
 #include <QRect>
@@ -77,6 +78,11 @@ public:
     AirBrush jvAirBrush1; // the dabs of Make-Up, Blur and Smudge
 
     QImage UndoPhoto; // the photo undo store: one full copy
+
+    // The face found in the photo, and the photo it was looked for in (its
+    // cache key, which changes with every edit): found again only after a change.
+    FaceDetection::Result FaceFound;
+    qint64 FacePhotoKey = 0;
 
     // Whether the document shows anything not yet saved or added to the gallery:
     // a photo or hairstyle picture changed since, or the hairstyle placed,

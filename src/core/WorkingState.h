@@ -14,6 +14,11 @@ inline bool SmoothEdgesFromText(const QString& text) {
     return text.trimmed() != QLatin1String("0");
 }
 
+// The stored "FitEachHairstyle" value: only "1" turns fitting on.
+inline bool FitEachHairstyleFromText(const QString& text) {
+    return text.trimmed() == QLatin1String("1");
+}
+
 struct WorkingState {
     QString StyleFolder;     // current hairstyle folder: "Styles1".."Styles5" or "User"
     bool ClosingAll = false; // Close All is closing every document
@@ -53,6 +58,9 @@ struct WorkingState {
     // Hairstyles drawn with feathered, fringe-free edges ("SmoothEdges"); off
     // gives the plain colour-keyed picture.
     bool SmoothEdges = true;
+    // Placing a hairstyle, Next Hairstyle and the hairstyle sheets fit every
+    // hairstyle to the face ("FitEachHairstyle"); off keeps the recorded place and scale.
+    bool FitEachHairstyle = false;
 
     // Hidden work views: scratch pictures through which commands pass the active
     // document's pictures (snapshots, hairstyle copies, the colour mix).

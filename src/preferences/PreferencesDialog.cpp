@@ -245,6 +245,10 @@ void TF_OPCOES::buildControls() {
     CheckSmoothEdges->setChecked(true);
     left->addSpacing(6);
     left->addWidget(CheckSmoothEdges);
+    CheckFitEachHairstyle = new QCheckBox(tr("Fit each new hairstyle to the face"), this);
+    CheckFitEachHairstyle->setObjectName(QStringLiteral("CheckFitEachHairstyle"));
+    CheckFitEachHairstyle->setAccessibleName(CheckFitEachHairstyle->text());
+    left->addWidget(CheckFitEachHairstyle);
     left->addStretch(1);
     columns->addLayout(left);
 
@@ -327,6 +331,7 @@ void TF_OPCOES::buildControls() {
         order.append(b);
     order.append(EditUpdateURL);
     order.append(CheckSmoothEdges);
+    order.append(CheckFitEachHairstyle);
     for (SpeedButton* b : PaletteButtons)
         order.append(b);
     order << HSVBox1 << BT_GRAVAR << BT_RESET << LbSpeedButton1;
@@ -346,6 +351,8 @@ void TF_OPCOES::FormCreate() {
     // A stored choice that names no button leaves the designed one pressed, so
     // one button of each group is always down and Save never writes a stale name.
     CheckSmoothEdges->setChecked(SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges"))));
+    CheckFitEachHairstyle->setChecked(
+        FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle"))));
 
     const QString style = Registry::ReadValue(QStringLiteral("StylesButton"));
     int styleIndex = int(HairstyleLibrary::FolderNames().indexOf(style));
@@ -430,6 +437,10 @@ void TF_OPCOES::BT_GRAVARClick() {
     m_main.state().SmoothEdges = smooth;
     for (Document* document : m_main.documents())
         document->Image2->setSmoothEdges(smooth);
+    const bool fit = CheckFitEachHairstyle->isChecked();
+    if (!write(QStringLiteral("FitEachHairstyle"), fit ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    m_main.state().FitEachHairstyle = fit;
 
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
@@ -452,6 +463,7 @@ void TF_OPCOES::BT_RESETClick() {
     pressStyle(kResetStyle);
     pressType(kResetType);
     CheckSmoothEdges->setChecked(true);
+    CheckFitEachHairstyle->setChecked(false);
     BT_GRAVARClick();
 }
 

@@ -44,6 +44,8 @@ private slots:
     void saveTakesEditsToTheMainWindow();
     void smoothEdgesReachOpenDocuments_data();
     void smoothEdgesReachOpenDocuments();
+    void fitEachHairstyleIsStored_data();
+    void fitEachHairstyleIsStored();
     void resetAsksFirst_data();
     void resetAsksFirst();
     void gradientBoxRecoloursFirstPressedButton_data();
@@ -337,6 +339,32 @@ void Preferences::smoothEdgesReachOpenDocuments() {
     QCOMPARE(doc->Image2->smoothEdges(), !shown);
 }
 
+void Preferences::fitEachHairstyleIsStored_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing stored: off") << QString() << false;
+    QTest::newRow("stored on") << QStringLiteral("1") << true;
+    QTest::newRow("stored off") << QStringLiteral("0") << false;
+}
+
+void Preferences::fitEachHairstyleIsStored() {
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    if (!stored.isEmpty())
+        QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
+    window.reset();
+    QVERIFY(startWindow());
+    QCOMPARE(window->state().FitEachHairstyle, shown);
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->CheckFitEachHairstyle->isChecked(), shown);
+    dialog()->CheckFitEachHairstyle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog()->CheckFitEachHairstyle, Qt::Key_Space);
+    QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
+    QCOMPARE(Registry::ReadValue(QStringLiteral("FitEachHairstyle")),
+             shown ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(window->state().FitEachHairstyle, !shown);
+}
+
 void Preferences::resetAsksFirst_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("yes") << true;
@@ -370,6 +398,7 @@ void Preferences::resetAsksFirst() {
         {"StylesButton", "Styles4"},
         {"TypeButton", "Short and Light"},
         {"SmoothEdges", "1"},
+        {"FitEachHairstyle", "0"},
         {"zColor36", "$0022AAFF"},
         {"zColor15", "clMaroon"},
     };
@@ -538,7 +567,7 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(focusable, 3 + 6 + 7 + 1 + 1 + 42 + 1 + 3);
+    QCOMPARE(focusable, 3 + 6 + 7 + 1 + 1 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
@@ -562,8 +591,8 @@ void Preferences::keyboardReachesEveryControl() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "style", "type",
-                                 "EditUpdateURL", "CheckSmoothEdges", "palette", "HSVBox1", "BT_GRAVAR",
-                                 "BT_RESET", "LbSpeedButton1"}));
+                                 "EditUpdateURL", "CheckSmoothEdges", "CheckFitEachHairstyle", "palette",
+                                 "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {
