@@ -19,6 +19,20 @@ public:
         }
     }
     bool hair(int x, int y) const { return m_hair[index(x, y)]; }
+    // Hair at x and the next pixels outward: a side, not a loose strand.
+    bool solidLeftOf(int x, int y) const {
+        for (int i = 0; i < kSolid; ++i)
+            if (x - i >= 0 && !hair(x - i, y))
+                return false;
+        return true;
+    }
+    bool solidRightOf(int x, int y) const {
+        for (int i = 0; i < kSolid; ++i)
+            if (x + i < m_width && !hair(x + i, y))
+                return false;
+        return true;
+    }
+    static constexpr int kSolid = 3;
     int width() const { return m_width; }
     int height() const { return m_height; }
 
@@ -86,11 +100,13 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
     int widest = 0;
     int bottom = h;
     for (; y < h && y < bottom && !mask.hair(g.centreX, y); ++y) {
+        // The sides are solid hair; single strands hanging loose (the tips
+        // of long or layered hair) are looked through.
         int l = g.centreX;
-        while (l >= 0 && !mask.hair(l, y))
+        while (l >= 0 && !mask.solidLeftOf(l, y))
             --l;
         int r = g.centreX;
-        while (r < w && !mask.hair(r, y))
+        while (r < w && !mask.solidRightOf(r, y))
             ++r;
         if (l < 0 || r >= w)
             break;
