@@ -32,14 +32,33 @@ struct WorkCopy {
 };
 
 WorkCopy MakeWorkCopy(const QImage& photo) {
+    // The document's 24-bit photos are wrapped as they are: converting a
+    // 24-MP photo to 32 bits first would cost more than the search.
+    enum class Layout { Grey, Bgra, Bgr, Rgb };
     QImage source = photo;
-    const bool grey = source.format() == QImage::Format_Grayscale8;
-    if (!grey && source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32 &&
-        source.format() != QImage::Format_ARGB32_Premultiplied)
+    Layout layout = Layout::Bgra;
+    switch (source.format()) {
+    case QImage::Format_Grayscale8:
+        layout = Layout::Grey;
+        break;
+    case QImage::Format_BGR888:
+        layout = Layout::Bgr;
+        break;
+    case QImage::Format_RGB888:
+        layout = Layout::Rgb;
+        break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
         source = source.convertToFormat(QImage::Format_RGB32);
+        break;
+    }
+    const int type = layout == Layout::Grey ? CV_8UC1 : layout == Layout::Bgra ? CV_8UC4 : CV_8UC3;
     // Wraps the pixels without copying them; 32-bit Qt pixels are B, G, R, A in memory.
-    const cv::Mat whole(source.height(), source.width(), grey ? CV_8UC1 : CV_8UC4,
-                        const_cast<uchar*>(source.constBits()), static_cast<size_t>(source.bytesPerLine()));
+    const cv::Mat whole(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
+                        static_cast<size_t>(source.bytesPerLine()));
 
     WorkCopy work;
     const int longSide = std::max(source.width(), source.height());
@@ -51,10 +70,20 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
         cv::resize(whole, reduced, size, 0, 0, cv::INTER_AREA);
         work.toPhoto = double(source.width()) / size.width;
     }
-    if (grey)
+    switch (layout) {
+    case Layout::Grey:
         reduced.copyTo(work.grey);
-    else
+        break;
+    case Layout::Bgra:
         cv::cvtColor(reduced, work.grey, cv::COLOR_BGRA2GRAY);
+        break;
+    case Layout::Bgr:
+        cv::cvtColor(reduced, work.grey, cv::COLOR_BGR2GRAY);
+        break;
+    case Layout::Rgb:
+        cv::cvtColor(reduced, work.grey, cv::COLOR_RGB2GRAY);
+        break;
+    }
     cv::equalizeHist(work.grey, work.grey);
     return work;
 }
