@@ -33,6 +33,7 @@ const QList<MenuItem>& MenuItems() {
         {"Editar1", CommandId::ApagarCabelo1, "&Hide Hairstyle", "Del", true, false},
 
         {"Imagem1", CommandId::Replay1, "&Next Hairstyle", "Ctrl+R", true, false},
+        {"Imagem1", CommandId::AjustarRosto1, "Fit to F&ace", "Ctrl+Shift+F", true, false},
         {"Imagem1", CommandId::TamanhoNormal1, "&Normal Size", "F10", true, false},
         {"Imagem1", CommandId::FotoOriginal1, "&Original Photo Size", "F11", true, false},
         {"Imagem1", CommandId::Flip1, "&Flip", "Ctrl+F", true, false},
@@ -77,6 +78,7 @@ const QList<ToolButton>& ToolButtons() {
         {CommandId::BT_IMPRIMIR, "Print", CommandId::Imprimir1, false, true, false},
         {CommandId::BT_PREVIEW, "Print Preview", CommandId::PrintPreview1, false, true, false},
         {CommandId::BT_REPLAY, "Next Hairstyle", CommandId::Replay1, false, true, false},
+        {CommandId::BT_ROSTO, "Fit to Face", CommandId::AjustarRosto1, false, true, false},
         {CommandId::BT_DIMINUI, "Normal Size", CommandId::TamanhoNormal1, false, true, false},
         {CommandId::BT_ORIG, "Original Photo Size", CommandId::FotoOriginal1, false, true, true},
         {CommandId::BT_Captura, "Twain Acquire", CommandId::CapturaTWAIN1, false, false, true},

@@ -242,6 +242,9 @@ void TF_HAIR::restoreSettings() {
     m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
                                Registry::ReadValue(QStringLiteral("TypeButton")));
     m_colours->RestoreSettings();
+    m_state.SmoothEdges = SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges")));
+    m_state.FitEachHairstyle =
+        FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle")));
 }
 
 void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {

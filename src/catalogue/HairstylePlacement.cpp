@@ -4,6 +4,7 @@
 #include "components/Dialogs.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
+#include "core/FaceFit.h"
 #include "core/HairstyleLibrary.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -15,6 +16,7 @@
 
 HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::Replay1, [this] { Replay1Click(); });
+    main.bindHandler(CommandId::AjustarRosto1, [this] { AjustarRosto1Click(); });
     main.bindHandler(CommandId::Inserir1, [this] { Inserir1Click(); });
     main.bindHandler(CommandId::ApagarCabelo1, [this] { ApagarCabelo1Click(); });
 }
@@ -50,6 +52,44 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
     doc->StyleNumber = number;
     doc->lblTipo = typeIndex;
     doc->UpdateCaption();
+    fitIfWanted(*doc);
+}
+
+void HairstylePlacement::fitIfWanted(Document& doc) {
+    if (!m_main.state().FitEachHairstyle)
+        return;
+    const QString path =
+        HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc.Hair, doc.lblTipo, doc.StyleNumber);
+    const QRect bounds = FaceFit::FitQuietly(m_main, doc, path, doc.ImageAux2);
+    if (!bounds.isEmpty())
+        doc.Image2->setGeometry(bounds);
+}
+
+void HairstylePlacement::AjustarRosto1Click() {
+    Document* doc = m_main.activeDocument();
+    if (!doc)
+        return;
+    m_main.click(CommandId::BT_SCROLL);
+    const QString path =
+        HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc->Hair, doc->lblTipo, doc->StyleNumber);
+    FaceFit::Fit fit;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        fit = FaceFit::FitFor(*doc, path, doc->ImageAux2);
+        QApplication::restoreOverrideCursor();
+    }
+    if (fit.outcome != FaceFit::Outcome::Fitted) {
+        // Nothing moves: the hairstyle stays where the user left it.
+        Dialogs::ShowInformation(m_main.mainWidget(), FaceFit::MessageFor(m_main, fit));
+        return;
+    }
+    doc->Image2->setGeometry(fit.bounds);
+    doc->Image2->setEnabled(true);
+    doc->Image2->show();
+    doc->Image2->update();
+    // The mode reset records the fitted place and scale, as after a drag:
+    // Next Hairstyle and the sheets carry them on.
+    m_main.click(CommandId::BT_SCROLL);
 }
 
 void HairstylePlacement::Replay1Click() {
@@ -59,9 +99,11 @@ void HairstylePlacement::Replay1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The new document carries the folder and type of the one it follows; the
     // catalogue keeps showing what its buttons say.
-    m_main.CreateDocument(DocumentSource::NextHairstyle(doc->lblFilename, doc->Hair, doc->lblTipo,
-                                                        doc->StyleNumber, doc->Image2->pos(),
-                                                        doc->Image1->size()));
+    Document* next = m_main.CreateDocument(
+        DocumentSource::NextHairstyle(doc->lblFilename, doc->Hair, doc->lblTipo, doc->StyleNumber,
+                                      doc->Image2->pos(), doc->Image1->size()));
+    if (next)
+        fitIfWanted(*next);
     QApplication::restoreOverrideCursor();
 }
 

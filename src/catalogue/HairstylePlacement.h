@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class Document;
 class MainContext;
 
 // Laying a hairstyle over the active photo, stepping to the next hairstyle in a
@@ -12,11 +13,15 @@ public:
 
     void PlaceHairstyle(const QString& path);
     void Replay1Click();       // Next Hairstyle
+    void AjustarRosto1Click(); // Fit to Face
     void Inserir1Click();      // Show Hairstyle
     void ApagarCabelo1Click(); // Hide Hairstyle
     void BT_UPDTHAIRClick();   // Update Color
 
 private:
+    // Fits the document's hairstyle to the face when every new hairstyle is to be fitted.
+    void fitIfWanted(Document& doc);
+
     MainContext& m_main;
     QString m_failedPath; // the hairstyle the first run of this click could not place
 };

@@ -98,6 +98,18 @@ const QHash<QString, Painter>& painters() {
              p.setBrush(kBlue);
              p.drawPolygon(QPolygonF({QPointF(17, 6), QPointF(23, 11), QPointF(17, 16)}));
          }},
+        {QStringLiteral("BT_ROSTO"),
+         [](QPainter& p) {
+             head(p, QPointF(12, 14), 6);
+             hairCap(p, QPointF(12, 14), 6, 2, kHair);
+             // Corner marks: the hairstyle framed to the head.
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kBlue, 1.5));
+             p.drawPolyline(QPolygonF({QPointF(3, 8), QPointF(3, 3), QPointF(8, 3)}));
+             p.drawPolyline(QPolygonF({QPointF(16, 3), QPointF(21, 3), QPointF(21, 8)}));
+             p.drawPolyline(QPolygonF({QPointF(3, 18), QPointF(3, 23), QPointF(8, 23)}));
+             p.drawPolyline(QPolygonF({QPointF(16, 23), QPointF(21, 23), QPointF(21, 18)}));
+         }},
         {QStringLiteral("BT_DIMINUI"),
          [](QPainter& p) {
              photoFrame(p);

@@ -28,6 +28,7 @@
     X(ApagarCabelo1) \
     /* Image */ \
     X(Replay1) \
+    X(AjustarRosto1) \
     X(TamanhoNormal1) \
     X(FotoOriginal1) \
     X(Flip1) \
@@ -67,6 +68,7 @@
     X(BT_IMPRIMIR) \
     X(BT_PREVIEW) \
     X(BT_REPLAY) \
+    X(BT_ROSTO) \
     X(BT_DIMINUI) \
     X(BT_ORIG) \
     X(BT_Captura) \

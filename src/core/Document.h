@@ -2,6 +2,7 @@
 
 #include "imaging/AirBrush.h"
 #include "imaging/PictureHistory.h"
+#include "imaging/FaceDetection.h"
 
 #include <QImage>
 #include <QRect>
@@ -103,6 +104,11 @@ public:
     PhotoEditList PhotoEditsNow() const;
     // After Undo or Redo the edits are those of the step shown.
     void ForgetPendingEdits();
+
+    // The face found in the photo, and the photo it was looked for in (its
+    // cache key, which changes with every edit): found again only after a change.
+    FaceDetection::Result FaceFound;
+    qint64 FacePhotoKey = 0;
 
     // Whether the document shows anything not yet saved or added to the gallery:
     // a photo or hairstyle picture changed since, or the hairstyle placed,

@@ -1,5 +1,7 @@
 #include "core/HairstyleOverlay.h"
 
+#include "imaging/SoftEdges.h"
+
 #include <QPainter>
 
 HairstyleOverlay::HairstyleOverlay(QWidget* parent) : QWidget(parent) {
@@ -11,6 +13,13 @@ HairstyleOverlay::HairstyleOverlay(QWidget* parent) : QWidget(parent) {
 void HairstyleOverlay::setPicture(QImage picture) {
     m_picture = picture.format() == QImage::Format_BGR888 ? std::move(picture)
                                                           : picture.convertToFormat(QImage::Format_BGR888);
+    pictureChanged();
+}
+
+void HairstyleOverlay::setSmoothEdges(bool on) {
+    if (on == m_smoothEdges)
+        return;
+    m_smoothEdges = on;
     pictureChanged();
 }
 
@@ -29,15 +38,22 @@ void HairstyleOverlay::pictureChanged(const QRect& changed) {
         m_keyed = QImage();
     else
         keyPart(pixels);
+    // Soft edges reach a few pixels beyond the change.
+    const int reach = m_smoothEdges ? SoftEdges::SoftEdgeBand : 0;
+    const QRect shown = pixels.adjusted(-reach, -reach, reach, reach);
     const double sx = double(width()) / m_picture.width();
     const double sy = double(height()) / m_picture.height();
-    update(QRectF(pixels.x() * sx, pixels.y() * sy, pixels.width() * sx, pixels.height() * sy)
+    update(QRectF(shown.x() * sx, shown.y() * sy, shown.width() * sx, shown.height() * sy)
                .toAlignedRect()
                .adjusted(-2, -2, 2, 2));
 }
 
 void HairstyleOverlay::keyPart(const QRect& part) const {
     const QRgb key = transparentColor().rgb();
+    if (m_smoothEdges) {
+        SoftEdges::SoftenKeyedPart(m_picture, key, m_keyed, part);
+        return;
+    }
     for (int y = part.top(); y <= part.bottom(); ++y) {
         const uchar* source = m_picture.constScanLine(y) + qsizetype(part.left()) * 3;
         auto* row = reinterpret_cast<QRgb*>(m_keyed.scanLine(y));
@@ -57,6 +73,8 @@ QColor HairstyleOverlay::transparentColor() const {
 void HairstyleOverlay::drawInto(QPainter& painter, const QRect& target) const {
     if (m_picture.isNull() || target.isEmpty())
         return;
+    if (m_keyed.isNull() && m_smoothEdges)
+        m_keyed = SoftEdges::SoftenKeyedPicture(m_picture, transparentColor().rgb());
     if (m_keyed.isNull()) {
         m_keyed = m_picture.convertToFormat(QImage::Format_ARGB32);
         const QRgb key = transparentColor().rgb();

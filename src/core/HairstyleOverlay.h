@@ -5,7 +5,9 @@
 
 // The hairstyle picture laid over the photo: its bitmap keeps the natural size of
 // the hairstyle file and is drawn stretched to the control's bounds, with the
-// colour of its lower-left pixel left out (transparent).
+// colour of its lower-left pixel left out (transparent). With smooth edges the
+// outline along that colour is feathered and freed of its light fringe;
+// without, every other pixel is drawn opaque.
 class HairstyleOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -24,6 +26,9 @@ public:
     // The colour drawn transparent: the lower-left pixel of the bitmap.
     QColor transparentColor() const;
 
+    bool smoothEdges() const { return m_smoothEdges; }
+    void setSmoothEdges(bool on);
+
     // Draws the picture as the screen shows it, into target (for snapshots).
     void drawInto(QPainter& painter, const QRect& target) const;
 
@@ -34,5 +39,6 @@ private:
     void keyPart(const QRect& part) const;
 
     QImage m_picture;
+    bool m_smoothEdges = false;
     mutable QImage m_keyed; // premultiplied, transparent colour cleared
 };

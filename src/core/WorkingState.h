@@ -9,6 +9,16 @@
 // The main window's working state: the fields through which the commands of all
 // subsystems cooperate. Every command works on the active document; these are
 // the values shared between documents and commands.
+// The stored "SmoothEdges" value: only "0" turns smooth edges off.
+inline bool SmoothEdgesFromText(const QString& text) {
+    return text.trimmed() != QLatin1String("0");
+}
+
+// The stored "FitEachHairstyle" value: only "1" turns fitting on.
+inline bool FitEachHairstyleFromText(const QString& text) {
+    return text.trimmed() == QLatin1String("1");
+}
+
 struct WorkingState {
     QString StyleFolder;     // current hairstyle folder: "Styles1".."Styles5" or "User"
     bool ClosingAll = false; // Close All is closing every document
@@ -44,6 +54,13 @@ struct WorkingState {
 
     bool LassoMode = false;
     bool ColorLock = false;
+
+    // Hairstyles drawn with feathered, fringe-free edges ("SmoothEdges"); off
+    // gives the plain colour-keyed picture.
+    bool SmoothEdges = true;
+    // Placing a hairstyle, Next Hairstyle and the hairstyle sheets fit every
+    // hairstyle to the face ("FitEachHairstyle"); off keeps the recorded place and scale.
+    bool FitEachHairstyle = false;
 
     // Hidden work views: scratch pictures through which commands pass the active
     // document's pictures (snapshots, hairstyle copies, the colour mix).

@@ -44,6 +44,7 @@ TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent) : Document(parent), m_mai
     Image2->setObjectName(QStringLiteral("Image2"));
     Image2->setAccessibleName(tr("Hairstyle"));
     Image2->setGeometry(0, 0, 105, 105);
+    Image2->setSmoothEdges(main.state().SmoothEdges);
     RT1->setControls(Image1, Image2);
     // Every press on the photo first saves it, so Undo returns to the photo before the stroke.
     connect(Image1, &PhotoView::pressed, this, [this] { SavePhotoUndo(); });

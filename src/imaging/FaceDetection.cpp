@@ -22,6 +22,8 @@ const char* const kEyeFile = "haarcascade_eye.xml";
 
 // An eye line steeper than this is two false finds, not a tilted head.
 constexpr double kMostTiltDegrees = 30;
+// Width the face is brought to for the eye search.
+constexpr int kEyeSearchWidth = 160;
 
 // The grey working copy and the factor back to the photo's pixels.
 struct WorkCopy {
@@ -30,14 +32,33 @@ struct WorkCopy {
 };
 
 WorkCopy MakeWorkCopy(const QImage& photo) {
+    // The document's 24-bit photos are wrapped as they are: converting a
+    // 24-MP photo to 32 bits first would cost more than the search.
+    enum class Layout { Grey, Bgra, Bgr, Rgb };
     QImage source = photo;
-    const bool grey = source.format() == QImage::Format_Grayscale8;
-    if (!grey && source.format() != QImage::Format_RGB32 && source.format() != QImage::Format_ARGB32 &&
-        source.format() != QImage::Format_ARGB32_Premultiplied)
+    Layout layout = Layout::Bgra;
+    switch (source.format()) {
+    case QImage::Format_Grayscale8:
+        layout = Layout::Grey;
+        break;
+    case QImage::Format_BGR888:
+        layout = Layout::Bgr;
+        break;
+    case QImage::Format_RGB888:
+        layout = Layout::Rgb;
+        break;
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        break;
+    default:
         source = source.convertToFormat(QImage::Format_RGB32);
+        break;
+    }
+    const int type = layout == Layout::Grey ? CV_8UC1 : layout == Layout::Bgra ? CV_8UC4 : CV_8UC3;
     // Wraps the pixels without copying them; 32-bit Qt pixels are B, G, R, A in memory.
-    const cv::Mat whole(source.height(), source.width(), grey ? CV_8UC1 : CV_8UC4,
-                        const_cast<uchar*>(source.constBits()), static_cast<size_t>(source.bytesPerLine()));
+    const cv::Mat whole(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
+                        static_cast<size_t>(source.bytesPerLine()));
 
     WorkCopy work;
     const int longSide = std::max(source.width(), source.height());
@@ -49,10 +70,20 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
         cv::resize(whole, reduced, size, 0, 0, cv::INTER_AREA);
         work.toPhoto = double(source.width()) / size.width;
     }
-    if (grey)
+    switch (layout) {
+    case Layout::Grey:
         reduced.copyTo(work.grey);
-    else
+        break;
+    case Layout::Bgra:
         cv::cvtColor(reduced, work.grey, cv::COLOR_BGRA2GRAY);
+        break;
+    case Layout::Bgr:
+        cv::cvtColor(reduced, work.grey, cv::COLOR_BGR2GRAY);
+        break;
+    case Layout::Rgb:
+        cv::cvtColor(reduced, work.grey, cv::COLOR_RGB2GRAY);
+        break;
+    }
     cv::equalizeHist(work.grey, work.grey);
     return work;
 }
@@ -130,7 +161,7 @@ Result Detector::find(const QImage& photo) const {
 
     std::vector<cv::Rect> faces;
     const int shortSide = std::min(work.grey.cols, work.grey.rows);
-    const int smallestFace = std::max(24, shortSide / 12);
+    const int smallestFace = std::max(24, shortSide / 20);
     try {
         m_cascades->face.detectMultiScale(work.grey, faces, 1.1, 4, cv::CASCADE_SCALE_IMAGE,
                                           cv::Size(smallestFace, smallestFace));
@@ -146,28 +177,47 @@ Result Detector::find(const QImage& photo) const {
     result.outcome = Outcome::Found;
     result.face.box = ToPhoto(face, work.toPhoto);
 
-    // Eyes sit in the upper part of the face box; one is looked for on each half.
-    const cv::Rect upper(face.x, face.y, face.width, face.height * 6 / 10);
+    // Eyes sit in the upper part of the face box; one is looked for on each
+    // half. They are searched on the photo's own pixels, the face brought to a
+    // fixed width: on the reduced copy a small face's eyes are a few pixels
+    // wide and often missed, while the eyes measure the face more steadily
+    // than the box does.
+    const QRectF faceInPhoto = result.face.box;
+    const QRect upperInPhoto =
+        QRectF(faceInPhoto.x(), faceInPhoto.y(), faceInPhoto.width(), faceInPhoto.height() * 0.6)
+            .toAlignedRect()
+            .intersected(photo.rect());
+    const double eyeScale = double(kEyeSearchWidth) / std::max(1, upperInPhoto.width());
+    const QImage eyeArea =
+        photo.copy(upperInPhoto)
+            .scaled(kEyeSearchWidth, std::max(1, int(std::lround(upperInPhoto.height() * eyeScale))),
+                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_Grayscale8);
+    cv::Mat eyeGrey;
+    cv::Mat(eyeArea.height(), eyeArea.width(), CV_8UC1, const_cast<uchar*>(eyeArea.constBits()),
+            static_cast<size_t>(eyeArea.bytesPerLine()))
+        .copyTo(eyeGrey);
+    cv::equalizeHist(eyeGrey, eyeGrey);
     std::vector<cv::Rect> eyes;
     try {
-        m_cascades->eye.detectMultiScale(work.grey(upper), eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
-                                         cv::Size(std::max(8, face.width / 8), std::max(8, face.width / 8)),
-                                         cv::Size(face.width / 2, face.width / 2));
+        m_cascades->eye.detectMultiScale(eyeGrey, eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
+                                         cv::Size(kEyeSearchWidth / 10, kEyeSearchWidth / 10),
+                                         cv::Size(kEyeSearchWidth / 2, kEyeSearchWidth / 2));
     } catch (const cv::Exception&) {
         eyes.clear();
     }
     const cv::Rect* left = nullptr;
     const cv::Rect* right = nullptr;
     for (const cv::Rect& eye : eyes) {
-        const bool onLeft = eye.x + eye.width / 2 < face.width / 2;
+        const bool onLeft = eye.x + eye.width / 2 < kEyeSearchWidth / 2;
         const cv::Rect*& slot = onLeft ? left : right;
         if (slot == nullptr || eye.area() > slot->area())
             slot = &eye;
     }
     if (left != nullptr && right != nullptr) {
         const auto centre = [&](const cv::Rect& eye) {
-            return QPointF((upper.x + eye.x + eye.width / 2.0) * work.toPhoto,
-                           (upper.y + eye.y + eye.height / 2.0) * work.toPhoto);
+            return QPointF(upperInPhoto.x() + (eye.x + eye.width / 2.0) / eyeScale,
+                           upperInPhoto.y() + (eye.y + eye.height / 2.0) / eyeScale);
         };
         const QPointF l = centre(*left);
         const QPointF r = centre(*right);

@@ -61,6 +61,15 @@ constexpr Message kMessages[] = {
     {"Label77", "Scanning the preview on %1..."},
     {"Label78", "Scanner %1: %2"},
     {"Label79", "%1 x %2 pixels"},
+    {"Label68",
+     "No face was found in this photo, so the hairstyle was not fitted. A photo taken from the front, "
+     "with the whole face in view, works best."},
+    {"Label69",
+     "This photo is too small to find a face in: it needs at least %1 pixels on its shorter side."},
+    {"Label70",
+     "The hairstyle cannot be fitted to the face: the face detection file %1 is missing. Install the "
+     "package opencv-data."},
+    {"Label71", "This hairstyle has no opening for the face, so it cannot be fitted to the face."},
     {"Label52", "The help pages were not found in %1."},
     {"Label53", "This link leads out of the help and was not opened: %1"},
     {"Label54", "The help page %1 was not found."},

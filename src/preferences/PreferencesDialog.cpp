@@ -6,11 +6,15 @@
 #include "components/RegistryStore.h"
 #include "components/WindowPlacement.h"
 #include "core/DesignPalette.h"
+#include "core/Document.h"
 #include "core/HairstyleLibrary.h"
+#include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
 #include "imaging/PictureHistory.h"
+#include "core/WorkingState.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -242,6 +246,16 @@ void TF_OPCOES::buildControls() {
     left->addSpacing(6);
     left->addWidget(addressLabel);
     left->addWidget(EditUpdateURL);
+    CheckSmoothEdges = new QCheckBox(tr("Smooth hairstyle edges"), this);
+    CheckSmoothEdges->setObjectName(QStringLiteral("CheckSmoothEdges"));
+    CheckSmoothEdges->setAccessibleName(CheckSmoothEdges->text());
+    CheckSmoothEdges->setChecked(true);
+    left->addSpacing(6);
+    left->addWidget(CheckSmoothEdges);
+    CheckFitEachHairstyle = new QCheckBox(tr("Fit each new hairstyle to the face"), this);
+    CheckFitEachHairstyle->setObjectName(QStringLiteral("CheckFitEachHairstyle"));
+    CheckFitEachHairstyle->setAccessibleName(CheckFitEachHairstyle->text());
+    left->addWidget(CheckFitEachHairstyle);
     left->addStretch(1);
     columns->addLayout(left);
 
@@ -323,6 +337,8 @@ void TF_OPCOES::buildControls() {
     for (SpeedButton* b : TypeButtons)
         order.append(b);
     order.append(EditUpdateURL);
+    order.append(CheckSmoothEdges);
+    order.append(CheckFitEachHairstyle);
     for (SpeedButton* b : PaletteButtons)
         order.append(b);
     order << HSVBox1 << BT_GRAVAR << BT_RESET << LbSpeedButton1;
@@ -344,6 +360,10 @@ void TF_OPCOES::FormCreate() {
 
     // A stored choice that names no button leaves the designed one pressed, so
     // one button of each group is always down and Save never writes a stale name.
+    CheckSmoothEdges->setChecked(SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges"))));
+    CheckFitEachHairstyle->setChecked(
+        FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle"))));
+
     const QString style = Registry::ReadValue(QStringLiteral("StylesButton"));
     int styleIndex = int(HairstyleLibrary::FolderNames().indexOf(style));
     for (int i = 0; styleIndex < 0 && i < StyleButtons.size(); ++i)
@@ -425,6 +445,16 @@ void TF_OPCOES::BT_GRAVARClick() {
         return;
     // A lower limit drops the oldest undo steps of every photo at once.
     PictureHistoryBudget::shared().setLimit(qint64(JvSpinEdit4->value()) * MiB);
+    const bool smooth = CheckSmoothEdges->isChecked();
+    if (!write(QStringLiteral("SmoothEdges"), smooth ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    m_main.state().SmoothEdges = smooth;
+    for (Document* document : m_main.documents())
+        document->Image2->setSmoothEdges(smooth);
+    const bool fit = CheckFitEachHairstyle->isChecked();
+    if (!write(QStringLiteral("FitEachHairstyle"), fit ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    m_main.state().FitEachHairstyle = fit;
 
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
@@ -446,6 +476,8 @@ void TF_OPCOES::BT_RESETClick() {
     }
     pressStyle(kResetStyle);
     pressType(kResetType);
+    CheckSmoothEdges->setChecked(true);
+    CheckFitEachHairstyle->setChecked(false);
     BT_GRAVARClick();
 }
 

@@ -10,6 +10,7 @@
 class HsvBox;
 class MainContext;
 class QButtonGroup;
+class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
@@ -76,6 +77,8 @@ public:
     QList<SpeedButton*> PaletteButtons; // numbers 1 .. 42
     HsvBox* HSVBox1 = nullptr;
     QLineEdit* EditUpdateURL = nullptr;
+    QCheckBox* CheckSmoothEdges = nullptr;      // "SmoothEdges"
+    QCheckBox* CheckFitEachHairstyle = nullptr; // "FitEachHairstyle"
     QPushButton* BT_GRAVAR = nullptr;
     QPushButton* BT_RESET = nullptr;
     QPushButton* LbSpeedButton1 = nullptr;

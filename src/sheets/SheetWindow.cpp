@@ -6,6 +6,7 @@
 #include "components/PicturePrinting.h"
 #include "components/PictureReader.h"
 #include "core/Document.h"
+#include "core/FaceFit.h"
 #include "core/HairstyleLibrary.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -243,6 +244,7 @@ void SheetWindow::ShowHairstylesPage() {
     for (int k = 1; k <= cellCount(); ++k) {
         Pictures::LoadResult loaded;
         QString fileName;
+        QString loadedPath;
         for (;;) {
             if (!m_document || StylesShown >= listed.size()) {
                 endPage(k);
@@ -264,6 +266,7 @@ void SheetWindow::ShowHairstylesPage() {
             loaded = Pictures::LoadHairstyle(path);
             if (loaded.ok()) {
                 fileName = QFileInfo(path).fileName();
+                loadedPath = path;
                 break;
             }
             // A damaged file is left out; the page goes on with the next number.
@@ -281,8 +284,15 @@ void SheetWindow::ShowHairstylesPage() {
         const auto stretched = [](int natural, double ratio) {
             return int(std::clamp(RoundHalfEven(natural * ratio), 1.0, double(QWIDGETSIZE_MAX)));
         };
-        doc.Image2->setGeometry(doc.lbLeft, doc.lbTop, stretched(w, s.StyleScaleX),
-                                stretched(h, s.StyleScaleY));
+        // Fitted on its own to the face (found once for the photo), or where
+        // the user placed the current hairstyle, at its scale.
+        const QRect fitted =
+            s.FitEachHairstyle ? FaceFit::FitQuietly(m_main, doc, loadedPath, loaded.image) : QRect();
+        if (!fitted.isEmpty())
+            doc.Image2->setGeometry(fitted);
+        else
+            doc.Image2->setGeometry(doc.lbLeft, doc.lbTop, stretched(w, s.StyleScaleX),
+                                    stretched(h, s.StyleScaleY));
         doc.Image2->show();
         s.ImageEnView1 = doc.WindowSnapshot();
         showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0));

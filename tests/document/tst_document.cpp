@@ -71,6 +71,8 @@ private slots:
     void otherColourSpaceBecomesSrgb();
     void missingFirstHairstyle();
     void snapshotShowsStretchedTransparentOverlay();
+    void snapshotEdges_data();
+    void snapshotEdges();
     void zoomKeysStepByOne();
 
 private:
@@ -385,6 +387,55 @@ void DocumentTest::snapshotShowsStretchedTransparentOverlay() {
     QCOMPARE(at(5, 5), QColor(0, 0, 255));   // outside the overlay
     QCOMPARE(at(45, 24), QColor(255, 0, 0)); // stretched beyond its natural 20 pixels
     QCOMPARE(at(55, 24), QColor(0, 0, 255)); // but not beyond its bounds
+}
+
+void DocumentTest::snapshotEdges_data() {
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("plain edges") << false;
+    QTest::newRow("smooth edges") << true;
+}
+
+// Dark hair with a light fringe toward its white background, at natural size.
+// Plain edges compose exactly as the colour key says: the photo where the
+// hairstyle is white, the hairstyle everywhere else, fringe and all. Smooth
+// edges keep the inside and lose the light fringe.
+void DocumentTest::snapshotEdges() {
+    QFETCH(bool, smooth);
+    const QColor photo(30, 140, 60);
+    Document* doc = openFile(ws->addPhoto(QStringLiteral("green.png"), 243, 315, photo));
+    QVERIFY(doc);
+    const QColor dark(40, 30, 20);
+    const QColor fringe(200, 195, 190);
+    QImage hair(40, 30, QImage::Format_RGB32);
+    hair.fill(Qt::white);
+    for (int y = 5; y < 25; ++y)
+        for (int x = 5; x < 35; ++x) {
+            const bool edge = x == 5 || x == 34 || y == 5 || y == 24;
+            hair.setPixelColor(x, y, edge ? fringe : dark);
+        }
+    doc->Image2->setSmoothEdges(smooth);
+    doc->Image2->setPicture(hair);
+    doc->Image2->setGeometry(12, 16, 40, 30);
+    doc->Image2->show();
+    doc->Image2->hide();
+    const QImage bare = doc->WindowSnapshot();
+    doc->Image2->show();
+    const QImage shot = doc->WindowSnapshot();
+    const QPoint origin = doc->Image1->geometry().topLeft() + QPoint(12, 16);
+
+    if (!smooth) {
+        QImage expected = bare;
+        for (int y = 0; y < hair.height(); ++y)
+            for (int x = 0; x < hair.width(); ++x)
+                if (hair.pixel(x, y) != qRgb(255, 255, 255))
+                    expected.setPixelColor(origin + QPoint(x, y), hair.pixelColor(x, y));
+        QCOMPARE(shot, expected);
+        return;
+    }
+    QCOMPARE(shot.pixelColor(origin + QPoint(20, 15)), dark);    // inside
+    QCOMPARE(shot.pixelColor(origin + QPoint(1, 1)), photo);     // background
+    const QColor edge = shot.pixelColor(origin + QPoint(5, 15)); // the fringe, over the photo
+    QVERIFY2(edge.red() < 100 && edge.green() < 150 && edge.blue() < 100, qPrintable(edge.name()));
 }
 
 void DocumentTest::zoomKeysStepByOne() {

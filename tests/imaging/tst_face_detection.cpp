@@ -38,6 +38,7 @@ private slots:
         QTest::newRow("as stored") << 1.0 << int(QImage::Format_RGB32);
         QTest::newRow("grey") << 1.0 << int(QImage::Format_Grayscale8);
         QTest::newRow("24-bit") << 1.0 << int(QImage::Format_RGB888);
+        QTest::newRow("24-bit, as documents hold it") << 1.0 << int(QImage::Format_BGR888);
         QTest::newRow("phone size, 12 MP") << 12.0 << int(QImage::Format_RGB32);
     }
     void findsTheSamplePortraitsFace() {

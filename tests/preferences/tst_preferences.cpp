@@ -8,11 +8,16 @@
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
 #include "imaging/PictureHistory.h"
+#include "core/Document.h"
+#include "core/DocumentSource.h"
+#include "core/HairstyleOverlay.h"
+#include "core/WorkingState.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +43,10 @@ private slots:
     void saveWritesColourTexts_data();
     void saveWritesColourTexts();
     void saveTakesEditsToTheMainWindow();
+    void smoothEdgesReachOpenDocuments_data();
+    void smoothEdgesReachOpenDocuments();
+    void fitEachHairstyleIsStored_data();
+    void fitEachHairstyleIsStored();
     void resetAsksFirst_data();
     void resetAsksFirst();
     void gradientBoxRecoloursFirstPressedButton_data();
@@ -317,6 +326,64 @@ void Preferences::saveTakesEditsToTheMainWindow() {
     QCOMPARE(mainPalette()->ButtonColour(5), picked);
 }
 
+void Preferences::smoothEdgesReachOpenDocuments_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing stored: on") << QString() << true;
+    QTest::newRow("stored on") << QStringLiteral("1") << true;
+    QTest::newRow("stored off") << QStringLiteral("0") << false;
+}
+
+void Preferences::smoothEdgesReachOpenDocuments() {
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    if (!stored.isEmpty())
+        QVERIFY(Registry::WriteValue(QStringLiteral("SmoothEdges"), stored));
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->CheckSmoothEdges->isChecked(), shown);
+    dialog()->reject();
+    Document* doc = window->CreateDocument(
+        DocumentSource::FromFile(ws->addPhoto(QStringLiteral("p.png"), 60, 80, Qt::gray)));
+    QVERIFY(doc);
+    QCOMPARE(doc->Image2->smoothEdges(), shown);
+
+    QVERIFY(openDialog());
+    dialog()->CheckSmoothEdges->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog()->CheckSmoothEdges, Qt::Key_Space);
+    QCOMPARE(dialog()->CheckSmoothEdges->isChecked(), !shown);
+    QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
+    QCOMPARE(Registry::ReadValue(QStringLiteral("SmoothEdges")),
+             shown ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(window->state().SmoothEdges, !shown);
+    QCOMPARE(doc->Image2->smoothEdges(), !shown);
+}
+
+void Preferences::fitEachHairstyleIsStored_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing stored: off") << QString() << false;
+    QTest::newRow("stored on") << QStringLiteral("1") << true;
+    QTest::newRow("stored off") << QStringLiteral("0") << false;
+}
+
+void Preferences::fitEachHairstyleIsStored() {
+    QFETCH(QString, stored);
+    QFETCH(bool, shown);
+    if (!stored.isEmpty())
+        QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
+    window.reset();
+    QVERIFY(startWindow());
+    QCOMPARE(window->state().FitEachHairstyle, shown);
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->CheckFitEachHairstyle->isChecked(), shown);
+    dialog()->CheckFitEachHairstyle->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog()->CheckFitEachHairstyle, Qt::Key_Space);
+    QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
+    QCOMPARE(Registry::ReadValue(QStringLiteral("FitEachHairstyle")),
+             shown ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(window->state().FitEachHairstyle, !shown);
+}
+
 void Preferences::resetAsksFirst_data() {
     QTest::addColumn<bool>("yes");
     QTest::newRow("yes") << true;
@@ -347,9 +414,16 @@ void Preferences::resetAsksFirst() {
     }
     QCOMPARE(PictureHistoryBudget::shared().limit(), PictureHistoryBudget::DefaultLimit);
     const QList<std::pair<const char*, const char*>> written{
-        {"ThumbsSize", "100"},     {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
-        {"UndoMemory", "512"},     {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
-        {"zColor36", "$0022AAFF"}, {"zColor15", "clMaroon"},
+        {"ThumbsSize", "100"},
+        {"PercColorMix", "25"},
+        {"IntensityMakeUp", "5"},
+        {"UndoMemory", "512"},
+        {"StylesButton", "Styles4"},
+        {"TypeButton", "Short and Light"},
+        {"SmoothEdges", "1"},
+        {"FitEachHairstyle", "0"},
+        {"zColor36", "$0022AAFF"},
+        {"zColor15", "clMaroon"},
     };
     for (const auto& [value, text] : written)
         QCOMPARE(Registry::ReadValue(QLatin1String(value)), QLatin1String(text));
@@ -516,7 +590,7 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 42 + 1 + 3);
+    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 1 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
@@ -539,9 +613,9 @@ void Preferences::keyboardReachesEveryControl() {
         order.append(stop);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(order,
-             (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "JvSpinEdit4", "style", "type",
-                          "EditUpdateURL", "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
+    QCOMPARE(order, (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "JvSpinEdit4", "style", "type",
+                                 "EditUpdateURL", "CheckSmoothEdges", "CheckFitEachHairstyle", "palette",
+                                 "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {

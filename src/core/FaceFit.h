@@ -1,0 +1,44 @@
+#pragma once
+
+#include "imaging/FaceDetection.h"
+#include "imaging/HairstyleFit.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+class Document;
+class MainContext;
+
+// Fitting the hairstyle picture of a document to the face in its photo. The
+// face is looked for once per photo; the hairstyle's geometry once per file.
+namespace FaceFit {
+
+enum class Outcome { Fitted, NoFace, PhotoTooSmall, CascadeMissing, NoOpening };
+
+struct Fit {
+    Outcome outcome = Outcome::NoFace;
+    QRect bounds;         // the overlay's bounds in the photo view, when fitted
+    QString missingFile;  // the cascade file that is missing
+    bool faceNew = false; // the face was looked for now, not taken from the document's last search
+};
+
+// The face in the document's photo, in the photo's pixels.
+const FaceDetection::Result& FaceOf(Document& doc, bool* lookedForNow = nullptr);
+
+// The face's target mapped into the photo view's coordinates (where the overlay lives).
+HairstyleFit::FaceTarget TargetInView(const Document& doc, const FaceDetection::Face& face);
+
+// The bounds that fit the hairstyle file at path, loaded as picture, to the document's face.
+Fit FitFor(Document& doc, const QString& path, const QImage& picture);
+
+// The message of a fit that failed (empty for a fitted one).
+QString MessageFor(const MainContext& main, const Fit& fit);
+
+// The bounds for a hairstyle that is fitted on its own (placing, Next
+// Hairstyle, a sheet's cell): empty when it cannot be fitted, and the caller
+// keeps the place it would have used. A photo without a face is reported
+// once, when it is first searched.
+QRect FitQuietly(MainContext& main, Document& doc, const QString& path, const QImage& picture);
+
+} // namespace FaceFit
