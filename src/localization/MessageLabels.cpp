@@ -61,6 +61,9 @@ constexpr Message kMessages[] = {
     {"Label53", "This link leads out of the help and was not opened: %1"},
     {"Label54", "The help page %1 was not found."},
     {"Label55", "No program was found to open %1."},
+    {"Label80", "The new hairstyle cannot be saved in the folder %1: %2"},
+    {"Label81", "The face finder's data file %1 is missing, so the photo must be fitted by hand."},
+    {"Label83", "%1 x %2 pixels"},
 };
 } // namespace
 

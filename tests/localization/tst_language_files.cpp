@@ -10,6 +10,7 @@
 #include "help/HelpWindow.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/TestWorkspace.h"
+#include "wizard/StylesWizard.h"
 
 #include <QTest>
 #include <functional>
@@ -35,6 +36,10 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
         {"F_AJUDA",
          [](TF_HAIR& main) -> QWidget* {
              return main.help();
+         }},
+        {"F_WIZARD",
+         [](TF_HAIR& main) -> QWidget* {
+             return new TF_WIZARD(main, &main);
          }},
         {"F_IMPRIMIR",
          [](TF_HAIR&) -> QWidget* {
