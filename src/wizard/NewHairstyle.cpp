@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -86,7 +87,7 @@ QImage FinishPicture(const QImage& hairLayer) {
             const double keep = 1.0 - 0.25 * (255 - a) / double(255 - kHairAlpha);
             auto ch = [&](int c) {
                 const double v = double(c) * 255.0 / a;
-                return std::min(kBrightestHair, int(v * keep + 255 * (1 - keep) + 0.5));
+                return std::min(kBrightestHair, int(std::lround(v * keep + 255 * (1 - keep))));
             };
             dst[x] = qRgb(ch(qRed(src[x])), ch(qGreen(src[x])), ch(qBlue(src[x])));
         }
@@ -109,7 +110,7 @@ Naming nameWithoutReplacing(const QString& temporary, const QString& target, QSt
     }
     if (errno == EEXIST)
         return Naming::Taken;
-    *why = QString::fromLocal8Bit(strerror(errno));
+    *why = QString::fromStdString(std::generic_category().message(errno));
     return Naming::Failed;
 #else
     // QFile::rename refuses an existing target.

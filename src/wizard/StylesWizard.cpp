@@ -105,17 +105,16 @@ QWidget* TF_WIZARD::buildPage(int index, QWidget* tools) {
                                                "Select the hair",
                                                "Place it",
                                                "Choose its type and save"};
+    // One line of guidance per step.
     static const char* const guides[kSteps] = {
         "Open a photo of a haircut seen from the front, with the whole head in the picture.",
-        "Drag the photo until the head fits the mould; the wheel or + and - scale it, the right button or "
-        "Page "
-        "Up and Page Down turn it.",
+        ("Drag the photo until the head fits the mould; the wheel or + and - scale it, the right button or "
+         "Page Up and Page Down turn it."),
         "Paint white over the face, the neck and the background; the restore brush brings the photo back.",
-        "Draw round the hair with the lasso, click it with the magic wand (Shift adds), or brush some hair "
-        "and "
-        "some background and let the program find it.",
-        "Drag the hair into place on the mould; drag the black corner, or Shift with the arrow keys, to "
-        "stretch it.",
+        ("Draw round the hair with the lasso, click it with the magic wand (Shift adds), or brush some hair "
+         "and some background and let the program find it."),
+        ("Drag the hair into place on the mould; drag the black corner, or Shift with the arrow keys, to "
+         "stretch it."),
         "Choose the hairstyle's type and save it into your own styles, User."};
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
@@ -260,7 +259,9 @@ void TF_WIZARD::buildWindow() {
              {RadioWand, WizardCanvas::SelectTool::Wand},
              {RadioHairBrush, WizardCanvas::SelectTool::HairMarks},
              {RadioBackBrush, WizardCanvas::SelectTool::BackgroundMarks}}};
-        for (const auto& [r, tool] : tools) {
+        for (const auto& entry : tools) {
+            QRadioButton* r = entry.first;
+            const WizardCanvas::SelectTool tool = entry.second;
             group->addButton(r);
             connect(r, &QRadioButton::toggled, this, [this, tool](bool on) {
                 if (on)

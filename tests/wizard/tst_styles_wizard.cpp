@@ -152,6 +152,33 @@ void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
     QVERIFY(wizard->work().hasHair());
     QVERIFY(wizard->BtnNext->isEnabled());
     QVERIFY(!wizard->findChild<QLabel*>(QStringLiteral("ReasonNoHair"))->isVisible());
+    shot(wizard, "4-select-lasso");
+
+    // Cleared, nothing to go on with again; then the assisted selection from a
+    // stroke over the hair and two over the background.
+    QTest::mouseClick(wizard->BtnClear, Qt::LeftButton);
+    QVERIFY(!wizard->work().hasHair());
+    QVERIFY(!wizard->BtnNext->isEnabled());
+    QTest::mouseClick(wizard->RadioHairBrush, Qt::LeftButton);
+    drag(canvas, lineOf(o + QPointF(-45, 12), o + QPointF(45, 12), 10));
+    QTest::mouseClick(wizard->RadioBackBrush, Qt::LeftButton);
+    drag(canvas, lineOf(o + QPointF(-150, -50), o + QPointF(150, -50), 10));
+    drag(canvas, lineOf(o + QPointF(-140, 60), o + QPointF(-140, 240), 10));
+    drag(canvas, lineOf(o + QPointF(140, 60), o + QPointF(140, 240), 10));
+    QVERIFY(!wizard->work().hasHair());
+    QSignalSpy found(wizard, &TF_WIZARD::hairFound);
+    QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
+    QVERIFY(found.wait(20000));
+    QVERIFY(wizard->work().hasHair());
+    QVERIFY(wizard->BtnNext->isEnabled());
+    // The hair lies on the head, not out at the background strokes.
+    const QRectF hair = wizard->work().hairBounds();
+    QVERIFY2(hair.left() > o.x() - 140 && hair.right() < o.x() + 140 && hair.top() > o.y() - 50,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(hair.left())
+                            .arg(hair.top())
+                            .arg(hair.right())
+                            .arg(hair.bottom())));
     shot(wizard, "4-select");
     QTest::mouseClick(wizard->BtnNext, Qt::LeftButton);
 
