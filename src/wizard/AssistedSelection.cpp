@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace AssistedSelection {
 
@@ -68,6 +69,20 @@ QImage FindHair(const QImage& picture, const QImage& marks, const std::function<
             background.add(colours.pixel(x, workSize.height() - 1));
         }
 
+    // How far each pixel lies from the nearest hair mark: what is far from every
+    // hair stroke starts as background even when its colour is like the hair's
+    // (a brown coat below blond hair), so the colour models start cleaner.
+    cv::Mat notHair(workSize.height(), workSize.width(), CV_8UC1);
+    for (int y = 0; y < workSize.height(); ++y) {
+        const uchar* m = workMarks.constScanLine(y);
+        uchar* out = notHair.ptr<uchar>(y);
+        for (int x = 0; x < workSize.width(); ++x)
+            out[x] = m[x] == Hair ? 0 : 255;
+    }
+    cv::Mat distance;
+    cv::distanceTransform(notHair, distance, cv::DIST_L2, 3);
+    const float reach = float(kReach * std::max(workSize.width(), workSize.height()));
+
     cv::Mat image(workSize.height(), workSize.width(), CV_8UC3);
     cv::Mat mask(workSize.height(), workSize.width(), CV_8UC1);
     for (int y = 0; y < workSize.height(); ++y) {
@@ -82,7 +97,10 @@ QImage FindHair(const QImage& picture, const QImage& marks, const std::function<
             else if (m[x] == Background || (c[x] & 0xFFFFFFu) == 0xFFFFFFu)
                 label[x] = cv::GC_BGD;
             else
-                label[x] = hair.distance(c[x]) < background.distance(c[x]) ? cv::GC_PR_FGD : cv::GC_PR_BGD;
+                label[x] =
+                    distance.at<float>(y, x) <= reach && hair.distance(c[x]) < background.distance(c[x])
+                        ? cv::GC_PR_FGD
+                        : cv::GC_PR_BGD;
         }
     }
 
@@ -101,12 +119,34 @@ QImage FindHair(const QImage& picture, const QImage& marks, const std::function<
         return {};
     }
 
-    QImage small(workSize, QImage::Format_Grayscale8);
+    // The hair is what grabCut keeps within reach of the hair strokes and joined
+    // to one of them: a patch of hair-like colour elsewhere is not hair.
+    cv::Mat found(workSize.height(), workSize.width(), CV_8UC1);
     for (int y = 0; y < workSize.height(); ++y) {
         const uchar* label = mask.ptr<uchar>(y);
+        uchar* out = found.ptr<uchar>(y);
+        for (int x = 0; x < workSize.width(); ++x)
+            out[x] =
+                (label[x] == cv::GC_FGD || label[x] == cv::GC_PR_FGD) && distance.at<float>(y, x) <= reach
+                    ? 255
+                    : 0;
+    }
+    cv::Mat parts;
+    const int partCount = cv::connectedComponents(found, parts, 8, CV_32S);
+    std::vector<uchar> touchesStroke(size_t(std::max(partCount, 1)), 0);
+    for (int y = 0; y < workSize.height(); ++y) {
+        const uchar* m = workMarks.constScanLine(y);
+        const int* part = parts.ptr<int>(y);
+        for (int x = 0; x < workSize.width(); ++x)
+            if (m[x] == Hair && part[x] > 0)
+                touchesStroke[size_t(part[x])] = 1;
+    }
+    QImage small(workSize, QImage::Format_Grayscale8);
+    for (int y = 0; y < workSize.height(); ++y) {
+        const int* part = parts.ptr<int>(y);
         uchar* out = small.scanLine(y);
         for (int x = 0; x < workSize.width(); ++x)
-            out[x] = (label[x] == cv::GC_FGD || label[x] == cv::GC_PR_FGD) ? 255 : 0;
+            out[x] = part[x] > 0 && touchesStroke[size_t(part[x])] ? 255 : 0;
     }
     if (workSize == picture.size())
         return small;

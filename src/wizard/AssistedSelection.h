@@ -11,6 +11,9 @@ namespace AssistedSelection {
 
 inline constexpr qint64 kMaxPixels = 1'000'000;
 inline constexpr int kIterations = 5;
+// Unmarked pixels farther than this share of the picture's long side from
+// every hair mark start out as background.
+inline constexpr double kReach = 0.35;
 
 // Marks, of the picture's size (Format_Grayscale8).
 enum Mark : uchar { Unmarked = 0, Hair = 1, Background = 2 };

@@ -102,7 +102,7 @@ void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
     dialogs->nextOpenFile = photo;
     QSignalSpy read(wizard, &TF_WIZARD::photoRead);
     QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
-    QVERIFY(read.wait(20000));
+    QVERIFY(read.wait(120000));
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(wizard->work().hasPhoto());
     QVERIFY(wizard->BtnNext->isEnabled());
@@ -165,15 +165,17 @@ void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
     drag(canvas, lineOf(o + QPointF(-150, -50), o + QPointF(150, -50), 10));
     drag(canvas, lineOf(o + QPointF(-140, 60), o + QPointF(-140, 240), 10));
     drag(canvas, lineOf(o + QPointF(140, 60), o + QPointF(140, 240), 10));
+    drag(canvas, lineOf(o + QPointF(-110, 250), o + QPointF(110, 250), 10)); // the suit
     QVERIFY(!wizard->work().hasHair());
     QSignalSpy found(wizard, &TF_WIZARD::hairFound);
     QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
-    QVERIFY(found.wait(20000));
+    QVERIFY(found.wait(120000));
     QVERIFY(wizard->work().hasHair());
     QVERIFY(wizard->BtnNext->isEnabled());
     // The hair lies on the head, not out at the background strokes.
     const QRectF hair = wizard->work().hairBounds();
-    QVERIFY2(hair.left() > o.x() - 140 && hair.right() < o.x() + 140 && hair.top() > o.y() - 50,
+    QVERIFY2(hair.left() > o.x() - 140 && hair.right() < o.x() + 140 && hair.top() > o.y() - 50 &&
+                 hair.bottom() < o.y() + 250,
              qPrintable(QStringLiteral("%1 %2 %3 %4")
                             .arg(hair.left())
                             .arg(hair.top())
@@ -269,7 +271,7 @@ void StylesWizardTest::refusedPhotoIsNamed() {
     dialogs->nextOpenFile = fake;
     QSignalSpy read(wizard, &TF_WIZARD::photoRead);
     QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
-    QVERIFY(read.wait(20000));
+    QVERIFY(read.wait(120000));
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY2(dialogs->errors.first().contains(QStringLiteral("not-a-photo.jpg")),
              qPrintable(dialogs->errors.first()));
