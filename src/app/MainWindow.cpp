@@ -18,6 +18,7 @@
 #include "components/StoredText.h"
 #include "components/ThumbnailList.h"
 #include "components/Tracker.h"
+#include "components/WindowPlacement.h"
 #include "core/HairstyleLibrary.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
@@ -33,6 +34,7 @@
 #include "tools/RetouchTools.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
+#include "wizard/StylesWizard.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -82,7 +84,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_webUpdate = std::make_unique<WebUpdate>(*this);
     bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
     bindSheetCommands();
-    bindPendingCommands();
+    bindWizardCommand();
     FormCreate();
     // The about box and the preferences dialog come right after the window, in
     // that order, and read the settings once, now.
@@ -252,10 +254,14 @@ void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
     ++m_bindings[size_t(id)];
 }
 
-void TF_HAIR::bindPendingCommands() {
-    // Commands whose windows and tools are not built yet: they do nothing.
-    for (CommandId id : {CommandId::StylesCreator1})
-        bindHandler(id, [] {});
+void TF_HAIR::bindWizardCommand() {
+    // One styles creator at a time: a second click brings the open one to the front.
+    bindHandler(CommandId::StylesCreator1, [this] {
+        auto* wizard = findChild<TF_WIZARD*>();
+        if (!wizard)
+            wizard = new TF_WIZARD(*this, this);
+        ShowCentredAndRaise(wizard, this);
+    });
 }
 
 void TF_HAIR::bindSheetCommands() {

@@ -140,7 +140,7 @@ private:
     void releasePrintHandlers();
     void FormCreate();
     void restoreSettings();
-    void bindPendingCommands();
+    void bindWizardCommand();
     void bindSheetCommands();
     void placeRetouchSettings();
     void runCommand(CommandId id);

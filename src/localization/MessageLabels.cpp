@@ -82,6 +82,9 @@ constexpr Message kMessages[] = {
     {"Label73", "Export Full Size"},
     {"Label74", "The full-size picture would be %1 x %2 pixels, more than the program can make."},
     {"Label75", "The full-size picture is written as JPEG or PNG only; \"%1\" names neither."},
+    {"Label80", "The new hairstyle cannot be saved in the folder %1: %2"},
+    {"Label81", "The face finder's data file %1 is missing, so the photo must be fitted by hand."},
+    {"Label83", "%1 x %2 pixels"},
 };
 } // namespace
 

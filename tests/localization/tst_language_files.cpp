@@ -12,6 +12,7 @@
 #include "support/TestWorkspace.h"
 #include "tools/HistoryWindow.h"
 #include "tools/ScanDialog.h"
+#include "wizard/StylesWizard.h"
 
 #include <QTest>
 #include <functional>
@@ -41,6 +42,10 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
         {"F_HISTORICO",
          [](TF_HAIR& main) -> QWidget* {
              return main.historyWindow();
+         }},
+        {"F_WIZARD",
+         [](TF_HAIR& main) -> QWidget* {
+             return new TF_WIZARD(main, &main);
          }},
         {"F_IMPRIMIR",
          [](TF_HAIR&) -> QWidget* {
