@@ -88,9 +88,10 @@ TF_WIZARD::~TF_WIZARD() {
 }
 
 void TF_WIZARD::stopWork() {
+    // The background work holds copies of its pictures and nothing of this
+    // window, so closing never waits for it: a photo still being read, or a
+    // search told to stop, finishes on its own and its result is dropped.
     m_finding.cancel();
-    m_finding.waitForFinished();
-    m_loading.waitForFinished();
 }
 
 void TF_WIZARD::closeEvent(QCloseEvent* event) {
