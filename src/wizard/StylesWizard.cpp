@@ -338,6 +338,11 @@ void TF_WIZARD::buildWindow() {
     for (int i = 0; i < kSteps; ++i) {
         m_stepLabels[size_t(i)] =
             label(qPrintable(QStringLiteral("Step%1").arg(i + 1)), QLatin1String(stepNames[i]));
+        // Wide enough for the bold caption, so the pages do not shift as the steps change.
+        QFont bold = m_stepLabels[size_t(i)]->font();
+        bold.setBold(true);
+        m_stepLabels[size_t(i)]->setMinimumWidth(
+            QFontMetrics(bold).horizontalAdvance(m_stepLabels[size_t(i)]->text()) + 8);
         stepsColumn->addWidget(m_stepLabels[size_t(i)]);
     }
     stepsColumn->addStretch(1);
