@@ -10,7 +10,7 @@
 namespace AssistedSelection {
 
 inline constexpr qint64 kMaxPixels = 1'000'000;
-inline constexpr int kIterations = 5;
+inline constexpr int kIterations = 3;
 // Unmarked pixels farther than this share of the picture's long side from
 // every hair mark start out as background.
 inline constexpr double kReach = 0.35;

@@ -88,9 +88,10 @@ TF_WIZARD::~TF_WIZARD() {
 }
 
 void TF_WIZARD::stopWork() {
+    // The background work holds copies of its pictures and nothing of this
+    // window, so closing never waits for it: a photo still being read, or a
+    // search told to stop, finishes on its own and its result is dropped.
     m_finding.cancel();
-    m_finding.waitForFinished();
-    m_loading.waitForFinished();
 }
 
 void TF_WIZARD::closeEvent(QCloseEvent* event) {
@@ -337,6 +338,11 @@ void TF_WIZARD::buildWindow() {
     for (int i = 0; i < kSteps; ++i) {
         m_stepLabels[size_t(i)] =
             label(qPrintable(QStringLiteral("Step%1").arg(i + 1)), QLatin1String(stepNames[i]));
+        // Wide enough for the bold caption, so the pages do not shift as the steps change.
+        QFont bold = m_stepLabels[size_t(i)]->font();
+        bold.setBold(true);
+        m_stepLabels[size_t(i)]->setMinimumWidth(
+            QFontMetrics(bold).horizontalAdvance(m_stepLabels[size_t(i)]->text()) + 8);
         stepsColumn->addWidget(m_stepLabels[size_t(i)]);
     }
     stepsColumn->addStretch(1);

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QtTest>
 
@@ -66,6 +67,7 @@ private slots:
     void wholeRunMakesAHairstyleThatPlaces();
     void cancelWritesNothing();
     void refusedPhotoIsNamed();
+    void closingWhileReadingLeavesTheReadingBehind();
     void blockedFolderKeepsTheLastStep();
 
 private:
@@ -277,6 +279,21 @@ void StylesWizardTest::refusedPhotoIsNamed() {
              qPrintable(dialogs->errors.first()));
     QCOMPARE(wizard->step(), 0);
     QVERIFY(!wizard->BtnNext->isEnabled());
+}
+
+void StylesWizardTest::closingWhileReadingLeavesTheReadingBehind() {
+    QPointer<TF_WIZARD> wizard = openWizard();
+    QVERIFY(wizard);
+    wizard->openPhoto(kSample);
+    QVERIFY(wizard->busy());
+    QVERIFY(!wizard->BtnNext->isEnabled());
+    QVERIFY(!wizard->BtnOpen->isEnabled());
+    QTest::mouseClick(wizard->BtnCancel, Qt::LeftButton);
+    QTRY_VERIFY(!wizard);
+    // The reading ends on its own, with no window to hear of it.
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs->errors.isEmpty());
 }
 
 void StylesWizardTest::blockedFolderKeepsTheLastStep() {
