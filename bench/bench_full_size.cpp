@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
 #include <fstream>
 #include <string>
 
@@ -64,6 +66,15 @@ double PeakMegabytes() {
     return 0.0;
 }
 
+// CPU time of the whole process (every thread), in ms: on a loaded machine the
+// wall time says more about the other processes than about the export.
+double ProcessCpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 // What the document did on its 241 x 313 photo: arg 0 nothing, arg 1 a
 // colour change of the whole photo and a crop, arg 2 a turn as well.
 PhotoEditList Edits(int kind) {
@@ -88,6 +99,7 @@ void BM_ExportFullSize(benchmark::State& state) {
     const QString target = Folder().filePath(QStringLiteral("export.jpg"));
     double peak = 0.0;
     QSize size;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state) {
         ResetPeak();
         Pictures::LoadResult loaded = Pictures::LoadPhoto(source);
@@ -103,6 +115,7 @@ void BM_ExportFullSize(benchmark::State& state) {
         size = picture.size();
         peak = std::max(peak, PeakMegabytes());
     }
+    state.counters["process CPU ms"] = (ProcessCpuMs() - cpuBefore) / double(state.iterations());
     state.counters["peak MB"] = peak;
     state.counters["MP"] = double(size.width()) * size.height() / 1e6;
 }

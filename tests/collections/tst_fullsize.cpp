@@ -132,8 +132,6 @@ void FullSize::hairstyleAtScaledPlace() {
     const QImage out = exportTo(file);
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
     QCOMPARE(out.size(), QSize(1000, 1300));
-    if (qEnvironmentVariableIsSet("FULLSIZE_DUMP"))
-        out.save(QStringLiteral("/tmp/fullsize-dump.png"));
     const double sx = 1000.0 / shown.width(), sy = 1300.0 / shown.height();
     const QRectF hair((40 - shown.x()) * sx, (50 - shown.y()) * sy, 120 * sx, 90 * sy);
     const int tolerance = file.endsWith(QLatin1String(".jpg")) ? 12 : 2;
