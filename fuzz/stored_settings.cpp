@@ -78,11 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             else
                 text.trimmed().toInt();
         }
-        if (const std::optional<ScanDialog::Choice> choice = ScanDialog::StoredChoice(QStringLiteral("test:0"))) {
+        if (const std::optional<ScanDialog::Choice> choice =
+                ScanDialog::StoredChoice(QStringLiteral("test:0"))) {
             Fuzz::Check(!choice->area || (choice->area->width() > 0 && choice->area->height() > 0),
                         "a remembered area has a size");
             ScanDialog::StoreChoice(QStringLiteral("test:0"), *choice);
-            const std::optional<ScanDialog::Choice> again = ScanDialog::StoredChoice(QStringLiteral("test:0"));
+            const std::optional<ScanDialog::Choice> again =
+                ScanDialog::StoredChoice(QStringLiteral("test:0"));
             Fuzz::Check(again && again->resolution == choice->resolution && again->paper == choice->paper &&
                             again->area.has_value() == choice->area.has_value(),
                         "a remembered choice reads back the same");

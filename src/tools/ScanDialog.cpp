@@ -512,12 +512,9 @@ void ScanDialog::showChoice(const Choice& choice) {
     using namespace ScanOptions;
     m_showing = true;
     const ModeKind kind = kindOfMode(choice.mode.toStdString());
-    if (kind == ModeKind::Gray && m_gray->isVisible())
-        m_gray->setChecked(true);
-    else if (m_colour->isVisible())
-        m_colour->setChecked(true);
-    else if (m_gray->isVisible())
-        m_gray->setChecked(true);
+    // Grey when asked for, or when it is all the device has.
+    const bool gray = m_gray->isVisibleTo(this) && (kind == ModeKind::Gray || !m_colour->isVisibleTo(this));
+    (gray ? m_gray : m_colour)->setChecked(true);
 
     const double dpi = fitNumber(m_options[Resolution], choice.resolution > 0 ? choice.resolution : 150);
     if (m_resolutionList->isVisibleTo(this)) {
