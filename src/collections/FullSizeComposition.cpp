@@ -51,7 +51,7 @@ FullSizeComposition ComposeFullSize(const Document& document) {
                         (bounds.y() - shownAt.y()) * perViewY * result.scaleY,
                         bounds.width() * perViewX * result.scaleX,
                         bounds.height() * perViewY * result.scaleY);
-    HairstyleLayer::Lay(result.picture, hairstyle->picture(), target);
+    HairstyleLayer::Lay(result.picture, hairstyle->picture(), target, hairstyle->smoothEdges());
     return result;
 }
 

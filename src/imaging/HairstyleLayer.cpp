@@ -2,6 +2,7 @@
 
 #include "imaging/ImageOps.h"
 #include "imaging/RowBands.h"
+#include "imaging/SoftEdges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,7 @@ std::array<quint8, 256> EdgeCurve(double scale) {
     return curve;
 }
 
-void Lay(QImage& photo, const QImage& hairstyleIn, const QRectF& target) {
+void Lay(QImage& photo, const QImage& hairstyleIn, const QRectF& target, bool smoothEdges) {
     if (photo.isNull() || hairstyleIn.isNull() || !target.isValid() || target.isEmpty())
         return;
     const QImage hairstyle = hairstyleIn.convertToFormat(QImage::Format_BGR888);
@@ -38,22 +39,44 @@ void Lay(QImage& photo, const QImage& hairstyleIn, const QRectF& target) {
     const uchar kb = keyPixel[0], kg = keyPixel[1], kr = keyPixel[2];
     QImage colour(hairstyle.size(), QImage::Format_BGR888);
     QImage coverage(hairstyle.size(), QImage::Format_BGR888);
-    for (int y = 0; y < hh; ++y) {
-        const uchar* in = hairstyle.constScanLine(y);
-        uchar* c = colour.scanLine(y);
-        uchar* a = coverage.scanLine(y);
-        for (int x = 0; x < hw * 3; x += 3) {
-            const bool transparent = in[x] == kb && in[x + 1] == kg && in[x + 2] == kr;
-            c[x] = transparent ? 0 : in[x];
-            c[x + 1] = transparent ? 0 : in[x + 1];
-            c[x + 2] = transparent ? 0 : in[x + 2];
-            a[x] = a[x + 1] = a[x + 2] = transparent ? 0 : 255;
+    if (smoothEdges) {
+        const QImage soft = SoftEdges::SoftenKeyedPicture(hairstyle, qRgb(kr, kg, kb))
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < hh; ++y) {
+            const QRgb* in = reinterpret_cast<const QRgb*>(soft.constScanLine(y));
+            uchar* c = colour.scanLine(y);
+            uchar* a = coverage.scanLine(y);
+            for (int x = 0; x < hw; ++x) {
+                c[3 * x] = uchar(qBlue(in[x]));
+                c[3 * x + 1] = uchar(qGreen(in[x]));
+                c[3 * x + 2] = uchar(qRed(in[x]));
+                a[3 * x] = a[3 * x + 1] = a[3 * x + 2] = uchar(qAlpha(in[x]));
+            }
+        }
+    } else {
+        for (int y = 0; y < hh; ++y) {
+            const uchar* in = hairstyle.constScanLine(y);
+            uchar* c = colour.scanLine(y);
+            uchar* a = coverage.scanLine(y);
+            for (int x = 0; x < hw * 3; x += 3) {
+                const bool transparent = in[x] == kb && in[x + 1] == kg && in[x + 2] == kr;
+                c[x] = transparent ? 0 : in[x];
+                c[x + 1] = transparent ? 0 : in[x + 1];
+                c[x + 2] = transparent ? 0 : in[x + 2];
+                a[x] = a[x + 1] = a[x + 2] = transparent ? 0 : 255;
+            }
         }
     }
     const QImage bigColour = ImageOps::Lanczos3Resample(colour, placed.size());
     const QImage bigCoverage = ImageOps::Lanczos3Resample(coverage, placed.size());
     const double scale = std::max(double(placed.width()) / hw, double(placed.height()) / hh);
-    const std::array<quint8, 256> curve = EdgeCurve(scale);
+    // Soft edges carry their own alpha; the plain key is given a firm edge.
+    std::array<quint8, 256> curve{};
+    if (smoothEdges)
+        for (int level = 0; level < 256; ++level)
+            curve[size_t(level)] = quint8(level);
+    else
+        curve = EdgeCurve(scale);
 
     if (photo.format() != QImage::Format_BGR888)
         photo = photo.convertToFormat(QImage::Format_BGR888);

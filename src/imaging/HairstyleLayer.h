@@ -20,6 +20,9 @@ std::array<quint8, 256> EdgeCurve(double scale);
 // photo pixels; what falls outside the photo is cut off. The colour and the
 // coverage are resampled with Lanczos-3 (which widens when shrinking), the
 // colour premultiplied, so the transparent colour never bleeds into the edge.
-void Lay(QImage& photo, const QImage& hairstyle, const QRectF& target);
+// With smoothEdges the hairstyle is first softened as the screen softens it
+// (feathered outline, light fringe taken out) and that alpha is drawn as it
+// is resampled; without, the plain key is drawn with the firm EdgeCurve.
+void Lay(QImage& photo, const QImage& hairstyle, const QRectF& target, bool smoothEdges = false);
 
 } // namespace HairstyleLayer

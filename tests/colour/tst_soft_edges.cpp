@@ -1,5 +1,6 @@
 // The hairstyle picture with soft edges: what stays, what goes transparent, and
 // that the light fringe of the background leaves dark hair.
+#include "imaging/HairstyleLayer.h"
 #include "imaging/SoftEdges.h"
 
 #include <QTest>
@@ -34,7 +35,33 @@ private slots:
     void pixels_data();
     void pixels();
     void partMatchesWhole();
+    void fullSizeLayerFollowsTheOption_data();
+    void fullSizeLayerFollowsTheOption();
 };
+
+// The full-size composition lays the hairstyle enlarged: with smooth edges the
+// light fringe of dark hair is gone there too; the plain key keeps it, as the
+// screen does with the option off.
+void SoftEdgesTest::fullSizeLayerFollowsTheOption_data() {
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<bool>("fringeShows");
+    QTest::newRow("smooth edges") << true << false;
+    QTest::newRow("plain key") << false << true;
+}
+
+void SoftEdgesTest::fullSizeLayerFollowsTheOption() {
+    QFETCH(bool, smooth);
+    QFETCH(bool, fringeShows);
+    const QImage hairstyle = HairBlock(Qt::white, Qt::black, Mix(Qt::white, Qt::black));
+    QImage photo(96, 96, QImage::Format_BGR888);
+    photo.fill(Qt::black);
+    HairstyleLayer::Lay(photo, hairstyle, QRectF(0, 0, 96, 96), smooth);
+    int lightest = 0;
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            lightest = std::max(lightest, qGray(photo.pixel(x, y)));
+    QVERIFY2((lightest > 100) == fringeShows, qPrintable(QString::number(lightest)));
+}
 
 void SoftEdgesTest::pixels_data() {
     QTest::addColumn<QColor>("key");
