@@ -1,8 +1,8 @@
 #pragma once
 
 #include "imaging/AirBrush.h"
-#include "imaging/PictureHistory.h"
 #include "imaging/FaceDetection.h"
+#include "imaging/PictureHistory.h"
 
 #include <QImage>
 #include <QRect>

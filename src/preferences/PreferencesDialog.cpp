@@ -10,8 +10,8 @@
 #include "core/HairstyleLibrary.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
-#include "imaging/PictureHistory.h"
 #include "core/WorkingState.h"
+#include "imaging/PictureHistory.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 #include "components/HsvBox.h"
 #include "components/RegistryStore.h"
 #include "components/Tracker.h"
-#include "imaging/PictureHistory.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleOverlay.h"
 #include "core/WorkingState.h"
+#include "imaging/PictureHistory.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"
 
@@ -414,15 +414,9 @@ void Preferences::resetAsksFirst() {
     }
     QCOMPARE(PictureHistoryBudget::shared().limit(), PictureHistoryBudget::DefaultLimit);
     const QList<std::pair<const char*, const char*>> written{
-        {"ThumbsSize", "100"},
-        {"PercColorMix", "25"},
-        {"IntensityMakeUp", "5"},
-        {"UndoMemory", "512"},
-        {"StylesButton", "Styles4"},
-        {"TypeButton", "Short and Light"},
-        {"SmoothEdges", "1"},
-        {"FitEachHairstyle", "0"},
-        {"zColor36", "$0022AAFF"},
+        {"ThumbsSize", "100"},    {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
+        {"UndoMemory", "512"},    {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
+        {"SmoothEdges", "1"},     {"FitEachHairstyle", "0"},   {"zColor36", "$0022AAFF"},
         {"zColor15", "clMaroon"},
     };
     for (const auto& [value, text] : written)
