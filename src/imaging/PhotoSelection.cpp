@@ -40,8 +40,7 @@ QImage PhotoSelection::PolygonMask(const QPolygon& polygon, QSize size) {
     return mask;
 }
 
-namespace {
-QRect maskBounds(const QImage& mask) {
+QRect MaskBounds(const QImage& mask) {
     int left = mask.width(), right = -1, top = mask.height(), bottom = -1;
     for (int y = 0; y < mask.height(); ++y) {
         const uchar* row = mask.constScanLine(y);
@@ -55,14 +54,13 @@ QRect maskBounds(const QImage& mask) {
     }
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
-} // namespace
 
 PhotoSelection PhotoSelection::Lasso(const QPolygon& polygon, QSize size) {
     PhotoSelection s;
     if (polygon.size() < 3)
         return s;
     s.m_mask = PolygonMask(polygon, size);
-    s.m_bounds = maskBounds(s.m_mask);
+    s.m_bounds = MaskBounds(s.m_mask);
     if (s.m_bounds.isEmpty())
         return PhotoSelection();
     s.m_polygon = polygon;
@@ -104,7 +102,7 @@ PhotoSelection PhotoSelection::MagicWand(const QImage& pictureIn, QPoint seed, i
         }
     }
     s.m_mask = mask;
-    s.m_bounds = maskBounds(mask);
+    s.m_bounds = MaskBounds(mask);
     s.m_kind = s.m_bounds.isEmpty() ? Kind::None : Kind::MagicWand;
     return s;
 }

@@ -4,6 +4,10 @@
 #include <QPolygon>
 #include <QRect>
 
+// The smallest rectangle holding every non-zero pixel of a Format_Grayscale8
+// mask; empty when there is none.
+QRect MaskBounds(const QImage& mask);
+
 // A selection on a photo, in the photo's own pixel coordinates: a rectangle, a
 // lasso polygon or a magic-wand region.
 class PhotoSelection {

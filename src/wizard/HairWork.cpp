@@ -1,5 +1,7 @@
 #include "wizard/HairWork.h"
 
+#include "imaging/PhotoSelection.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -113,25 +115,8 @@ QImage HairWork::hairMask() const {
     return mask;
 }
 
-namespace {
-QRect maskBounds(const QImage& mask) {
-    int left = mask.width(), top = mask.height(), right = -1, bottom = -1;
-    for (int y = 0; y < mask.height(); ++y) {
-        const uchar* m = mask.constScanLine(y);
-        for (int x = 0; x < mask.width(); ++x)
-            if (m[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    }
-    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
-}
-} // namespace
-
 bool HairWork::hasHair() const {
-    return !maskBounds(hairMask()).isEmpty();
+    return !MaskBounds(hairMask()).isEmpty();
 }
 
 QImage HairWork::hairOnWhite() const {
@@ -150,7 +135,7 @@ QImage HairWork::hairOnWhite() const {
 }
 
 QRectF HairWork::hairBounds() const {
-    const QRect b = maskBounds(hairMask());
+    const QRect b = MaskBounds(hairMask());
     if (b.isEmpty())
         return {};
     return QRectF(QPointF(b.left(), b.top()) / kWorkScale, QSizeF(b.width(), b.height()) / kWorkScale);
@@ -163,7 +148,7 @@ void HairWork::resetPlacement() {
 
 QImage HairWork::hairLayer() const {
     const QImage mask = hairMask();
-    const QRect b = maskBounds(mask);
+    const QRect b = MaskBounds(mask);
     if (b.isEmpty() || placed.width() < 1 || placed.height() < 1)
         return {};
     QImage cut(b.size(), QImage::Format_ARGB32);

@@ -1,5 +1,7 @@
 #include "wizard/HeadMould.h"
 
+#include "imaging/HeadProportions.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -7,27 +9,12 @@
 namespace HeadMould {
 
 namespace {
-double smoothStep(double a, double b, double x) {
-    const double t = std::clamp((x - a) / (b - a), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
 QPointF at(double x, double y) {
     return kOrigin + QPointF(x, y);
 }
 } // namespace
 
-// The generator's table: forehead, cheeks, jaw, neck, then the chest.
-double FaceHalfWidth(double y) {
-    static constexpr double ys[] = {20, 40, 55, 75, 95, 112, 128, 142, 155, 175, 205, 240, 320};
-    static constexpr double xs[] = {34, 38, 41, 43, 43, 40, 34, 28, 26, 27, 34, 42, 52};
-    constexpr int n = int(std::size(ys));
-    if (y <= ys[0])
-        return xs[0];
-    for (int i = 1; i < n; ++i)
-        if (y <= ys[i])
-            return xs[i - 1] + (xs[i] - xs[i - 1]) * smoothStep(ys[i - 1], ys[i], y);
-    return xs[n - 1];
-}
+using HeadProportions::FaceHalfWidth;
 
 QPainterPath SkullOutline() {
     // Round over the crown, widest at the temples, narrowing to the ears.

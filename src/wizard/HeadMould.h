@@ -25,10 +25,6 @@ inline constexpr double kFaceBoxWidth = 92; // a face finder's box across the ch
 inline constexpr QSize kArea{320, 380};
 inline constexpr QPointF kOrigin{160, 56};
 
-// Half the width of the face opening at height y (head units), the curve the
-// generated hairstyles leave open for the face and neck.
-double FaceHalfWidth(double y);
-
 // The outline the user fits the photo to, in area coordinates: the skull, the
 // face down to the chin, the neck and the shoulders.
 QPainterPath SkullOutline();

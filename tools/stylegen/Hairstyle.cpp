@@ -1,5 +1,7 @@
 #include "Hairstyle.h"
 
+#include "imaging/HeadProportions.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
@@ -109,19 +111,7 @@ QPointF At(const Line& l, double s) {
     return Lerp(l[size_t(i)], l[size_t(i + 1)], f - i);
 }
 
-// Half the width of the face opening at height y: forehead, cheeks, jaw, neck,
-// then the chest between long hair lying on the shoulders.
-double FaceHalfWidth(double y) {
-    static constexpr double ys[] = {20, 40, 55, 75, 95, 112, 128, 142, 155, 175, 205, 240, 320};
-    static constexpr double xs[] = {34, 38, 41, 43, 43, 40, 34, 28, 26, 27, 34, 42, 52};
-    constexpr int n = int(std::size(ys));
-    if (y <= ys[0])
-        return xs[0];
-    for (int i = 1; i < n; ++i)
-        if (y <= ys[i])
-            return xs[i - 1] + (xs[i] - xs[i - 1]) * SmoothStep(ys[i - 1], ys[i], y);
-    return xs[n - 1];
-}
+using HeadProportions::FaceHalfWidth;
 
 enum class Kind { Short, Medium, Long, Men };
 enum class Fringe { None, Swept, Full };
