@@ -1,5 +1,7 @@
 #include "components/DesignerPanel.h"
 
+#include "components/ArrowKeys.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,23 +153,9 @@ QRect DesignerPanel::DraggedBounds(const QRect& start, Edges edges, QPoint delta
 }
 
 QRect DesignerPanel::KeyedBounds(const QRect& start, int key, Qt::KeyboardModifiers modifiers, QSize parent) {
-    QPoint step;
-    switch (key) {
-    case Qt::Key_Left:
-        step = {-1, 0};
-        break;
-    case Qt::Key_Right:
-        step = {1, 0};
-        break;
-    case Qt::Key_Up:
-        step = {0, -1};
-        break;
-    case Qt::Key_Down:
-        step = {0, 1};
-        break;
-    default:
+    const QPoint step = ArrowKeyStep(key);
+    if (step.isNull())
         return start;
-    }
     const Qt::KeyboardModifiers mods =
         modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
     QRect r = start;

@@ -1,5 +1,6 @@
 #include "components/PicturePrintDialog.h"
 
+#include "components/ControlNaming.h"
 #include "components/Dialogs.h"
 #include "components/FileChecks.h"
 
@@ -26,16 +27,6 @@ using namespace PicturePrinting;
 
 namespace {
 constexpr int kPreviewEdge = 800; // the preview paints a copy no larger than this
-
-// A control's hint is its tool tip and, where it has no caption, its accessible name.
-template <typename W> W* named(W* widget, const char* objectName, const QString& hint = {}) {
-    widget->setObjectName(QLatin1String(objectName));
-    if (!hint.isEmpty()) {
-        widget->setToolTip(hint);
-        widget->setAccessibleName(hint);
-    }
-    return widget;
-}
 
 // A small page with a dark square where the picture would sit; the chosen
 // position shows its page highlighted.
@@ -144,10 +135,10 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     setWindowTitle(tr("Print"));
     setModal(true);
 
-    m_preview = named(new PagePreview(m_picture, this), "ImagePreview", tr("Page preview"));
+    m_preview = Named(new PagePreview(m_picture, this), "ImagePreview", tr("Page preview"));
 
     // Margins
-    auto* marginsBox = named(new QGroupBox(tr("Margins"), this), "GroupMargins");
+    auto* marginsBox = Named(new QGroupBox(tr("Margins"), this), "GroupMargins");
     auto* marginsGrid = new QGridLayout(marginsBox);
     const struct {
         QDoubleSpinBox** box;
@@ -163,8 +154,8 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     };
     int index = 0;
     for (const auto& m : margins) {
-        *m.box = named(lengthBox(marginsBox), m.name, m.hint);
-        auto* label = named(new QLabel(m.caption, marginsBox), m.label);
+        *m.box = Named(lengthBox(marginsBox), m.name, m.hint);
+        auto* label = Named(new QLabel(m.caption, marginsBox), m.label);
         label->setBuddy(*m.box);
         marginsGrid->addWidget(label, index / 2, (index % 2) * 2);
         marginsGrid->addWidget(*m.box, index / 2, (index % 2) * 2 + 1);
@@ -172,7 +163,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     }
 
     // Position: nine buttons laid out as they place the picture.
-    auto* positionBox = named(new QGroupBox(tr("Position"), this), "GroupPosition");
+    auto* positionBox = Named(new QGroupBox(tr("Position"), this), "GroupPosition");
     auto* positionGrid = new QGridLayout(positionBox);
     m_positions = new QButtonGroup(this);
     const struct {
@@ -190,7 +181,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
         {"BtnBottomRight", tr("Bottom right")},
     };
     for (int i = 0; i < 9; ++i) {
-        auto* button = named(new QToolButton(positionBox), positions[i].name, positions[i].hint);
+        auto* button = Named(new QToolButton(positionBox), positions[i].name, positions[i].hint);
         button->setCheckable(true);
         button->setAutoRaise(false);
         button->setIcon(positionIcon(i, palette()));
@@ -202,7 +193,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     positionGrid->setColumnStretch(4, 1);
 
     // Size
-    auto* sizeBox = named(new QGroupBox(tr("Size"), this), "GroupSize");
+    auto* sizeBox = Named(new QGroupBox(tr("Size"), this), "GroupSize");
     auto* sizeGrid = new QGridLayout(sizeBox);
     m_sizeModes = new QButtonGroup(this);
     const struct {
@@ -217,16 +208,16 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     };
     int row = 0;
     for (const auto& m : modes) {
-        auto* radio = named(new QRadioButton(m.caption, sizeBox), m.name);
+        auto* radio = Named(new QRadioButton(m.caption, sizeBox), m.name);
         m_sizeModes->addButton(radio, int(m.mode));
         sizeGrid->addWidget(radio, row++, 0, 1, 4);
     }
-    m_width = named(lengthBox(sizeBox), "EditWidth", tr("Printed width"));
-    m_height = named(lengthBox(sizeBox), "EditHeight", tr("Printed height"));
+    m_width = Named(lengthBox(sizeBox), "EditWidth", tr("Printed width"));
+    m_height = Named(lengthBox(sizeBox), "EditHeight", tr("Printed height"));
     m_width->setMinimum(0.01);
     m_height->setMinimum(0.01);
-    auto* widthLabel = named(new QLabel(tr("&Width:"), sizeBox), "LabelWidth");
-    auto* heightLabel = named(new QLabel(tr("&Height:"), sizeBox), "LabelHeight");
+    auto* widthLabel = Named(new QLabel(tr("&Width:"), sizeBox), "LabelWidth");
+    auto* heightLabel = Named(new QLabel(tr("&Height:"), sizeBox), "LabelHeight");
     widthLabel->setBuddy(m_width);
     heightLabel->setBuddy(m_height);
     sizeGrid->addWidget(widthLabel, row, 0);
@@ -238,15 +229,15 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     // Gamma and unit
     auto* otherGrid = new QGridLayout;
     m_gamma =
-        named(new QDoubleSpinBox(this), "EditGamma", tr("Gamma correction: 1 leaves the picture as it is"));
+        Named(new QDoubleSpinBox(this), "EditGamma", tr("Gamma correction: 1 leaves the picture as it is"));
     m_gamma->setRange(kMinGamma, kMaxGamma);
     m_gamma->setDecimals(2);
     m_gamma->setSingleStep(0.1);
     m_gamma->setKeyboardTracking(false);
-    m_units = named(new QComboBox(this), "ComboUnits", tr("Unit of the margins and the size"));
+    m_units = Named(new QComboBox(this), "ComboUnits", tr("Unit of the margins and the size"));
     m_units->addItems({tr("Inches"), tr("Centimetres")});
-    auto* gammaLabel = named(new QLabel(tr("&Gamma:"), this), "LabelGamma");
-    auto* unitsLabel = named(new QLabel(tr("&Units:"), this), "LabelUnits");
+    auto* gammaLabel = Named(new QLabel(tr("&Gamma:"), this), "LabelGamma");
+    auto* unitsLabel = Named(new QLabel(tr("&Units:"), this), "LabelUnits");
     gammaLabel->setBuddy(m_gamma);
     unitsLabel->setBuddy(m_units);
     otherGrid->addWidget(gammaLabel, 0, 0);
@@ -255,15 +246,15 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     otherGrid->addWidget(m_units, 0, 3);
     otherGrid->setColumnStretch(4, 1);
 
-    m_fullResolution = named(new QCheckBox(tr("Print &at full resolution"), this), "CheckFullResolution");
+    m_fullResolution = Named(new QCheckBox(tr("Print &at full resolution"), this), "CheckFullResolution");
     m_fullResolution->hide(); // until a larger picture is offered
     connect(m_fullResolution, &QCheckBox::toggled, this, &PicturePrintDialog::useFullResolution);
 
     // Buttons
-    auto* ok = named(new QPushButton(tr("OK"), this), "BtnOK");
-    auto* cancel = named(new QPushButton(tr("Cancel"), this), "BtnCancel");
-    auto* setup = named(new QPushButton(tr("&Printer Setup..."), this), "BtnSetup");
-    auto* pdf = named(new QPushButton(tr("Save as P&DF..."), this), "BtnPdf");
+    auto* ok = Named(new QPushButton(tr("OK"), this), "BtnOK");
+    auto* cancel = Named(new QPushButton(tr("Cancel"), this), "BtnCancel");
+    auto* setup = Named(new QPushButton(tr("&Printer Setup..."), this), "BtnSetup");
+    auto* pdf = Named(new QPushButton(tr("Save as P&DF..."), this), "BtnPdf");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &PicturePrintDialog::BtnOKClick);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

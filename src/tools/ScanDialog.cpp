@@ -1,5 +1,7 @@
 #include "tools/ScanDialog.h"
 
+#include "components/ArrowKeys.h"
+#include "components/ControlNaming.h"
 #include "components/FileChecks.h"
 #include "components/IniLang.h"
 #include "components/RegistryStore.h"
@@ -47,17 +49,8 @@ constexpr Paper kPapers[] = {
 constexpr int kCustomPaper = 0;
 constexpr int kWholeBed = 1;
 
-template <typename W> W* named(W* widget, const char* objectName, const QString& hint = {}) {
-    widget->setObjectName(QLatin1String(objectName));
-    if (!hint.isEmpty()) {
-        widget->setToolTip(hint);
-        widget->setAccessibleName(hint);
-    }
-    return widget;
-}
-
 QLabel* buddyLabel(const QString& caption, const char* objectName, QWidget* buddy, QWidget* parent) {
-    auto* label = named(new QLabel(caption, parent), objectName);
+    auto* label = Named(new QLabel(caption, parent), objectName);
     label->setBuddy(buddy);
     QString spoken = caption;
     spoken.remove(QLatin1Char('&'));
@@ -205,23 +198,9 @@ void ScanPreview::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScanPreview::keyPressEvent(QKeyEvent* event) {
-    QPointF step;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        step = {-1, 0};
-        break;
-    case Qt::Key_Right:
-        step = {1, 0};
-        break;
-    case Qt::Key_Up:
-        step = {0, -1};
-        break;
-    case Qt::Key_Down:
-        step = {0, 1};
-        break;
-    default:
+    const QPointF step = ArrowKeyStep(event->key());
+    if (step.isNull())
         return QWidget::keyPressEvent(event);
-    }
     if (!m_bed.isValid() || !m_area.isValid())
         return QWidget::keyPressEvent(event);
     QRectF area = m_area;
@@ -246,25 +225,25 @@ ScanDialog::ScanDialog(MainContext& main, const QString& device, QWidget* parent
     setModal(true);
 
     m_preview =
-        named(new ScanPreview(this), "ImagePreview", tr("Preview: drag the scan area with the mouse"));
-    m_status = named(new QLabel(this), "LabelStatus");
+        Named(new ScanPreview(this), "ImagePreview", tr("Preview: drag the scan area with the mouse"));
+    m_status = Named(new QLabel(this), "LabelStatus");
     m_status->setProperty(IniLang::KeepTexts, true); // composed from the message texts
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
-    m_progress = named(new QProgressBar(this), "ProgressPreview", tr("Preview progress"));
+    m_progress = Named(new QProgressBar(this), "ProgressPreview", tr("Preview progress"));
     m_progress->hide();
 
     m_controls = new QWidget(this);
 
-    m_modeBox = named(new QGroupBox(tr("Mode"), m_controls), "GroupMode");
-    m_colour = named(new QRadioButton(tr("&Colour"), m_modeBox), "RadioColour");
-    m_gray = named(new QRadioButton(tr("&Grey"), m_modeBox), "RadioGrey");
+    m_modeBox = Named(new QGroupBox(tr("Mode"), m_controls), "GroupMode");
+    m_colour = Named(new QRadioButton(tr("&Colour"), m_modeBox), "RadioColour");
+    m_gray = Named(new QRadioButton(tr("&Grey"), m_modeBox), "RadioGrey");
     auto* modeLayout = new QVBoxLayout(m_modeBox);
     modeLayout->addWidget(m_colour);
     modeLayout->addWidget(m_gray);
 
-    m_resolutionList = named(new QComboBox(m_controls), "ComboResolution", tr("Dots per inch"));
-    m_resolutionRange = named(new QSpinBox(m_controls), "EditResolution", tr("Dots per inch"));
+    m_resolutionList = Named(new QComboBox(m_controls), "ComboResolution", tr("Dots per inch"));
+    m_resolutionRange = Named(new QSpinBox(m_controls), "EditResolution", tr("Dots per inch"));
     m_resolutionRange->setKeyboardTracking(false);
     m_resolutionLabel = buddyLabel(tr("&Resolution (dpi):"), "LabelResolution", m_resolutionList, m_controls);
     m_resolutionRange->setAccessibleName(m_resolutionList->accessibleName());
@@ -273,15 +252,15 @@ ScanDialog::ScanDialog(MainContext& main, const QString& device, QWidget* parent
     resolutionLayout->addWidget(m_resolutionList, 1);
     resolutionLayout->addWidget(m_resolutionRange, 1);
 
-    m_areaBox = named(new QGroupBox(tr("Scan area"), m_controls), "GroupArea");
-    m_paper = named(new QComboBox(m_areaBox), "ComboPaper", tr("Paper size"));
+    m_areaBox = Named(new QGroupBox(tr("Scan area"), m_controls), "GroupArea");
+    m_paper = Named(new QComboBox(m_areaBox), "ComboPaper", tr("Paper size"));
     m_paper->addItems({tr("Custom area"), tr("Whole bed"), tr("A4 (210 x 297 mm)"), tr("A5 (148 x 210 mm)"),
                        tr("A6 (105 x 148 mm)"), tr("Letter (8.5 x 11 in)"), tr("10 x 15 cm"),
                        tr("13 x 18 cm"), tr("9 x 13 cm")});
-    m_left = named(lengthBox(m_areaBox), "EditLeft");
-    m_top = named(lengthBox(m_areaBox), "EditTop");
-    m_width = named(lengthBox(m_areaBox), "EditWidth");
-    m_height = named(lengthBox(m_areaBox), "EditHeight");
+    m_left = Named(lengthBox(m_areaBox), "EditLeft");
+    m_top = Named(lengthBox(m_areaBox), "EditTop");
+    m_width = Named(lengthBox(m_areaBox), "EditWidth");
+    m_height = Named(lengthBox(m_areaBox), "EditHeight");
     auto* areaGrid = new QGridLayout(m_areaBox);
     areaGrid->addWidget(buddyLabel(tr("&Paper:"), "LabelPaper", m_paper, m_areaBox), 0, 0);
     areaGrid->addWidget(m_paper, 0, 1, 1, 3);
@@ -294,7 +273,7 @@ ScanDialog::ScanDialog(MainContext& main, const QString& device, QWidget* parent
     areaGrid->addWidget(buddyLabel(tr("&Height:"), "LabelHeight", m_height, m_areaBox), 2, 2);
     areaGrid->addWidget(m_height, 2, 3);
 
-    m_size = named(new QLabel(m_controls), "LabelSize");
+    m_size = Named(new QLabel(m_controls), "LabelSize");
     m_size->setProperty(IniLang::KeepTexts, true); // composed from the message texts
     m_size->setTextFormat(Qt::PlainText);
 
@@ -306,9 +285,9 @@ ScanDialog::ScanDialog(MainContext& main, const QString& device, QWidget* parent
     controlsLayout->addWidget(m_size);
     controlsLayout->addStretch(1);
 
-    m_previewButton = named(new QPushButton(tr("Pre&view"), this), "BtnPreview");
-    m_ok = named(new QPushButton(tr("&Scan"), this), "BtnOK");
-    auto* cancel = named(new QPushButton(tr("Cancel"), this), "BtnCancel");
+    m_previewButton = Named(new QPushButton(tr("Pre&view"), this), "BtnPreview");
+    m_ok = Named(new QPushButton(tr("&Scan"), this), "BtnOK");
+    auto* cancel = Named(new QPushButton(tr("Cancel"), this), "BtnCancel");
     m_ok->setDefault(true);
     m_previewButton->setAutoDefault(false);
     cancel->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #include "wizard/WizardCanvas.h"
 
+#include "components/ArrowKeys.h"
 #include "imaging/PhotoSelection.h"
 #include "wizard/AssistedSelection.h"
 #include "wizard/HairWork.h"
@@ -412,23 +413,7 @@ void WizardCanvas::wheelEvent(QWheelEvent* event) {
 void WizardCanvas::keyPressEvent(QKeyEvent* event) {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    QPointF d;
-    switch (event->key()) {
-    case Qt::Key_Left:
-        d = {-1, 0};
-        break;
-    case Qt::Key_Right:
-        d = {1, 0};
-        break;
-    case Qt::Key_Up:
-        d = {0, -1};
-        break;
-    case Qt::Key_Down:
-        d = {0, 1};
-        break;
-    default:
-        break;
-    }
+    const QPointF d = ArrowKeyStep(event->key());
     if (m_mode == Mode::Fit) {
         // Arrows move (Shift: 8 units); + and - scale; Page Up and Page Down turn.
         if (!d.isNull()) {
