@@ -104,9 +104,9 @@ bool send(Type type, const unsigned char* payload, size_t size) {
 class Payload {
 public:
     void number(std::int64_t value) {
-        unsigned char bytes[4];
-        putU32(bytes, std::uint32_t(value));
-        m_bytes.insert(m_bytes.end(), bytes, bytes + 4);
+        const size_t at = m_bytes.size();
+        m_bytes.resize(at + 4);
+        putU32(m_bytes.data() + at, std::uint32_t(value));
     }
     // Longer texts are cut; SANE's are short.
     void text(const char* value) {
