@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the formatting and the layers, builds with
-# warnings as errors, runs clang-tidy where it is installed, and runs every test.
+# Installs what is missing, checks the formatting and the layers, builds in
+# Release with warnings as errors, runs clang-tidy where it is installed, runs
+# every test, builds the Debian package and checks what it holds; then the whole
+# suite once more under the sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
@@ -10,9 +12,10 @@ git ls-files -- 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'b
   xargs -r clang-format --dry-run --Werror
 echo "== layer check"
 bash scripts/check-layers.sh
-echo "== build"
+echo "== build (Release)"
 build_dir="${VELMORA_BUILD_DIR:-build}"
-bash scripts/build.sh -DVELMORA_WERROR=ON
+# Release, as the package is built: the optimizer's warnings only show there.
+VELMORA_BUILD_TYPE=Release bash scripts/build.sh -DVELMORA_WERROR=ON
 if command -v run-clang-tidy >/dev/null 2>&1; then
   echo "== clang-tidy"
   run-clang-tidy -p "$build_dir" -j 2 -quiet "$(pwd)/src/" >"$build_dir/clang-tidy.log" 2>&1 ||
@@ -21,8 +24,12 @@ else
   echo "== clang-tidy not installed: skipped"
 fi
 echo "== tests"
-cd "$build_dir"
-ctest --output-on-failure -j2 --timeout 300
+(cd "$build_dir" && ctest --output-on-failure -j2 --timeout 300)
+
+echo "== Debian package"
+rm -f "$build_dir"/velmora9_*.deb
+cmake --build "$build_dir" -j2 --target package
+bash scripts/check-package.sh "$build_dir"
 
 # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer,
 # so memory faults and undefined behaviour fail the tests instead of hiding in them.
