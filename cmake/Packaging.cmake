@@ -47,7 +47,9 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# Libraries from dpkg-shlibdeps; the Qt plug-ins it cannot see are named here.
+# Libraries from dpkg-shlibdeps (OpenCV's as the modules the program links,
+# libopencv-core406 and so on, never a development package); the Qt plug-ins it
+# cannot see and the face cascades of opencv-data are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sane-utils")

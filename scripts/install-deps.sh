@@ -9,7 +9,9 @@ packages=(
   xvfb xauth imagemagick poppler-utils
   desktop-file-utils
   libbenchmark-dev
-  libopencv-dev opencv-data
+  # Only the OpenCV modules the program uses (photo: inpainting): libopencv-dev
+  # would bring every module and VTK. cmake/FindOpenCV.cmake finds them without it.
+  libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev libopencv-photo-dev opencv-data
 )
 
 missing=()
