@@ -6,7 +6,6 @@
 #include "components/FileChecks.h"
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
-#include "components/SurfaceFill.h"
 #include "core/ClipboardPhoto.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleLibrary.h"
@@ -370,7 +369,7 @@ void TF_FILHO::RestoreHairBackground() {
     QImage& picture = Image2->pictureForEditing();
     if (picture.width() < 2 || picture.height() < 2)
         return;
-    SurfaceFill(picture, QPoint(1, 1), qRgb(255, 255, 255));
+    RetouchPixels::FloodFill(picture, QPoint(1, 1), qRgb(255, 255, 255));
     Image2->pictureChanged();
 }
 
