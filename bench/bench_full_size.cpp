@@ -3,8 +3,8 @@
 // Lanczos-3, encoding the JPEG at quality 92 and writing it through a
 // temporary file. Reports the peak memory of the process during one export.
 #include "collections/FullSizeComposition.h"
-#include "components/PictureReader.h"
-#include "components/PictureSaving.h"
+#include "components/pictures/PictureReader.h"
+#include "components/pictures/PictureSaving.h"
 #include "imaging/HairstyleLayer.h"
 #include "imaging/ImageOps.h"
 #include "imaging/PhotoEdits.h"

@@ -20,7 +20,7 @@
 // The thumbnail cache is the bench's own ($XDG_CACHE_HOME is pointed into that
 // folder), never the user's.
 #include "collections/PictureFolder.h"
-#include "components/ThumbnailList.h"
+#include "components/widgets/ThumbnailList.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,7 +3,7 @@
 // photo view, with the repaint it causes; the undo copy a press takes, beside
 // memcpy of the same bytes; the Paint Bucket over a whole photo of one colour.
 #include "FakeMainContext.h"
-#include "components/LineWidthComboBox.h"
+#include "components/widgets/LineWidthComboBox.h"
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"
 #include "imaging/RetouchPixels.h"

@@ -3,7 +3,7 @@
 // every other benchmark here is a step that runs on the window's thread and
 // must stay well under 100 ms: taking the fit, a brush dab with the repaint's
 // picture, cutting the hair out and finishing the hairstyle.
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
 #include "imaging/FaceDetection.h"
 #include "wizard/AssistedSelection.h"
 #include "wizard/HairWork.h"

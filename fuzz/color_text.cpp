@@ -9,7 +9,7 @@
 // must survive writing and reading back.
 #include "FuzzSupport.h"
 
-#include "components/ColorText.h"
+#include "components/platform/ColorText.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 // size within the limit and only indices of its colour table.
 #include "FuzzSupport.h"
 
-#include "components/GifWriter.h"
+#include "components/pictures/GifWriter.h"
 
 namespace {
 constexpr qint64 kMaxPixels = 4'000'000;

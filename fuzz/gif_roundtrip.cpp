@@ -8,8 +8,8 @@
 // bytes, repeated as needed.
 #include "FuzzSupport.h"
 
-#include "components/GifWriter.h"
-#include "components/PictureReader.h"
+#include "components/pictures/GifWriter.h"
+#include "components/pictures/PictureReader.h"
 
 #include <QSet>
 

@@ -3,7 +3,7 @@
 // paths within the limits, and encoding them again gives the same bytes.
 #include "FuzzSupport.h"
 
-#include "components/SingleInstance.h"
+#include "components/platform/SingleInstance.h"
 
 #include <QDir>
 

@@ -3,7 +3,7 @@
 // gives the same sections, keys and values.
 #include "FuzzSupport.h"
 
-#include "components/LanguageFile.h"
+#include "components/platform/LanguageFile.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     Fuzz::StartQt();

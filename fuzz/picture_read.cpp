@@ -3,7 +3,7 @@
 // limit; whatever it refuses must say why.
 #include "FuzzSupport.h"
 
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
 
 namespace {
 // Smaller than the program's limit, so that one input costs little memory.

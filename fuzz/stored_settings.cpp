@@ -9,10 +9,10 @@
 // also goes through the decipher routine, keyed by its first two bytes.
 #include "FuzzSupport.h"
 
-#include "components/ColorText.h"
-#include "components/ProgramName.h"
-#include "components/RegistryStore.h"
-#include "components/StoredText.h"
+#include "components/platform/ColorText.h"
+#include "components/platform/ProgramName.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/StoredText.h"
 #include "tools/ScanDialog.h"
 
 #include <QDir>

@@ -2,10 +2,10 @@
 
 #include "about/AboutPictures.h"
 #include "about/HotLink.h"
-#include "components/IniLang.h"
-#include "components/RegistryStore.h"
-#include "components/StoredText.h"
-#include "components/WindowPlacement.h"
+#include "components/platform/IniLang.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/StoredText.h"
+#include "components/platform/WindowPlacement.h"
 
 #include <QKeyEvent>
 #include <QLabel>

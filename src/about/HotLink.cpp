@@ -1,6 +1,6 @@
 #include "about/HotLink.h"
 
-#include "components/UrlOpening.h"
+#include "components/platform/UrlOpening.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -2,10 +2,10 @@
 // state, help and exit.
 #include "app/MainWindow.h"
 
-#include "components/DesignerPanel.h"
-#include "components/Dialogs.h"
-#include "components/FileChecks.h"
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/FileChecks.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
 #include "help/HelpWindow.h"

@@ -1,6 +1,6 @@
 #include "app/InstallRegistration.h"
 
-#include "components/RegistryStore.h"
+#include "components/platform/RegistryStore.h"
 
 void RegisterInstallation() {
     const std::pair<const char*, const char*> defaults[] = {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/PicturePrinting.h"
+#include "components/printing/PicturePrinting.h"
 #include "core/CommandId.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"

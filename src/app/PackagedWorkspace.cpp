@@ -1,6 +1,6 @@
 #include "app/PackagedWorkspace.h"
 
-#include "components/RegistryStore.h"
+#include "components/platform/RegistryStore.h"
 
 #include <QDir>
 #include <QDirIterator>

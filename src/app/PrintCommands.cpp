@@ -4,8 +4,8 @@
 
 #include "collections/DocumentSnapshot.h"
 #include "collections/FullSizeComposition.h"
-#include "components/FileChecks.h"
-#include "components/PicturePrinting.h"
+#include "components/platform/FileChecks.h"
+#include "components/printing/PicturePrinting.h"
 
 #include "core/Document.h"
 

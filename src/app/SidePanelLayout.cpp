@@ -5,9 +5,9 @@
 #include "catalogue/StylesPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
-#include "components/Dialogs.h"
-#include "components/RegistryStore.h"
-#include "components/ThumbnailList.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/RegistryStore.h"
+#include "components/widgets/ThumbnailList.h"
 
 #include <QApplication>
 #include <QMdiArea>

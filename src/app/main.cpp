@@ -2,9 +2,9 @@
 #include "app/InstallRegistration.h"
 #include "app/MainWindow.h"
 #include "app/PackagedWorkspace.h"
-#include "components/Dialogs.h"
-#include "components/FileSizeSignal.h"
-#include "components/SingleInstance.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/FileSizeSignal.h"
+#include "components/platform/SingleInstance.h"
 #include "localization/MessageLabels.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "catalogue/HairstylePlacement.h"
 
-#include "components/DesignerPanel.h"
-#include "components/Dialogs.h"
+#include "components/platform/Dialogs.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/FaceFit.h"

@@ -1,8 +1,8 @@
 #include "catalogue/StylesPanel.h"
 
-#include "components/Glyphs.h"
-#include "components/RolloutPanel.h"
-#include "components/ThumbnailList.h"
+#include "components/widgets/Glyphs.h"
+#include "components/widgets/RolloutPanel.h"
+#include "components/widgets/ThumbnailList.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"

@@ -1,8 +1,8 @@
 #include "collections/FullSizeComposition.h"
 
-#include "components/Dialogs.h"
-#include "components/PictureReader.h"
-#include "components/PictureSaving.h"
+#include "components/pictures/PictureReader.h"
+#include "components/pictures/PictureSaving.h"
+#include "components/platform/Dialogs.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

@@ -1,6 +1,6 @@
 #include "collections/GalleryStore.h"
 
-#include "components/PictureSaving.h"
+#include "components/pictures/PictureSaving.h"
 
 #include <QCoreApplication>
 #include <QDir>

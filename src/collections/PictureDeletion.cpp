@@ -1,9 +1,9 @@
 #include "collections/PictureDeletion.h"
 
-#include "components/Dialogs.h"
-#include "components/FileChecks.h"
-#include "components/ThumbnailList.h"
-#include "components/Trash.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/FileChecks.h"
+#include "components/platform/Trash.h"
+#include "components/widgets/ThumbnailList.h"
 #include "core/MainContext.h"
 
 #include <QFile>

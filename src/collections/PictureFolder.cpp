@@ -1,6 +1,6 @@
 #include "collections/PictureFolder.h"
 
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/ThumbnailList.h"
+#include "components/widgets/ThumbnailList.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/ColorText.h"
+#include "components/platform/ColorText.h"
 
 #include <QColor>
 #include <QList>

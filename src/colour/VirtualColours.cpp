@@ -1,6 +1,6 @@
 #include "colour/VirtualColours.h"
 
-#include "components/FileChecks.h"
+#include "components/platform/FileChecks.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

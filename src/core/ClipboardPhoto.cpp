@@ -1,7 +1,7 @@
 #include "core/ClipboardPhoto.h"
 
-#include "components/Dialogs.h"
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
+#include "components/platform/Dialogs.h"
 #include "core/MainContext.h"
 
 #include <QClipboard>

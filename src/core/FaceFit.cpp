@@ -1,6 +1,6 @@
 #include "core/FaceFit.h"
 
-#include "components/Dialogs.h"
+#include "components/platform/Dialogs.h"
 #include "core/Document.h"
 #include "core/MainContext.h"
 #include "core/PhotoView.h"

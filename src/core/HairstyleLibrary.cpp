@@ -1,5 +1,5 @@
 #include "core/HairstyleLibrary.h"
-#include "components/FileChecks.h"
+#include "components/platform/FileChecks.h"
 
 #include <QDir>
 #include <QDirIterator>

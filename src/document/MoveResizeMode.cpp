@@ -1,6 +1,6 @@
 #include "document/MoveResizeMode.h"
 
-#include "components/DesignerPanel.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

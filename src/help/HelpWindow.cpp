@@ -1,9 +1,9 @@
 #include "help/HelpWindow.h"
 
-#include "components/Dialogs.h"
-#include "components/RegistryStore.h"
-#include "components/UrlOpening.h"
-#include "components/WindowPlacement.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/UrlOpening.h"
+#include "components/platform/WindowPlacement.h"
 #include "core/MainContext.h"
 #include "help/HelpPages.h"
 

@@ -1,7 +1,7 @@
 #include "localization/LanguageChoice.h"
 
-#include "components/IniLang.h"
-#include "components/ProgramName.h"
+#include "components/platform/IniLang.h"
+#include "components/platform/ProgramName.h"
 #include "core/MainContext.h"
 
 LanguageChoice::LanguageChoice(MainContext& main, QComboBox* languageBox)

@@ -1,7 +1,7 @@
 #include "preferences/WebUpdate.h"
 
-#include "components/Dialogs.h"
-#include "components/RegistryStore.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/RegistryStore.h"
 #include "core/MainContext.h"
 #include "preferences/VersionDocument.h"
 

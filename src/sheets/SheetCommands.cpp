@@ -1,6 +1,6 @@
 #include "sheets/SheetCommands.h"
 
-#include "components/FileChecks.h"
+#include "components/platform/FileChecks.h"
 #include "core/Document.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"

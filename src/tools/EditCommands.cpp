@@ -1,6 +1,6 @@
 #include "tools/EditCommands.h"
 
-#include "components/Dialogs.h"
+#include "components/platform/Dialogs.h"
 #include "core/ClipboardPhoto.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"

@@ -1,6 +1,6 @@
 #include "tools/HistoryWindow.h"
 
-#include "components/IniLang.h"
+#include "components/platform/IniLang.h"
 #include "core/Document.h"
 #include "core/MainContext.h"
 

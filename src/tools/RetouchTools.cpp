@@ -1,8 +1,8 @@
 #include "tools/RetouchTools.h"
 
-#include "components/CursorTable.h"
-#include "components/DesignerPanel.h"
-#include "components/LineWidthComboBox.h"
+#include "components/widgets/CursorTable.h"
+#include "components/widgets/DesignerPanel.h"
+#include "components/widgets/LineWidthComboBox.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

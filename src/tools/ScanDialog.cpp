@@ -1,10 +1,10 @@
 #include "tools/ScanDialog.h"
 
-#include "components/ArrowKeys.h"
-#include "components/ControlNaming.h"
-#include "components/FileChecks.h"
-#include "components/IniLang.h"
-#include "components/RegistryStore.h"
+#include "components/platform/FileChecks.h"
+#include "components/platform/IniLang.h"
+#include "components/platform/RegistryStore.h"
+#include "components/widgets/ArrowKeys.h"
+#include "components/widgets/ControlNaming.h"
 #include "core/MainContext.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/SaneScanner.h"
+#include "components/scanning/SaneScanner.h"
 
 #include <QDialog>
 #include <QFutureWatcher>

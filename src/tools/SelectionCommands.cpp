@@ -1,7 +1,7 @@
 #include "tools/SelectionCommands.h"
 
-#include "components/DesignerPanel.h"
-#include "components/Dialogs.h"
+#include "components/platform/Dialogs.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

@@ -1,8 +1,8 @@
 #include "tools/ViewSizeCommands.h"
 
-#include "components/Dialogs.h"
-#include "components/FileChecks.h"
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/FileChecks.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"

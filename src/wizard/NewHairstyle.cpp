@@ -1,6 +1,6 @@
 #include "wizard/NewHairstyle.h"
 
-#include "components/GifWriter.h"
+#include "components/pictures/GifWriter.h"
 #include "core/HairstyleLibrary.h"
 
 #include <QDir>

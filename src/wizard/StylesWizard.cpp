@@ -1,9 +1,9 @@
 #include "wizard/StylesWizard.h"
 
-#include "components/Dialogs.h"
-#include "components/IniLang.h"
-#include "components/LineWidthComboBox.h"
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/IniLang.h"
+#include "components/widgets/LineWidthComboBox.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"

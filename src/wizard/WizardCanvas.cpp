@@ -1,6 +1,6 @@
 #include "wizard/WizardCanvas.h"
 
-#include "components/ArrowKeys.h"
+#include "components/widgets/ArrowKeys.h"
 #include "imaging/PhotoSelection.h"
 #include "wizard/AssistedSelection.h"
 #include "wizard/HairWork.h"

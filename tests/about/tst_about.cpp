@@ -3,8 +3,8 @@
 // its links handed to the desktop.
 #include "about/AboutBox.h"
 #include "about/HotLink.h"
-#include "components/RegistryStore.h"
-#include "components/UrlOpening.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/UrlOpening.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "app/MainWindow.h"
 #include "catalogue/StylesPanel.h"
 #include "collections/PhotosPanel.h"
-#include "components/RegistryStore.h"
-#include "components/RolloutPanel.h"
-#include "components/ThumbnailList.h"
+#include "components/platform/RegistryStore.h"
+#include "components/widgets/RolloutPanel.h"
+#include "components/widgets/ThumbnailList.h"
 #include "document/PhotoDocument.h"
 #include "support/ProgramFixture.h"
 

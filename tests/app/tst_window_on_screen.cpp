@@ -1,6 +1,6 @@
 // Starts the program on a real X server and looks at what reaches the screen.
 #include "app/MainWindow.h"
-#include "components/RegistryStore.h"
+#include "components/platform/RegistryStore.h"
 #include "support/TestWorkspace.h"
 
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The hairstyle library on disk and the Styles tab.
 #include "app/MainWindow.h"
 #include "catalogue/StylesPanel.h"
-#include "components/RegistryStore.h"
-#include "components/RolloutPanel.h"
-#include "components/ThumbnailList.h"
+#include "components/platform/RegistryStore.h"
+#include "components/widgets/RolloutPanel.h"
+#include "components/widgets/ThumbnailList.h"
 #include "core/HairstyleLibrary.h"
 #include "support/TestWorkspace.h"
 

@@ -3,7 +3,7 @@
 // the process used to be killed half-way. Prints the error; exit code 3 for a
 // failed save, 0 for a stored one.
 #include "collections/GalleryStore.h"
-#include "components/FileSizeSignal.h"
+#include "components/platform/FileSizeSignal.h"
 
 #include <QCoreApplication>
 #include <QImage>

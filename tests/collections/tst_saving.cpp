@@ -1,9 +1,9 @@
 // Writing pictures: the format follows the extension, a failed save leaves the
 // folder as it was, and a numbered gallery picture never replaces a file.
 #include "collections/GalleryStore.h"
-#include "components/GifWriter.h"
-#include "components/PictureReader.h"
-#include "components/PictureSaving.h"
+#include "components/pictures/GifWriter.h"
+#include "components/pictures/PictureReader.h"
+#include "components/pictures/PictureSaving.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 

@@ -1,12 +1,12 @@
 // The platform stand-ins: settings store, colour notation, stored texts.
-#include "components/ColorText.h"
-#include "components/CursorTable.h"
-#include "components/GifWriter.h"
-#include "components/PictureReader.h"
-#include "components/RegistryStore.h"
-#include "components/StoredText.h"
-#include "components/ThumbnailCache.h"
-#include "components/ThumbnailList.h"
+#include "components/pictures/GifWriter.h"
+#include "components/pictures/PictureReader.h"
+#include "components/pictures/ThumbnailCache.h"
+#include "components/platform/ColorText.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/StoredText.h"
+#include "components/widgets/CursorTable.h"
+#include "components/widgets/ThumbnailList.h"
 #include "support/TestWorkspace.h"
 
 #include <QBuffer>

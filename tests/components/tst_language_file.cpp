@@ -1,6 +1,6 @@
 // The language-file reader: values are kept exactly as written, whatever the
 // encoding and line ends, and nothing a file holds can make it misread the rest.
-#include "components/LanguageFile.h"
+#include "components/platform/LanguageFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

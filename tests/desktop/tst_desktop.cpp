@@ -3,8 +3,8 @@
 // the scripts that install and remove the desktop entry and the portable copy.
 #include "app/MainWindow.h"
 #include "app/PackagedWorkspace.h"
-#include "components/RegistryStore.h"
-#include "components/SingleInstance.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/SingleInstance.h"
 #include "core/CommandId.h"
 #include "core/Document.h"
 #include "support/ProgramFixture.h"

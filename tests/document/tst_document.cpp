@@ -1,7 +1,7 @@
 // Creating photo documents from a file, the clipboard and as the next hairstyle,
 // and what a document does with bad input.
 #include "app/MainWindow.h"
-#include "components/PictureReader.h"
+#include "components/pictures/PictureReader.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"

@@ -1,6 +1,6 @@
 // The document subsystem on its own, against a stand-in for the main window:
 // the mode reset and the hand-over of mouse events to the retouch tool.
-#include "components/DesignerPanel.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "core/RetouchTool.h"

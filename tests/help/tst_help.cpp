@@ -4,8 +4,8 @@
 // walked too, so that no contents link points at a page that is missing in a
 // language.
 #include "about/AboutBox.h"
-#include "components/RegistryStore.h"
-#include "components/UrlOpening.h"
+#include "components/platform/RegistryStore.h"
+#include "components/platform/UrlOpening.h"
 #include "help/HelpPages.h"
 #include "help/HelpWindow.h"
 #include "support/ProgramFixture.h"

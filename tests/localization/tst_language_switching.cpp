@@ -2,10 +2,10 @@
 // restart, applied to windows made later, and never harmed by a language file
 // that is broken, huge or hostile.
 #include "collections/PhotosPanel.h"
-#include "components/Dialogs.h"
-#include "components/IniLang.h"
-#include "components/ProgramName.h"
-#include "components/RegistryStore.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/IniLang.h"
+#include "components/platform/ProgramName.h"
+#include "components/platform/RegistryStore.h"
 #include "localization/LanguageChoice.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"

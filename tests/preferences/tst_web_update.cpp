@@ -1,7 +1,7 @@
 // Web Update against a small HTTP server of the test's own on 127.0.0.1: the
 // answers it gives for newer, equal and older versions, and one clear message
 // for every way the check can fail.
-#include "components/RegistryStore.h"
+#include "components/platform/RegistryStore.h"
 #include "preferences/PreferencesDialog.h"
 #include "preferences/VersionDocument.h"
 #include "preferences/WebUpdate.h"

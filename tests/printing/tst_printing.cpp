@@ -1,8 +1,8 @@
 // Printing a picture: where it lands on the page, what the dialog's controls
 // change, what reaches the PDF file, and how the main window's Print and Print
 // Setup use them. Pages are printed to PDF and read back with poppler.
-#include "components/PicturePrintDialog.h"
-#include "components/PicturePrinting.h"
+#include "components/printing/PicturePrintDialog.h"
+#include "components/printing/PicturePrinting.h"
 #include "core/Document.h"
 #include "support/ProgramFixture.h"
 

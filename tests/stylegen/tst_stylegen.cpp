@@ -1,7 +1,7 @@
 // The GIF writer and the generator of the sample hairstyle library.
 #include "Hairstyle.h"
 #include "StyleLibrary.h"
-#include "components/GifWriter.h"
+#include "components/pictures/GifWriter.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestFiles.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/FileSizeSignal.h"
+#include "components/platform/FileSizeSignal.h"
 
 #include <sys/resource.h>
 

@@ -1,8 +1,8 @@
 #include "support/TestWorkspace.h"
 
-#include "components/Dialogs.h"
-#include "components/GifWriter.h"
-#include "components/ProgramName.h"
+#include "components/pictures/GifWriter.h"
+#include "components/platform/Dialogs.h"
+#include "components/platform/ProgramName.h"
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "components/Dialogs.h"
+#include "components/platform/Dialogs.h"
 
 #include <QColor>
 #include <QSize>

@@ -7,8 +7,8 @@
 // crash, hang or send malformed frames, and every case checks that no helper
 // process is left behind.
 #include "app/MainWindow.h"
-#include "components/RegistryStore.h"
-#include "components/SaneScanner.h"
+#include "components/platform/RegistryStore.h"
+#include "components/scanning/SaneScanner.h"
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
 #include "document/PhotoDocument.h"

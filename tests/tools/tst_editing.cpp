@@ -1,6 +1,6 @@
 // Selections, crop, view sizes, undo, copy and paste on a document.
 #include "app/MainWindow.h"
-#include "components/DesignerPanel.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "document/PhotoDocument.h"

@@ -1,7 +1,7 @@
 // The styles creator's pieces without its window: the saving of a new
 // hairstyle, the mould's fit, the brushes' undo and the assisted selection.
-#include "components/GifWriter.h"
-#include "components/PictureReader.h"
+#include "components/pictures/GifWriter.h"
+#include "components/pictures/PictureReader.h"
 #include "core/HairstyleLibrary.h"
 #include "support/TestWorkspace.h"
 #include "wizard/AssistedSelection.h"

@@ -1,9 +1,9 @@
 // The styles creator as a user drives it: from the sample portrait through the
 // six steps to a new hairstyle that the Styles tab lists and places on a photo.
 #include "catalogue/StylesPanel.h"
-#include "components/LineWidthComboBox.h"
-#include "components/PictureReader.h"
-#include "components/ThumbnailList.h"
+#include "components/pictures/PictureReader.h"
+#include "components/widgets/LineWidthComboBox.h"
+#include "components/widgets/ThumbnailList.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleLibrary.h"

@@ -1,7 +1,7 @@
 #include "StyleLibrary.h"
 
 #include "Hairstyle.h"
-#include "components/GifWriter.h"
+#include "components/pictures/GifWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
