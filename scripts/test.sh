@@ -38,7 +38,9 @@ if [ "${VELMORA_SANITIZE:-1}" = 1 ]; then
   echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer"
   cd "$root"
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-  VELMORA_BUILD_DIR="${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}" bash scripts/build.sh -DVELMORA_BENCH=OFF \
+  # With debug information, so that a report names the lines.
+  VELMORA_BUILD_TYPE=RelWithDebInfo VELMORA_BUILD_DIR="${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}" \
+    bash scripts/build.sh -DVELMORA_BENCH=OFF \
     -DCMAKE_CXX_FLAGS="$sanitize" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined"
   cd "${VELMORA_SANITIZE_BUILD_DIR:-build-sanitize}"
   # Leaks inside the toolkit's and the system libraries' one-time set-up are not ours to mend.
