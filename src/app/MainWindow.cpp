@@ -281,7 +281,9 @@ void TF_HAIR::bindSheetCommands() {
 
 void TF_HAIR::connectCommandRequests() {
     // A command that needs another's work asks for it; the work is done by the function that does it.
-    const auto moveResize = [this] { enterMoveResizeMode(); };
+    const auto moveResize = [this] {
+        enterMoveResizeMode();
+    };
     connect(m_placement.get(), &HairstylePlacement::moveResizeModeRequested, this, moveResize);
     connect(m_selectionCommands.get(), &SelectionCommands::moveResizeModeRequested, this, moveResize);
     connect(m_viewSizes.get(), &ViewSizeCommands::moveResizeModeRequested, this, moveResize);
@@ -292,13 +294,17 @@ void TF_HAIR::connectCommandRequests() {
     connect(m_photos, &PhotosPanel::moveResizeModeRequested, this, moveResize);
     connect(m_gallery, &GalleryPanel::moveResizeModeRequested, this, moveResize);
 
-    connect(m_photos, &PhotosPanel::maximizeToggled, this, [this] { toggleSidePanelMaximized(SidePage::Photos); });
-    connect(m_styles, &StylesPanel::maximizeToggled, this, [this] { toggleSidePanelMaximized(SidePage::Styles); });
+    connect(m_photos, &PhotosPanel::maximizeToggled, this,
+            [this] { toggleSidePanelMaximized(SidePage::Photos); });
+    connect(m_styles, &StylesPanel::maximizeToggled, this,
+            [this] { toggleSidePanelMaximized(SidePage::Styles); });
     connect(m_gallery, &GalleryPanel::maximizeToggled, this,
             [this] { toggleSidePanelMaximized(SidePage::Gallery); });
     connect(m_gallery, &GalleryPanel::sidePanelNeeded, this, &TF_HAIR::revealSidePanel);
 
-    const auto hideHairstyle = [this] { m_placement->ApagarCabelo1Click(); };
+    const auto hideHairstyle = [this] {
+        m_placement->ApagarCabelo1Click();
+    };
     connect(m_selectionCommands.get(), &SelectionCommands::hideHairstyleRequested, this, hideHairstyle);
     connect(m_retouchTools.get(), &RetouchTools::hideHairstyleRequested, this, hideHairstyle);
     connect(m_retouchTools.get(), &RetouchTools::colourLockToggleRequested, this,

@@ -91,7 +91,8 @@ void GalleryPanel::BTMAX3Click() {
 
 void GalleryPanel::BT_GALLERYClick() {
     emit sidePanelNeeded();
-    if (SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }) && !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
+    if (SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }) &&
+        !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
         if (Document* doc = m_main.activeDocument())
             doc->MarkSaved();
     }
