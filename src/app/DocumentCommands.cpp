@@ -2,11 +2,13 @@
 // state, help and exit.
 #include "app/MainWindow.h"
 
+#include "collections/PhotosPanel.h"
 #include "components/pictures/PictureReader.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/DocumentSource.h"
+#include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "help/HelpWindow.h"
 #include "sheets/SheetCommands.h"
@@ -66,6 +68,7 @@ Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
     m_state.OpeningFromClipboard = source.kind == DocumentSource::Kind::Clipboard;
     m_state.OpeningNextStyle = source.kind == DocumentSource::Kind::NextHairstyle;
     auto* document = new TF_FILHO(*this);
+    connect(document, &TF_FILHO::saveRequested, this, [this] { m_photos->Salvarcomo1Click(); });
     const bool created = document->FormCreate(source);
     m_state.OpeningFromFile = m_state.OpeningFromClipboard = m_state.OpeningNextStyle = false;
     if (!created) {
@@ -92,6 +95,12 @@ Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
     return document;
 }
 
+void TF_HAIR::enterMoveResizeMode() {
+    // As its tool button would: not while the button is off (no document, or the last one closing).
+    if (command(CommandId::BT_SCROLL)->isEnabled())
+        m_moveResize->BT_SCROLLClick();
+}
+
 void TF_HAIR::UpdateCommandState(bool countAll) {
     const qsizetype n = m_mdiArea->subWindowList().size();
     const bool enabled = n > 0 && !m_state.ClosingAll && (countAll || n > 1);
@@ -105,7 +114,7 @@ void TF_HAIR::AbrirFoto1Click() {
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
     request.defaultSuffix = QStringLiteral("BMP");
     request.filters = Pictures::DialogFilters();
-    click(CommandId::BT_SCROLL);
+    enterMoveResizeMode();
     const QString chosen = Dialogs::GetOpenFileName(this, request);
     if (!chosen.isEmpty())
         OpenPhotoFile(chosen);

@@ -73,7 +73,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_placement = std::make_unique<HairstylePlacement>(*this);
     m_selectionCommands = std::make_unique<SelectionCommands>(*this);
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
-    m_editCommands = std::make_unique<EditCommands>(*this);
+    m_editCommands = std::make_unique<EditCommands>(*this, *m_viewSizes);
     m_acquisition = std::make_unique<Acquisition>(*this);
     m_virtualColours = std::make_unique<VirtualColours>(*this);
     m_retouchTools = std::make_unique<RetouchTools>(*this, *m_viewSizes);
@@ -84,6 +84,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_webUpdate = std::make_unique<WebUpdate>(*this);
     bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
     bindSheetCommands();
+    connectCommandRequests();
     bindWizardCommand();
     FormCreate();
     // The about box and the preferences dialog come right after the window, in
@@ -91,6 +92,9 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_about = new TF_SOBRE(this);
     bindHandler(CommandId::SobreoPrograma1, [this] { m_about->SobreoPrograma1Click(); });
     m_preferences = new TF_OPCOES(*this, this);
+    connect(m_preferences, &TF_OPCOES::colourMixPercentSaved, this, &TF_HAIR::setColourMixPercent);
+    connect(m_preferences, &TF_OPCOES::makeUpIntensitySaved, this, &TF_HAIR::setMakeUpIntensity);
+    connect(m_preferences, &TF_OPCOES::paletteColourSaved, this, &TF_HAIR::setPaletteColour);
     bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
     m_help = new TF_AJUDA(*this, this);
     m_history = new TF_HISTORICO(*this, m_mdiArea, this);
@@ -258,8 +262,10 @@ void TF_HAIR::bindWizardCommand() {
     // One styles creator at a time: a second click brings the open one to the front.
     bindHandler(CommandId::StylesCreator1, [this] {
         auto* wizard = findChild<TF_WIZARD*>();
-        if (!wizard)
+        if (!wizard) {
             wizard = new TF_WIZARD(*this, this);
+            connect(wizard, &TF_WIZARD::listedStylesChanged, this, [this] { reloadPage(SidePage::Styles); });
+        }
         ShowCentredAndRaise(wizard, this);
     });
 }
@@ -271,6 +277,46 @@ void TF_HAIR::bindSheetCommands() {
     bindHandler(CommandId::PrintPreview1, [this] { m_sheets->PrintPreview1Click(); });
     connect(m_gallery->BT_VERGALLERY, &QToolButton::clicked, this,
             [this] { m_sheets->BT_VERGALLERYClick(); });
+}
+
+void TF_HAIR::connectCommandRequests() {
+    // A command that needs another's work asks for it; the work is done by the function that does it.
+    const auto moveResize = [this] {
+        enterMoveResizeMode();
+    };
+    connect(m_placement.get(), &HairstylePlacement::moveResizeModeRequested, this, moveResize);
+    connect(m_selectionCommands.get(), &SelectionCommands::moveResizeModeRequested, this, moveResize);
+    connect(m_viewSizes.get(), &ViewSizeCommands::moveResizeModeRequested, this, moveResize);
+    connect(m_editCommands.get(), &EditCommands::moveResizeModeRequested, this, moveResize);
+    connect(m_acquisition.get(), &Acquisition::moveResizeModeRequested, this, moveResize);
+    connect(m_retouchTools.get(), &RetouchTools::moveResizeModeRequested, this, moveResize);
+    connect(m_sheets.get(), &SheetCommands::moveResizeModeRequested, this, moveResize);
+    connect(m_photos, &PhotosPanel::moveResizeModeRequested, this, moveResize);
+    connect(m_gallery, &GalleryPanel::moveResizeModeRequested, this, moveResize);
+
+    connect(m_photos, &PhotosPanel::maximizeToggled, this,
+            [this] { toggleSidePanelMaximized(SidePage::Photos); });
+    connect(m_styles, &StylesPanel::maximizeToggled, this,
+            [this] { toggleSidePanelMaximized(SidePage::Styles); });
+    connect(m_gallery, &GalleryPanel::maximizeToggled, this,
+            [this] { toggleSidePanelMaximized(SidePage::Gallery); });
+    connect(m_gallery, &GalleryPanel::sidePanelNeeded, this, &TF_HAIR::revealSidePanel);
+
+    const auto hideHairstyle = [this] {
+        m_placement->ApagarCabelo1Click();
+    };
+    connect(m_selectionCommands.get(), &SelectionCommands::hideHairstyleRequested, this, hideHairstyle);
+    connect(m_retouchTools.get(), &RetouchTools::hideHairstyleRequested, this, hideHairstyle);
+    connect(m_retouchTools.get(), &RetouchTools::colourLockToggleRequested, this,
+            [this] { m_colours->palette()->BT_LOCKClick(); });
+
+    bindHandler(CommandId::Desfazer1, [this] { undo(); });
+    connect(m_colours, &ColourPanel::undoRequested, this, [this] { undo(); });
+}
+
+void TF_HAIR::undo() {
+    m_editCommands->Desfazer1Click();
+    m_colours->TakeBackTurnAfterUndo();
 }
 
 void TF_HAIR::placeRetouchSettings() {
@@ -361,10 +407,6 @@ void TF_HAIR::setMakeUpIntensity(int intensity) {
 
 void TF_HAIR::setPaletteColour(int n, quint32 colour) {
     m_colours->palette()->SetButtonColour(n, colour);
-}
-
-void TF_HAIR::clickColorLock() {
-    m_colours->palette()->BT_LOCK->click();
 }
 
 QColor TF_HAIR::drawingColour() const {

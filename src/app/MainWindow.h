@@ -57,27 +57,32 @@ public:
     QList<Document*> documents() const override;
     Document* CreateDocument(const DocumentSource& source) override;
     int currentTypeIndex() const override;
-    void selectTypeIndex(int index) override;
     QAction* command(CommandId id) const override;
     QString MessageText(const QString& label) const override;
     void UpdateCommandState(bool countAll) override;
     void showSidePage(SidePage page, bool runChangeHandling) override;
     SidePage currentSidePage() const override;
-    void revealSidePanel() override;
-    void reloadPage(SidePage page) override;
     QStringList listedFiles(SidePage page) const override;
     bool StoreInGallery(const QImage& picture, QWidget* errorParent) override;
-    bool sidePanelMaximized() const override;
-    void toggleSidePanelMaximized(SidePage pressedTab) override;
     void releaseColorLock() override;
-    void setColourMixPercent(int percent) override;
-    void setMakeUpIntensity(int intensity) override;
-    void setPaletteColour(int n, quint32 colour) override;
-    void clickColorLock() override;
     QColor drawingColour() const override;
     void setDrawingColour(const QColor& colour) override;
     int makeUpIntensity() const override;
     RetouchTool* activeRetouchTool() const override;
+
+    // What the panels and the preferences ask of the window by their signals.
+    void selectTypeIndex(int index);
+    // Shows a hidden side panel and lays the window out at once.
+    void revealSidePanel();
+    void reloadPage(SidePage page);
+    // The Maximize toggle the Photos, Styles and Gallery tabs share.
+    bool sidePanelMaximized() const;
+    void toggleSidePanelMaximized(SidePage pressedTab);
+    // The colour-mix percentage (janTracker1), the make-up intensity (janTracker2)
+    // and the colour (0x00BBGGRR) of palette button n, 1..42.
+    void setColourMixPercent(int percent);
+    void setMakeUpIntensity(int intensity);
+    void setPaletteColour(int n, quint32 colour);
 
     void bindHandler(CommandId id, std::function<void()> handler) override;
     // How many handlers were bound to each command (exactly one for every command).
@@ -104,6 +109,11 @@ public:
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
+
+    // The Move, Resize Hairstyle mode (its reset), with which most commands begin.
+    void enterMoveResizeMode();
+    // Undo of the active document, and the colour panel's turn taken back with it.
+    void undo();
 
     // Opens a photo file as a document, as Open Photo does with the chosen file.
     void OpenPhotoFile(const QString& path);
@@ -142,6 +152,7 @@ private:
     void restoreSettings();
     void bindWizardCommand();
     void bindSheetCommands();
+    void connectCommandRequests();
     void placeRetouchSettings();
     void runCommand(CommandId id);
     void setSidePanelMaximizedState(bool maximized);

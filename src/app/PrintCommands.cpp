@@ -62,7 +62,7 @@ void TF_HAIR::Imprimir1Click() {
         const WaitCursor wait;
         // The mode reset first, so the hairstyle carries no grab handles; then
         // the window as the user sees it, 24-bit, into the work view.
-        if (!SnapshotActiveDocument(*this))
+        if (!SnapshotActiveDocument(*this, [this] { enterMoveResizeMode(); }))
             return;
         PicturePrinting::WhitenTopRowAndLeftColumn(m_state.ImageEnView1);
     }

@@ -29,7 +29,7 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
             Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label4")));
         return;
     }
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     doc->RT1->clearSelection();
     const qint32 number = HairstyleLibrary::NumberOfFileName(QFileInfo(path).fileName());
@@ -69,7 +69,7 @@ void HairstylePlacement::AjustarRosto1Click() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     const QString path =
         HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc->Hair, doc->lblTipo, doc->StyleNumber);
     FaceFit::Fit fit;
@@ -89,7 +89,7 @@ void HairstylePlacement::AjustarRosto1Click() {
     doc->Image2->update();
     // The mode reset records the fitted place and scale, as after a drag:
     // Next Hairstyle and the sheets carry them on.
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
 }
 
 void HairstylePlacement::Replay1Click() {
@@ -112,7 +112,7 @@ void HairstylePlacement::Inserir1Click() {
     if (!doc)
         return;
     m_main.state().LassoMode = false;
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     doc->Image2->setEnabled(true);
     doc->Image2->show();
     doc->Image2->update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class Document;
@@ -7,7 +8,8 @@ class MainContext;
 
 // Laying a hairstyle over the active photo, stepping to the next hairstyle in a
 // new document, showing and hiding it, and committing a recoloured look.
-class HairstylePlacement {
+class HairstylePlacement : public QObject {
+    Q_OBJECT
 public:
     explicit HairstylePlacement(MainContext& main);
 
@@ -17,6 +19,11 @@ public:
     void Inserir1Click();      // Show Hairstyle
     void ApagarCabelo1Click(); // Hide Hairstyle
     void BT_UPDTHAIRClick();   // Update Color
+
+signals:
+    // Placing, Fit to Face and Show Hairstyle begin in the Move, Resize Hairstyle
+    // mode; Fit to Face ends in it too, so that the fitted place is recorded.
+    void moveResizeModeRequested();
 
 private:
     // Fits the document's hairstyle to the face when every new hairstyle is to be fitted.

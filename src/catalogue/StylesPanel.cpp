@@ -133,7 +133,7 @@ void StylesPanel::TypeButtonClick(int typeIndex) {
 }
 
 void StylesPanel::BTMAX2Click() {
-    m_main.toggleSidePanelMaximized(SidePage::Styles);
+    emit maximizeToggled();
 }
 
 void StylesPanel::RefrescaCabelos() {

@@ -38,6 +38,10 @@ public:
     QList<QToolButton*> FolderButtons; // BTS1 .. BTS5, BTUS
     QList<QToolButton*> TypeButtons;   // BTCC .. BTFM
 
+signals:
+    // The tab's Maximize button: the side panel over the whole window, or back.
+    void maximizeToggled();
+
 private:
     void setRolloutCaption(const QString& separator);
 

@@ -4,10 +4,10 @@
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
 
-bool SnapshotActiveDocument(MainContext& main) {
+bool SnapshotActiveDocument(MainContext& main, const std::function<void()>& enterMoveResizeMode) {
     if (!main.activeDocument())
         return false;
-    main.click(CommandId::BT_SCROLL);
+    enterMoveResizeMode();
     // The mode reset may have made another window active; the snapshot is of the one now active.
     Document* document = main.activeDocument();
     if (!document)

@@ -86,13 +86,13 @@ void GalleryPanel::BT_DELGALLERYClick() {
 }
 
 void GalleryPanel::BTMAX3Click() {
-    m_main.toggleSidePanelMaximized(SidePage::Gallery);
+    emit maximizeToggled();
 }
 
 void GalleryPanel::BT_GALLERYClick() {
-    // Laid out at once, so that a maximized document has its final size for the snapshot.
-    m_main.revealSidePanel();
-    if (SnapshotActiveDocument(m_main) && !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
+    emit sidePanelNeeded();
+    if (SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }) &&
+        !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
         if (Document* doc = m_main.activeDocument())
             doc->MarkSaved();
     }

@@ -29,6 +29,15 @@ public:
     QToolButton* BT_VERGALLERY;
     QToolButton* BTMAX3;
 
+signals:
+    // Add to Gallery begins in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
+    // The tab's Maximize button: the side panel over the whole window, or back.
+    void maximizeToggled();
+    // Add to Gallery shows a hidden side panel first, laid out at once, so that a
+    // maximized document has its final size for the snapshot.
+    void sidePanelNeeded();
+
 private:
     MainContext& m_main;
 };

@@ -64,7 +64,7 @@ void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardMod
     // Ctrl and Shift pick photos (to delete them, say); only a plain click opens one.
     if (row < 0 || row >= ImageEnMView1->count() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
         return;
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     if (row >= ImageEnMView1->count())
         return;
     const QString path = ImageEnMView1->entry(row).path;
@@ -82,21 +82,21 @@ void PhotosPanel::BTDELETEClick() {
 }
 
 void PhotosPanel::BTMAX1Click() {
-    m_main.toggleSidePanelMaximized(SidePage::Photos);
+    emit maximizeToggled();
 }
 
 void PhotosPanel::ExportarTamanhoTotal1Click() {
     if (!m_main.activeDocument())
         return;
     // The mode reset records the hairstyle's place; it may change the active window.
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (doc && ExportFullSize(m_main, *doc))
         RefrescaFotos();
 }
 
 void PhotosPanel::Salvarcomo1Click() {
-    if (!SnapshotActiveDocument(m_main))
+    if (!SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }))
         return;
     Dialogs::SaveRequest request;
     request.file.title = tr("Save As");

@@ -26,6 +26,12 @@ public:
     QPushButton* BTDELETE;
     QToolButton* BTMAX1;
 
+signals:
+    // Opening a photo, Save As and Export Full Size begin in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
+    // The tab's Maximize button: the side panel over the whole window, or back.
+    void maximizeToggled();
+
 private:
     MainContext& m_main;
 };

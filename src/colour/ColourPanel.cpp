@@ -9,7 +9,6 @@
 #include "imaging/PhotoRotation.h"
 #include "imaging/SelectionRegion.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -79,18 +78,6 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
         connect(slider, &QSlider::valueChanged, this, [this] { sRedScroll(); });
     connect(sRotate, &QSlider::valueChanged, this, [this] { sRotateChange(); });
     connect(sRotate, &QSlider::sliderReleased, this, [this] { sRotateChange(); });
-    // Undo of the photo (menu, keys or the panel's own button) takes the turn back with it.
-    connect(m_main.command(CommandId::Desfazer1), &QAction::triggered, this, [this] {
-        Document* doc = m_main.activeDocument();
-        if (!doc || doc->HairstyleShown())
-            return;
-        const bool captureTurned = m_captureTurned && m_capturedFrom == doc;
-        resetRotationQuietly();
-        // Buffers taken from the turned photo would bring the turn back at the next slider event.
-        if (captureTurned)
-            CaptureTarget();
-    });
-
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(3);
     BitBtn1 = MakeButton(content, "BitBtn1", tr("Undo"), tr("Undo"));
@@ -319,7 +306,7 @@ void ColourPanel::resetRotationQuietly() {
 }
 
 void ColourPanel::sRotateExit() {
-    m_main.click(CommandId::BT_SLIDERS);
+    BT_SLIDERSClick();
 }
 
 void ColourPanel::BT_SLIDERSClick() {
@@ -335,8 +322,19 @@ void ColourPanel::BitBtn1Click() {
         slider->setToolTip(QStringLiteral("0"));
     sSaturation->setToolTip(QStringLiteral("255"));
     // The hairstyle from its snapshot, or the photo from its undo state, as Undo does.
-    m_main.click(CommandId::Desfazer1);
+    emit undoRequested();
     sRedScroll();
+}
+
+void ColourPanel::TakeBackTurnAfterUndo() {
+    Document* doc = m_main.activeDocument();
+    if (!doc || doc->HairstyleShown())
+        return;
+    const bool captureTurned = m_captureTurned && m_capturedFrom == doc;
+    resetRotationQuietly();
+    // Buffers taken from the turned photo would bring the turn back at the next slider event.
+    if (captureTurned)
+        CaptureTarget();
 }
 
 void ColourPanel::BitBtn2Click() {

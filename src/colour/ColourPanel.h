@@ -47,6 +47,8 @@ public:
     void BitBtn1Click(); // Undo
     void BitBtn2Click(); // Hide Selection
     void BT_SLIDERSClick();
+    // Undo of the photo (menu, keys or this panel's button) takes the turn back with it.
+    void TakeBackTurnAfterUndo();
 
     // The start-up values of the palette and the trackers.
     void RestoreSettings();
@@ -59,6 +61,10 @@ public:
     // Releases the lock button (BT_LOCK) without running its handler.
     void releaseColorLock();
     QToolButton* updateColorButton() const { return m_updateColor; }
+
+signals:
+    // The panel's Undo button runs the program's Undo.
+    void undoRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -251,13 +251,13 @@ void Palette::LbSpeedButton21Click(int n) {
 
 void Palette::LbSpeedButton25Click(int n) {
     if (takeButtonColour(n))
-        OvalButton1->click();
+        OvalButton1Click();
 }
 
 void Palette::HSVBox1Click() {
     OvalButton1->setSelectionColor(HSVBox1->color());
     setTrackColours(HSVBox1->color());
-    OvalButton1->click();
+    OvalButton1Click();
 }
 
 void Palette::OvalButton1Change() {
@@ -274,7 +274,7 @@ void Palette::OvalButton1DropChanged() {
     emit makeUpColourChosen(ChosenColour());
     HSVBox1->setColor(ChosenColour());
     setTrackColours(HSVBox1->color());
-    OvalButton1->click();
+    OvalButton1Click();
 }
 
 void Palette::OvalButton1Click() {
@@ -286,7 +286,7 @@ void Palette::OvalButton1Click() {
                             s.DuplicateTool || s.BucketTool || s.MakeUpTool;
     // Each mix starts from the colour panel's capture, unless a tool is painting.
     if (!toolActive)
-        m_panel.BitBtn1->click();
+        m_panel.BitBtn1Click();
     if (s.ColorLock)
         return;
 

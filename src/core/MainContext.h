@@ -20,8 +20,9 @@ struct WorkingState;
 enum class SidePage { Photos = 0, Styles = 1, Colors = 2, Gallery = 3 };
 
 // The narrow way from a subsystem to the main window: the shared working state,
-// the documents, the commands (to click them in code), the side panel and the
-// message texts.
+// the documents, the commands (to bind their handlers), the side panel and the
+// message texts. What a subsystem needs of another command's work it asks for
+// by a signal of its own, which the main window connects.
 class MainContext {
 public:
     virtual ~MainContext() = default;
@@ -40,14 +41,11 @@ public:
 
     // The hidden type list: its selected index is the current hairstyle type.
     virtual int currentTypeIndex() const = 0;
-    virtual void selectTypeIndex(int index) = 0;
 
     // Binds the handler of a menu item or tool button; a tool button that shares
     // a menu item's handler runs it too.
     virtual void bindHandler(CommandId id, std::function<void()> handler) = 0;
     virtual QAction* command(CommandId id) const = 0;
-    // Clicks a command in code, so that its handler runs in full (when it is enabled).
-    void click(CommandId id);
 
     // The text of one of the main window's hidden message labels ("Label4").
     virtual QString MessageText(const QString& label) const = 0;
@@ -55,26 +53,18 @@ public:
     virtual void UpdateCommandState(bool countAll) = 0;
 
     // The side panel: makes a page active (with runChangeHandling, runs the
-    // page change handling as a tab click would), tells which page is shown,
-    // reloads a page's list, and the Maximize toggle its tabs share.
+    // page change handling as a tab click would) and tells which page is shown.
     virtual void showSidePage(SidePage page, bool runChangeHandling) = 0;
     virtual SidePage currentSidePage() const = 0;
-    // Shows a hidden side panel and lays the window out at once.
-    virtual void revealSidePanel() = 0;
-    virtual void reloadPage(SidePage page) = 0;
     // The files the Styles or Gallery list shows, in list order (none for the other pages).
     virtual QStringList listedFiles(SidePage page) const = 0;
     // Stores a picture as the next numbered picture of the gallery and reloads
     // the Gallery list. A failure is reported in an error box over errorParent
     // (the main window when none), and the result is false.
     virtual bool StoreInGallery(const QImage& picture, QWidget* errorParent) = 0;
-    virtual bool sidePanelMaximized() const = 0;
-    virtual void toggleSidePanelMaximized(SidePage pressedTab) = 0;
 
     // The colour panel's lock button (BT_LOCK), released by the mode reset.
     virtual void releaseColorLock() = 0;
-    // Clicks the lock button, so that its handler runs in full.
-    virtual void clickColorLock() = 0;
 
     // The drawing colour of the retouch tools: the colour-mix button's selection
     // colour. Setting a different colour runs the button's change handling.
@@ -85,11 +75,4 @@ public:
 
     // The retouch tool that is on, or nullptr.
     virtual RetouchTool* activeRetouchTool() const = 0;
-
-    // What the preferences hand on to the colour panel: the colour-mix
-    // percentage (janTracker1), the make-up intensity (janTracker2) and the
-    // colour (0x00BBGGRR) of palette button n, 1..42.
-    virtual void setColourMixPercent(int percent) = 0;
-    virtual void setMakeUpIntensity(int intensity) = 0;
-    virtual void setPaletteColour(int n, quint32 colour) = 0;
 };

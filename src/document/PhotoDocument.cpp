@@ -18,7 +18,6 @@
 #include "imaging/RetouchPixels.h"
 #include "imaging/Rounding.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -481,8 +480,7 @@ bool TF_FILHO::askToKeepWork() {
     // Save As works on the active document: this one, even while Close All goes through the others.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()); frame && frame->mdiArea())
         frame->mdiArea()->setActiveSubWindow(frame);
-    if (QAction* saveAs = m_main.command(CommandId::Salvarcomo1))
-        saveAs->trigger();
+    emit saveRequested();
     // A cancelled or failed save keeps the document open.
     return !HasUnsavedChanges();
 }

@@ -42,6 +42,11 @@ public:
 
     QSize sizeHint() const override { return m_clientSize; }
 
+signals:
+    // The user chose Save for work about to be closed: Save As on this document,
+    // which is active by then. The document closes only when nothing is left unsaved.
+    void saveRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -428,13 +428,13 @@ void TF_OPCOES::BT_GRAVARClick() {
     if (!write(QLatin1String(kNumbers[0].value), QString::number(JvSpinEdit1->value())) ||
         !write(QLatin1String(kNumbers[1].value), QString::number(JvSpinEdit2->value())))
         return;
-    m_main.setColourMixPercent(JvSpinEdit2->value());
+    emit colourMixPercentSaved(JvSpinEdit2->value());
 
     if (!write(QLatin1String(kNumbers[2].value), QString::number(JvSpinEdit3->value())) ||
         !write(QStringLiteral("StylesButton"), m_chosenStyle) ||
         !write(QStringLiteral("TypeButton"), m_chosenType))
         return;
-    m_main.setMakeUpIntensity(JvSpinEdit3->value());
+    emit makeUpIntensitySaved(JvSpinEdit3->value());
 
     for (int n = 1; n <= PaletteCount; ++n)
         if (!write(QStringLiteral("zColor%1").arg(n), FormatColorText(paletteColour(n))))
@@ -459,7 +459,7 @@ void TF_OPCOES::BT_GRAVARClick() {
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
         if (const auto colour = ParseColorText(Registry::ReadValue(QStringLiteral("zColor%1").arg(n))))
-            m_main.setPaletteColour(n, *colour);
+            emit paletteColourSaved(n, *colour);
     accept();
 }
 

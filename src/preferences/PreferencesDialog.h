@@ -83,6 +83,13 @@ public:
     QPushButton* BT_RESET = nullptr;
     QPushButton* LbSpeedButton1 = nullptr;
 
+signals:
+    // Save hands the stored values on to the colour panel: the colour-mix
+    // percentage, the make-up intensity, and the colour (0x00BBGGRR) of palette button n, 1..42.
+    void colourMixPercentSaved(int percent);
+    void makeUpIntensitySaved(int intensity);
+    void paletteColourSaved(int n, quint32 colour);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

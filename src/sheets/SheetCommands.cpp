@@ -18,12 +18,12 @@ SheetCommands::~SheetCommands() {
 }
 
 void SheetCommands::BT_VERTODOSClick() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     ShowHairstyles21();
 }
 
 void SheetCommands::VerTodos81Click() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     ShowHairstyles8();
 }
 
@@ -32,7 +32,7 @@ void SheetCommands::BT_VERGALLERYClick() {
 }
 
 void SheetCommands::PrintPreview1Click() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     WaitCursor wait;
     auto* sheet = new TF_PREVIEW(m_main, SheetWindow::Kind::Documents);
     present(sheet);

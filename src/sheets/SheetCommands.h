@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QPointer>
 
 class MainContext;
@@ -9,7 +10,8 @@ class SheetWindow;
 // The main window's commands that open sheets: See 21 and See 8 Hairstyles,
 // See 21 Gallery Photos and Print Preview. Each opens a new sheet; the sheets
 // live on their own until closed, and all close when the program ends.
-class SheetCommands {
+class SheetCommands : public QObject {
+    Q_OBJECT
 public:
     explicit SheetCommands(MainContext& main);
     ~SheetCommands();
@@ -30,6 +32,11 @@ public:
     // The sheets open now, oldest first.
     QList<SheetWindow*> openSheets() const;
     void CloseAll();
+
+signals:
+    // The hairstyle sheets and Print Preview begin in the Move, Resize Hairstyle
+    // mode, so that they show the hairstyle where it was last placed.
+    void moveResizeModeRequested();
 
 private:
     SheetWindow* openHairstyleSheet(int cells);

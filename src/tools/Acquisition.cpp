@@ -194,7 +194,7 @@ void Acquisition::failed(const QString& device, const Sane::ScanResult& result) 
 }
 
 void Acquisition::CapturaTWAIN1Click() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
 
     // The scan's settings, from what the device offers.
     Sane::ScanRequest request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 
 class MainContext;
@@ -9,7 +10,8 @@ struct ScanResult;
 
 // Select Twain Source and Twain Acquire: pictures from scanners and cameras,
 // through SANE, handed to a new document by way of the clipboard.
-class Acquisition {
+class Acquisition : public QObject {
+    Q_OBJECT
 public:
     explicit Acquisition(MainContext& main);
 
@@ -21,6 +23,10 @@ public:
 
     // The settings value that keeps the chosen source between runs.
     static constexpr auto SourceValueName = "ScannerSource";
+
+signals:
+    // Twain Acquire begins in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
 
 private:
     // Twain acquire failed, with the reason when there is one.

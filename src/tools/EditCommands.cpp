@@ -9,13 +9,14 @@
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
 #include "imaging/ImageOps.h"
+#include "tools/ViewSizeCommands.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-EditCommands::EditCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::Desfazer1, [this] { Desfazer1Click(); });
+EditCommands::EditCommands(MainContext& main, ViewSizeCommands& viewSizes)
+    : m_main(main), m_viewSizes(viewSizes) {
     main.bindHandler(CommandId::Refazer1, [this] { Refazer1Click(); });
     main.bindHandler(CommandId::Copiar1, [this] { Copiar1Click(); });
     main.bindHandler(CommandId::Colar1, [this] { Colar1Click(); });
@@ -63,10 +64,10 @@ void EditCommands::Colar1Click() {
     QImage pasted = TakeClipboardPhoto(m_main);
     if (pasted.isNull())
         return;
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     WorkingState& s = m_main.state();
     s.PastedPhotoCount += 1;
     if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
-        m_main.click(CommandId::BT_DIMINUI);
+        m_viewSizes.BT_DIMINUIClick();
     m_main.CreateDocument(DocumentSource::FromClipboard(std::move(pasted)));
 }

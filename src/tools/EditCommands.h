@@ -1,17 +1,28 @@
 #pragma once
 
+#include <QObject>
+
 class MainContext;
+class ViewSizeCommands;
 
 // Undo, Redo, Copy and Paste on the active document.
-class EditCommands {
+class EditCommands : public QObject {
+    Q_OBJECT
 public:
-    explicit EditCommands(MainContext& main);
+    // Paste brings a maximized document back to its normal size through viewSizes.
+    EditCommands(MainContext& main, ViewSizeCommands& viewSizes);
 
+    // Undo on the document; the main window binds it, since the colour panel takes its turn back after it.
     void Desfazer1Click();
     void Refazer1Click();
     void Copiar1Click();
     void Colar1Click();
 
+signals:
+    // Paste begins in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
+
 private:
     MainContext& m_main;
+    ViewSizeCommands& m_viewSizes;
 };

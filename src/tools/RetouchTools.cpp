@@ -338,12 +338,12 @@ void RetouchTools::choose(Kind kind) {
     if (!m_main.activeDocument())
         return; // the Retouch menu and the tool buttons are off without a document
     const Choice choice = ChoiceOf(kind);
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     if (choice.lock)
-        m_main.clickColorLock();
+        emit colourLockToggleRequested();
     if (choice.button) {
         if (QAction* button = m_main.command(*choice.button))
             button->setChecked(true);
@@ -354,7 +354,7 @@ void RetouchTools::choose(Kind kind) {
     const QCursor cursor = CursorTable::Cursor(choice.cursor);
     if (doc->HairstyleShown()) {
         if (kind == Kind::MakeUp) {
-            m_main.click(CommandId::ApagarCabelo1);
+            emit hideHairstyleRequested();
         } else {
             doc->Image2->setCursor(cursor);
             if (kind != Kind::Eyedropper)

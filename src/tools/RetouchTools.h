@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QObject>
 #include <QRect>
 #include <array>
 #include <memory>
@@ -17,7 +18,8 @@ class ViewSizeCommands;
 // Blur, Smudge, Duplicate and Make-Up. Choosing a tool is a mode of the main
 // window (one tool flag of the working state); the document hands the mouse
 // events on its photo and its hairstyle picture to the tool that is on.
-class RetouchTools {
+class RetouchTools : public QObject {
+    Q_OBJECT
 public:
     enum class Kind { Pencil, Eyedropper, Bucket, Blur, Smudge, Duplicate, MakeUp };
 
@@ -55,6 +57,14 @@ public:
     static void Repaint(Document& document, RetouchTool::Target target, const QRect& changed);
     // The Smudge arrow of a direction (1 north, 2 east, 3 south, 4 west).
     static int SmudgeCursorSlot(int direction);
+
+signals:
+    // A tool choice begins in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
+    // A tool that works with the colour lock turns it over (on: the mode reset has just released it).
+    void colourLockToggleRequested();
+    // Make-Up paints the photo alone: a shown hairstyle is hidden.
+    void hideHairstyleRequested();
 
 private:
     void choose(Kind kind);

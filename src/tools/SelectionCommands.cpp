@@ -17,7 +17,7 @@ SelectionCommands::SelectionCommands(MainContext& main) : m_main(main) {
 }
 
 void SelectionCommands::BT_LACOClick() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -35,14 +35,14 @@ void SelectionCommands::BT_LACOClick() {
 }
 
 void SelectionCommands::BT_SQUAREClick() {
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     m_main.command(CommandId::BT_SQUARE)->setChecked(true);
     doc->RT1->setActive(false);
     if (doc->HairstyleShown())
-        m_main.click(CommandId::ApagarCabelo1);
+        emit hideHairstyleRequested();
     doc->Image1->setInteraction(PhotoView::Interaction::RectangleSelect);
     doc->Image1->setCursor(Qt::CrossCursor);
 }
@@ -71,5 +71,5 @@ void SelectionCommands::BT_CROPClick() {
         view->setAutoFit(true);
         doc->SavePhotoUndo(); // the cropped photo is what Undo restores
     }
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
 }

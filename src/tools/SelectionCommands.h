@@ -1,15 +1,24 @@
 #pragma once
 
+#include <QObject>
+
 class MainContext;
 
 // Lasso Select, Rectangle Select and Crop Selection on the active document.
-class SelectionCommands {
+class SelectionCommands : public QObject {
+    Q_OBJECT
 public:
     explicit SelectionCommands(MainContext& main);
 
     void BT_LACOClick();
     void BT_SQUAREClick();
     void BT_CROPClick();
+
+signals:
+    // Each selection tool begins in the Move, Resize Hairstyle mode, and Crop ends in it.
+    void moveResizeModeRequested();
+    // Rectangle Select works on the photo alone: the hairstyle is hidden first.
+    void hideHairstyleRequested();
 
 private:
     MainContext& m_main;

@@ -17,9 +17,9 @@ ViewSizeCommands::ViewSizeCommands(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::ZoomIn1, [this] { ZoomIn1Click(); });
     main.bindHandler(CommandId::ZoomOut1, [this] { ZoomOut1Click(); });
     main.bindHandler(CommandId::BT_DIMINUI, [this] { BT_DIMINUIClick(); });
-    main.bindHandler(CommandId::TamanhoNormal1, [this] { m_main.click(CommandId::BT_DIMINUI); });
+    main.bindHandler(CommandId::TamanhoNormal1, [this] { BT_DIMINUIClick(); });
     main.bindHandler(CommandId::FotoOriginal1, [this] { FotoOriginal1Click(); });
-    main.bindHandler(CommandId::BT_ORIG, [this] { m_main.click(CommandId::FotoOriginal1); });
+    main.bindHandler(CommandId::BT_ORIG, [this] { FotoOriginal1Click(); });
     main.bindHandler(CommandId::Flip1, [this] { Flip1Click(); });
     main.bindHandler(CommandId::Equalizar1, [this] { Equalizar1Click(); });
 }
@@ -48,7 +48,7 @@ void ViewSizeCommands::BT_DIMINUIClick() {
     WaitCursor wait;
     doc->SetClientSize(QSize(243, 315));
     doc->AlignPhotoViewToClient();
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     if (!QFileInfo::exists(doc->lblFilename)) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
@@ -64,7 +64,7 @@ void ViewSizeCommands::FotoOriginal1Click() {
     if (!doc)
         return;
     WaitCursor wait;
-    m_main.click(CommandId::BT_SCROLL);
+    emit moveResizeModeRequested();
     if (!QFileInfo::exists(doc->lblFilename)) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;

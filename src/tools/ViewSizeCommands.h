@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QObject>
+
 class MainContext;
 class Document;
 
 // Zoom, Normal Size, Original Photo Size, Flip and Equalize Photo, and the step
 // that brings a photo to one bitmap pixel per screen pixel.
-class ViewSizeCommands {
+class ViewSizeCommands : public QObject {
+    Q_OBJECT
 public:
     explicit ViewSizeCommands(MainContext& main);
 
@@ -19,6 +22,10 @@ public:
     // Resamples the active document's photo (Lanczos-3) to the size it is shown
     // at and fits the window around it.
     void FitWindowToPhoto();
+
+signals:
+    // Normal Size and Original Photo Size begin in the Move, Resize Hairstyle mode.
+    void moveResizeModeRequested();
 
 private:
     void zoomBy(double step);

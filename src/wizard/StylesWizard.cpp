@@ -575,6 +575,6 @@ void TF_WIZARD::save() {
     m_savedPath = saved.path;
     if (m_main.state().StyleFolder.compare(QStringLiteral("User"), Qt::CaseInsensitive) == 0 &&
         m_main.currentTypeIndex() == type)
-        m_main.reloadPage(SidePage::Styles);
+        emit listedStylesChanged();
     accept();
 }

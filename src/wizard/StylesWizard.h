@@ -82,6 +82,8 @@ public:
 signals:
     void photoRead();
     void hairFound();
+    // A hairstyle was saved into the folder and type the Styles tab shows.
+    void listedStylesChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -7,7 +7,6 @@
 #include "core/WorkingState.h"
 
 #include <QAction>
-#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QStringList>
@@ -49,12 +48,16 @@ public:
     }
 
     int currentTypeIndex() const override { return typeIndex; }
-    void selectTypeIndex(int index) override { typeIndex = index; }
 
     void bindHandler(CommandId id, std::function<void()> handler) override {
         m_handlers[size_t(id)] = std::move(handler);
     }
     QAction* command(CommandId id) const override { return m_actions[size_t(id)]; }
+    // Triggers a command as its menu item or tool button would, when it is enabled.
+    void click(CommandId id) {
+        if (QAction* action = command(id); action->isEnabled())
+            action->trigger();
+    }
 
     QString MessageText(const QString& label) const override { return label; }
     void UpdateCommandState(bool) override {}
@@ -65,8 +68,6 @@ public:
             pageChanges.append(page);
     }
     SidePage currentSidePage() const override { return sidePage; }
-    void revealSidePanel() override {}
-    void reloadPage(SidePage page) override { reloaded.append(page); }
     QStringList listedFiles(SidePage page) const override {
         return page == SidePage::Styles    ? stylesList
                : page == SidePage::Gallery ? galleryList
@@ -77,35 +78,24 @@ public:
         galleryList.append(QStringLiteral("stored%1.jpg").arg(stored.size()));
         return true;
     }
-    bool sidePanelMaximized() const override { return maximized; }
-    void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
     void releaseColorLock() override { ++colorLockReleases; }
-    void clickColorLock() override { ++colorLockClicks; }
     QColor drawingColour() const override { return colour; }
     void setDrawingColour(const QColor& c) override { colour = c; }
     int makeUpIntensity() const override { return intensity; }
     RetouchTool* activeRetouchTool() const override { return retouchTool; }
-    void setColourMixPercent(int percent) override { colourMixPercent = percent; }
-    void setMakeUpIntensity(int value) override { intensity = value; }
-    void setPaletteColour(int n, quint32 colour) override { paletteColours[n] = colour; }
 
     // What the test sets and reads.
     Document* active = nullptr;
     int typeIndex = 0;
     SidePage sidePage = SidePage::Photos;
-    bool maximized = false;
     RetouchTool* retouchTool = nullptr;
     std::function<Document*(const DocumentSource&)> createDocument;
     QList<DocumentSource> createdFrom;
     QList<SidePage> pageChanges;
-    QList<SidePage> reloaded;
     QStringList stylesList;
     QStringList galleryList;
     QList<QImage> stored;
     int colorLockReleases = 0;
-    int colourMixPercent = 50;
-    QHash<int, quint32> paletteColours;
-    int colorLockClicks = 0;
     QColor colour{Qt::white};
     int intensity = 6;
 

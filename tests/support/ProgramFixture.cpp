@@ -1,5 +1,6 @@
 #include "support/ProgramFixture.h"
 
+#include <QAction>
 #include <QTest>
 
 void ProgramFixture::setUp() {
@@ -19,4 +20,9 @@ void ProgramFixture::tearDown() {
     window.reset();
     dialogs.reset();
     ws.reset();
+}
+
+void ProgramFixture::click(CommandId id) {
+    if (QAction* action = window->command(id); action && action->isEnabled())
+        action->trigger();
 }

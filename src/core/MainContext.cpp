@@ -1,8 +1,0 @@
-#include "core/MainContext.h"
-
-#include <QAction>
-
-void MainContext::click(CommandId id) {
-    if (QAction* action = command(id); action && action->isEnabled())
-        action->trigger();
-}
