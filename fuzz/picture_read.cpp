@@ -1,6 +1,6 @@
 // The picture reader on any bytes, under every extension it allows, whole and
 // as a thumbnail, and the search for an EXIF thumbnail. Whatever it takes must be a 24-bit picture within the
-// limit; whatever it refuses must say why.
+// limit, the same each time; whatever it refuses must say why.
 #include "FuzzSupport.h"
 
 #include "components/pictures/PictureReader.h"
@@ -16,6 +16,10 @@ void decode(const QByteArray& bytes, Pictures::Format format, QSize box) {
         Fuzz::Check(result.image.isNull(), "a refused picture comes with no image");
         return;
     }
+    // No pixel comes from memory the decoder never wrote.
+    Fuzz::Check(Pictures::DecodePicture(bytes, format, QStringLiteral("fuzz"), box, kMaxPixels).image ==
+                    result.image,
+                "the same bytes give the same picture");
     Fuzz::Check(!result.image.isNull(), "a taken picture has an image");
     Fuzz::Check(result.image.format() == QImage::Format_BGR888, "a taken picture is 24-bit");
     Fuzz::Check(qint64(result.image.width()) * result.image.height() <= kMaxPixels, "within the pixel limit");

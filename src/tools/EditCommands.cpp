@@ -26,12 +26,14 @@ void EditCommands::Desfazer1Click() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    if (doc->HairstyleShown()) {
-        // The hairstyle returns to its last snapshot; its place and size stay.
-        if (!doc->ImageAux2.isNull())
-            doc->Image2->setPicture(doc->ImageAux2);
+    // A change of the shown hairstyle since its snapshot (a stroke or a colour
+    // on it) is in no step of the history: it goes first, and the hairstyle
+    // returns to its snapshot, in its place and size.
+    if (doc->HairstyleShown() && !doc->ImageAux2.isNull() && doc->Image2->picture() != doc->ImageAux2) {
+        doc->Image2->setPicture(doc->ImageAux2);
         return;
     }
+    // Otherwise Undo walks the history's steps, photo and hairstyle together.
     doc->UndoPhotoStep();
 }
 

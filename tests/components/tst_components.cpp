@@ -215,6 +215,74 @@ QByteArray gifWithFrame(QSize screen, QRect frame, bool interlaced) {
     return bytes;
 }
 
+// A run-length BMP (8 or 4 bits a pixel) with the given codes and a colour
+// table of black, magenta and green (and more, grey, when asked).
+QByteArray runLengthBmp(int width, int height, int bits, const QByteArray& codes, int colours = 3) {
+    QByteArray b;
+    auto u16 = [&b](quint32 v) {
+        b.append(char(v & 0xFF)).append(char(v >> 8 & 0xFF));
+    };
+    auto u32 = [&](quint32 v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    const QRgb table[] = {qRgb(0, 0, 0), qRgb(255, 0, 255), qRgb(0, 255, 0)};
+    const quint32 pixelsAt = 14 + 40 + 4 * quint32(colours);
+    b.append("BM");
+    u32(pixelsAt + quint32(codes.size()));
+    u32(0);
+    u32(pixelsAt);
+    u32(40);
+    u32(quint32(width));
+    u32(quint32(height));
+    u16(1);
+    u16(quint32(bits));
+    u32(bits == 8 ? 1 : 2);
+    u32(quint32(codes.size()));
+    u32(2835);
+    u32(2835);
+    u32(quint32(colours));
+    u32(0);
+    for (int i = 0; i < colours; ++i) {
+        const QRgb c = i < 3 ? table[i] : qRgb(128, 128, 128);
+        b.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c))).append('\0');
+    }
+    return b + codes;
+}
+
+// A picture as rows of letters, top row first: W white, K black, M magenta,
+// G green, B blue, ? any other colour.
+QStringList lettersOf(const QImage& picture) {
+    QStringList rows;
+    for (int y = 0; y < picture.height(); ++y) {
+        QString row;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y) & 0xFFFFFF;
+            row += c == 0xFFFFFF   ? QLatin1Char('W')
+                   : c == 0        ? QLatin1Char('K')
+                   : c == 0xFF00FF ? QLatin1Char('M')
+                   : c == 0x00FF00 ? QLatin1Char('G')
+                   : c == 0x0000FF ? QLatin1Char('B')
+                                   : QLatin1Char('?');
+        }
+        rows.append(row);
+    }
+    return rows;
+}
+
+// The same HEIC with every image size box ('ispe') saying `size`.
+QByteArray withHeaderSize(QByteArray heic, QSize size) {
+    for (qsizetype at = heic.indexOf("ispe"); at >= 0; at = heic.indexOf("ispe", at + 4)) {
+        if (at + 16 > heic.size())
+            break;
+        const quint32 sides[] = {quint32(size.width()), quint32(size.height())};
+        for (int k = 0; k < 2; ++k)
+            for (int i = 0; i < 4; ++i)
+                heic[at + 8 + 4 * k + i] = char(sides[k] >> (24 - 8 * i) & 0xFF);
+    }
+    return heic;
+}
+
 // A 32-bit BMP with the given colour bit-field masks.
 QByteArray bmpWithMasks(quint32 red, quint32 green, quint32 blue) {
     const int w = 2, h = 2;
@@ -300,6 +368,10 @@ private slots:
     void heifPhotosOpenUpright_data();
     void heifPhotosOpenUpright();
     void heifLimitAndContentAreChecked();
+    void heifTooLargeWhateverItsHeaderSays_data();
+    void heifTooLargeWhateverItsHeaderSays();
+    void runLengthBmpLeavesNoPixelUndrawn_data();
+    void runLengthBmpLeavesNoPixelUndrawn();
     void heifStoredThumbnailStandsIn_data();
     void heifStoredThumbnailStandsIn();
     void thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data();
@@ -463,6 +535,11 @@ void Components::damagedPicturesAreReported_data() {
     QTest::newRow("BMP cut inside its header") << "a.bmp" << bmp.left(30) << "ends early";
     QTest::newRow("BMP with colour masks") << "a.bmp" << bmpWithMasks(0xFF0000, 0xFF00, 0xFF) << "";
     QTest::newRow("BMP with all-zero colour masks") << "a.bmp" << bmpWithMasks(0, 0, 0) << "masks";
+    const QByteArray runs("\x02\x01\x00\x01", 4);
+    QTest::newRow("BMP run-length, stored top-down")
+        << "a.bmp" << runLengthBmp(2, -2, 8, runs) << "run-length";
+    QTest::newRow("BMP run-length, bits a pixel not its kind")
+        << "a.bmp" << runLengthBmp(2, 2, 24, runs) << "run-length";
 }
 
 void Components::damagedPicturesAreReported() {
@@ -630,6 +707,71 @@ void Components::heifLimitAndContentAreChecked() {
     QVERIFY2(result.error.contains(QStringLiteral("not a HEIF picture")), qPrintable(result.error));
     result = Pictures::DecodePicture(heic, Pictures::Format::Jpeg, QStringLiteral("a.jpg"));
     QVERIFY2(result.error.contains(QStringLiteral("not a JPEG picture")), qPrintable(result.error));
+}
+
+void Components::heifTooLargeWhateverItsHeaderSays_data() {
+    QTest::addColumn<QSize>("header"); // what the file's size box says
+    QTest::addColumn<qint64>("limit"); // 0: the program's own
+    QTest::addColumn<QSize>("reported");
+    const QSize sample = QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)).size();
+    const qint64 pixels = qint64(sample.width()) * sample.height();
+    QTest::newRow("a side beyond libheif's default limit")
+        << QSize(40000, 8000) << qint64(0) << QSize(40000, 8000);
+    QTest::newRow("a header that understates its picture") << sample / 4 << pixels - 1 << sample;
+}
+
+void Components::heifTooLargeWhateverItsHeaderSays() {
+    QFETCH(QSize, header);
+    QFETCH(qint64, limit);
+    QFETCH(QSize, reported);
+    const QByteArray heic =
+        encodedHeic(QImage(QStringLiteral(VELMORA_SAMPLE_PHOTO)), heif_orientation_normal);
+    if (heic.isEmpty())
+        QSKIP("libheif has no HEVC encoder here");
+    const QByteArray bytes = withHeaderSize(heic, header);
+    QVERIFY(bytes != heic);
+    const Pictures::LoadResult result =
+        Pictures::DecodePicture(bytes, Pictures::Format::Heif, QStringLiteral("a.heic"), QSize(),
+                                limit ? limit : Pictures::MaxPixels);
+    QVERIFY(!result.ok());
+    QVERIFY(result.image.isNull());
+    QVERIFY2(result.error.contains(
+                 QStringLiteral("too large (%1 x %2 pixels").arg(reported.width()).arg(reported.height())),
+             qPrintable(result.error));
+}
+
+void Components::runLengthBmpLeavesNoPixelUndrawn_data() {
+    QTest::addColumn<QByteArray>("bmp");
+    QTest::addColumn<QStringList>("rows"); // top row first
+    QTest::newRow("end of line and of picture before the rows are full")
+        << fault("picture_read-bmp-rle-pixels-left-out.bmp") << QStringList{"WWWW", "BBWW"};
+    QTest::newRow("a jump right and up")
+        << runLengthBmp(4, 3, 8, QByteArray("\x01\x01\x00\x02\x02\x01\x01\x02\x00\x01", 10))
+        << QStringList{"WWWW", "WWWG", "MWWW"};
+    QTest::newRow("no end of picture: the codes run out")
+        << runLengthBmp(3, 2, 8, QByteArray("\x03\x02", 2)) << QStringList{"WWW", "GGG"};
+    QTest::newRow("indexes as written, an odd count padded")
+        << runLengthBmp(4, 1, 8, QByteArray("\x00\x03\x01\x02\x01\x00\x01\x00\x00\x01", 10))
+        << QStringList{"MGMK"};
+    QTest::newRow("a run past the end of its row is cut off")
+        << runLengthBmp(2, 2, 8, QByteArray("\x05\x01\x00\x00\x01\x02\x00\x01", 8))
+        << QStringList{"GW", "MM"};
+    QTest::newRow("four bits a pixel, two indexes alternating")
+        << runLengthBmp(5, 1, 4, QByteArray("\x03\x12\x00\x01", 4), 16) << QStringList{"MGMWW"};
+    QTest::newRow("four bits a pixel, indexes as written")
+        << runLengthBmp(4, 1, 4, QByteArray("\x00\x03\x21\x20\x00\x01", 6), 16) << QStringList{"GMGW"};
+    QTest::newRow("an index beyond the colour table is black")
+        << runLengthBmp(2, 1, 8, QByteArray("\x01\x09\x01\x01\x00\x01", 6)) << QStringList{"KM"};
+}
+
+void Components::runLengthBmpLeavesNoPixelUndrawn() {
+    QFETCH(QByteArray, bmp);
+    QFETCH(QStringList, rows);
+    QVERIFY(!bmp.isEmpty());
+    const Pictures::LoadResult result =
+        Pictures::DecodePicture(bmp, Pictures::Format::Bmp, QStringLiteral("a.bmp"));
+    QVERIFY2(result.ok(), qPrintable(result.error));
+    QCOMPARE(lettersOf(result.image), rows);
 }
 
 void Components::thumbnailCacheEntriesAreTrustedOnlyWhenCurrent_data() {

@@ -1,9 +1,42 @@
 // The language-file reader: values are kept exactly as written, whatever the
 // encoding and line ends, and nothing a file holds can make it misread the rest.
+#include "components/platform/IniLang.h"
 #include "components/platform/LanguageFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+// Loads the file on a thread of its own. A load still waiting after a long
+// while is stuck in the open of a pipe: a writer is opened to let it go, and
+// the answer is "blocked".
+enum class Outcome { Refused, Read, Blocked };
+Outcome loadWithoutWaiting(const QString& path) {
+    std::promise<bool> loaded;
+    std::future<bool> done = loaded.get_future();
+    std::thread loader([&] { loaded.set_value(LanguageFile::Load(path).has_value()); });
+    Outcome outcome = Outcome::Blocked;
+    if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) {
+        outcome = done.get() ? Outcome::Read : Outcome::Refused;
+    } else {
+        const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    loader.join();
+    return outcome;
+}
+
+const QByteArray kEnglish = "[Ident]\nLanguage=English\nIdName=Velmora9\n";
+} // namespace
 
 class LanguageFileReader : public QObject {
     Q_OBJECT
@@ -13,6 +46,9 @@ private slots:
     void skipsWhatItCannotUse();
     void keepsKeysInFileOrder();
     void refusesOversizedFiles();
+    void readsOnlyRegularFiles_data();
+    void readsOnlyRegularFiles();
+    void languageScanPassesOverWhatIsNoFile();
 };
 
 void LanguageFileReader::readsValuesAsWritten_data() {
@@ -147,6 +183,74 @@ void LanguageFileReader::refusesOversizedFiles() {
     const std::optional<LanguageFile> file = LanguageFile::Load(fits);
     QVERIFY(file);
     QCOMPARE(file->value(QStringLiteral("Ident"), QStringLiteral("Language")), QStringLiteral("Small"));
+}
+
+void LanguageFileReader::readsOnlyRegularFiles_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a regular file") << "link to file" << true;
+    QTest::newRow("pipe") << "pipe" << false;
+    QTest::newRow("link to a pipe") << "link to pipe" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("link to a device") << "link to device" << false;
+}
+
+void LanguageFileReader::readsOnlyRegularFiles() {
+    QFETCH(QString, kind);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("English.ini.real"));
+    QFile out(file);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(kEnglish);
+    out.close();
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString path = dir.filePath(QStringLiteral("X.ini"));
+    if (kind == QLatin1String("file"))
+        QVERIFY(QFile::rename(file, path));
+    else if (kind == QLatin1String("link to file"))
+        QVERIFY(QFile::link(file, path));
+    else if (kind == QLatin1String("pipe"))
+        QVERIFY(QFile::rename(pipe, path));
+    else if (kind == QLatin1String("link to pipe"))
+        QVERIFY(QFile::link(pipe, path));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("X.ini")));
+    else
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+    QCOMPARE(loadWithoutWaiting(path), read ? Outcome::Read : Outcome::Refused);
+}
+
+void LanguageFileReader::languageScanPassesOverWhatIsNoFile() {
+    QTemporaryDir dir;
+    QFile english(dir.filePath(QStringLiteral("English.ini")));
+    QVERIFY(english.open(QIODevice::WriteOnly));
+    english.write(kEnglish);
+    english.close();
+    const QString pipe = dir.filePath(QStringLiteral("pipe"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QVERIFY(QFile::link(pipe, dir.filePath(QStringLiteral("Waiting.ini"))));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Folder.ini")));
+    // The scan runs on a thread of its own, so that a wait in it fails the test instead of hanging it.
+    IniLang languages(nullptr);
+    std::promise<void> scanned;
+    std::future<void> done = scanned.get_future();
+    std::thread scanner([&] {
+        languages.FindLanguages(dir.path(), QStringLiteral("Velmora9"));
+        scanned.set_value();
+    });
+    const bool finished = done.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    if (!finished) {
+        const int writer = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    scanner.join();
+    QVERIFY2(finished, "the scan waited on the pipe");
+    QCOMPARE(languages.languages().size(), 1);
+    QCOMPARE(languages.languages().front().name, QStringLiteral("English"));
 }
 
 QTEST_GUILESS_MAIN(LanguageFileReader)

@@ -148,6 +148,11 @@ void Desktop::framing_data() {
     QTest::newRow("empty path") << frame(QByteArray("\0", 1), 1) << invalid << QStringList();
     QTest::newRow("not UTF-8") << frame(QByteArray("/\xff\xfe.jpg\0", 8), 8) << invalid << QStringList();
     QTest::newRow("last path not ended") << frame(QByteArray("/a.jpg"), 6) << invalid << QStringList();
+    // A path is taken as written: the mark makes it relative.
+    QTest::newRow("byte-order mark before the slash")
+        << frame(QByteArray("\xef\xbb\xbf/a.jpg\0", 10), 10) << invalid << QStringList();
+    QTest::newRow("byte-order mark before the second path")
+        << frame(QByteArray("/a.jpg\0\xef\xbb\xbf/b.jpg\0", 17), 17) << invalid << QStringList();
     QByteArray many;
     for (int i = 0; i <= Handover::MaxFiles; ++i)
         many += "/p.jpg" + QByteArray(1, '\0');

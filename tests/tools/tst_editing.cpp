@@ -1,5 +1,6 @@
 // Selections, crop, view sizes, undo, copy and paste on a document.
 #include "app/MainWindow.h"
+#include "components/pictures/GifWriter.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QTest>
@@ -34,6 +37,7 @@ private slots:
     void undoHistoryWithKeys();
     void undoStepsKeepPhotoAndHairstyleTogether();
     void undoHairstyleOrPhoto();
+    void undoWithHairstyleShownWalksWholeSteps();
     void lassoModeTurnsAutoUndoOff();
     void escapeInLassoWhitens();
     void selectionChangeInLassoShowsColors();
@@ -54,6 +58,8 @@ private slots:
 private:
     Document* openPhoto(QSize size = QSize(241, 313));
     void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
+    // Opens the menu from the menu bar and clicks the item, with the mouse.
+    void chooseFromMenu(const char* menuName, const char* command);
 };
 
 void Editing::init() {
@@ -79,6 +85,18 @@ Document* Editing::openPhoto(QSize size) {
     dialogs->nextOpenFile = path;
     trigger("AbrirFoto1");
     return window->activeDocument();
+}
+
+void Editing::chooseFromMenu(const char* menuName, const char* command) {
+    auto* menu = window->findChild<QMenu*>(QLatin1String(menuName));
+    QVERIFY(menu);
+    QMenuBar* bar = window->menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QTRY_VERIFY(menu->isVisible());
+    QAction* item = window->command(*CommandByName(QLatin1String(command)));
+    QVERIFY(menu->actions().contains(item));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QTRY_VERIFY(!menu->isVisible());
 }
 
 void Editing::zoomSteps_data() {
@@ -296,6 +314,54 @@ void Editing::undoHairstyleOrPhoto() {
     trigger("Desfazer1");
     QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // now the photo
     QCOMPARE(doc->Image2->picture().pixelColor(0, 0), QColor(Qt::blue));
+}
+
+void Editing::undoWithHairstyleShownWalksWholeSteps() {
+    // A hairstyle that a flip visibly turns: colour on its left part only.
+    QImage lopsided(60, 40, QImage::Format_RGB32);
+    lopsided.fill(Qt::white);
+    for (int y = 5; y < 35; ++y)
+        for (int x = 4; x < 24; ++x)
+            lopsided.setPixelColor(x, y, QColor(200, 0, 0));
+    QVERIFY(WriteGifFile(lopsided, ws->path(QStringLiteral("Styles4/Short and Light/1.GIF"))));
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    chooseFromMenu("Editar1", "Inserir1");
+    QVERIFY(doc->HairstyleShown());
+    struct State {
+        QImage photo, hairstyle;
+    };
+    const auto now = [doc] {
+        return State{doc->Image1->photo().convertToFormat(QImage::Format_RGB32),
+                     doc->Image2->picture().convertToFormat(QImage::Format_RGB32)};
+    };
+    const auto expect = [&now](const State& wanted, const char* what) {
+        const State state = now();
+        QVERIFY2(state.photo == wanted.photo, what);
+        QVERIFY2(state.hairstyle == wanted.hairstyle, what);
+    };
+    const State opened = now();
+    chooseFromMenu("Imagem1", "Flip1");
+    const State firstFlip = now();
+    QVERIFY(firstFlip.hairstyle != opened.hairstyle);
+    chooseFromMenu("Imagem1", "Equalizar1");
+    chooseFromMenu("Imagem1", "Flip1");
+    const State secondFlip = now();
+    QVERIFY(secondFlip.photo != opened.photo);
+    QCOMPARE(secondFlip.hairstyle, opened.hairstyle);
+
+    // Each Undo goes one step of the history back, photo and hairstyle together.
+    chooseFromMenu("Editar1", "Desfazer1");
+    expect(firstFlip, "the first Undo: the state after the first Flip");
+    doc->Image1->setFocus();
+    QTest::keyClick(doc->Image1, Qt::Key_Z, Qt::ControlModifier);
+    expect(opened, "the second Undo: the document as opened");
+    QTest::keyClick(doc->Image1, Qt::Key_Z, Qt::ControlModifier);
+    expect(opened, "the third Undo: nothing older");
+    QTest::keyClick(doc->Image1, Qt::Key_Y, Qt::ControlModifier);
+    expect(firstFlip, "the first Redo: the state after the first Flip");
+    chooseFromMenu("Editar1", "Refazer1");
+    expect(secondFlip, "the second Redo: the state after the second Flip");
 }
 
 void Editing::lassoModeTurnsAutoUndoOff() {

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <array>
+#include <climits>
 #include <cstring>
 #include <libheif/heif.h>
 #include <memory>
@@ -362,6 +364,88 @@ QString tooLarge(const QString& name, QSize size, qint64 maxPixels) {
                              .arg(double(maxPixels) / 1'000'000));
 }
 
+// Run-length BMP data (8 or 4 bits a pixel) drawn by our own code: the codes
+// for end of line, end of picture and a jump leave pixels out on purpose, and
+// a decoder that does not fill them shows whatever its memory held. Left-out
+// pixels are not drawn: they show white, as the transparent parts of every
+// picture do. Runs past the end of a row are cut off there.
+enum class RunLengthResult { Decoded, NotRunLength, Damaged, TooLarge };
+RunLengthResult decodeRunLengthBmp(const QByteArray& data, qint64 maxPixels, QImage& image, QSize& size) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    auto u16 = [p](qsizetype at) {
+        return quint32(p[at]) | quint32(p[at + 1]) << 8;
+    };
+    auto u32 = [p](qsizetype at) {
+        return quint32(p[at]) | quint32(p[at + 1]) << 8 | quint32(p[at + 2]) << 16 | quint32(p[at + 3]) << 24;
+    };
+    if (n < 14 + 40 || u32(14) < 40)
+        return RunLengthResult::NotRunLength;
+    enum { Rle8 = 1, Rle4 = 2 };
+    const quint32 compression = u32(30);
+    if (compression != Rle8 && compression != Rle4)
+        return RunLengthResult::NotRunLength;
+    const qint64 headerEnd = 14 + qint64(u32(14));
+    const qint64 width = qint32(u32(18));
+    const qint64 height = qint32(u32(22)); // run-length pictures are stored bottom-up only
+    const quint32 bitsPerPixel = u16(28);
+    const qint64 pixelsAt = u32(10);
+    if ((compression == Rle8) != (bitsPerPixel == 8) || (compression == Rle4) != (bitsPerPixel == 4) ||
+        width <= 0 || height <= 0 || pixelsAt > n || headerEnd > pixelsAt)
+        return RunLengthResult::Damaged;
+    size = QSize(int(qMin<qint64>(width, INT_MAX)), int(qMin<qint64>(height, INT_MAX)));
+    if (width > maxPixels / height)
+        return RunLengthResult::TooLarge;
+    // The colour table (blue, green, red and a spare byte each) lies between the
+    // header and the pixels; an index beyond it is black.
+    const qint64 declared = u32(46) ? qint64(u32(46)) : qint64(1) << bitsPerPixel;
+    const qint64 colours = qMin(qMin<qint64>(declared, 256), (pixelsAt - headerEnd) / 4);
+    std::array<std::array<unsigned char, 3>, 256> palette{};
+    for (qint64 i = 0; i < colours; ++i)
+        std::memcpy(palette[size_t(i)].data(), p + headerEnd + 4 * i, 3);
+    image = QImage(size, QImage::Format_BGR888); // the same byte order as the table
+    if (image.isNull())
+        return RunLengthResult::TooLarge;
+    image.fill(Qt::white);
+    qint64 x = 0, y = 0; // y counts rows from the bottom
+    auto put = [&](unsigned index) {
+        if (x < width && y < height)
+            std::memcpy(image.scanLine(int(height - 1 - y)) + 3 * x, palette[index].data(), 3);
+        ++x;
+    };
+    const bool four = compression == Rle4;
+    qsizetype i = qsizetype(pixelsAt);
+    while (i + 2 <= n && y < height) {
+        const unsigned count = p[i], value = p[i + 1];
+        i += 2;
+        if (count > 0) { // a run of one index, or of two alternating ones
+            for (unsigned k = 0; k < count && x < width; ++k)
+                put(four ? (k % 2 ? value & 0x0F : value >> 4) : value);
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // a jump right and up
+            if (i + 2 > n)
+                break;
+            x += p[i];
+            y += p[i + 1];
+            i += 2;
+        } else { // `value` indexes as written, padded to a 16-bit boundary
+            const qsizetype bytes = four ? (value + 1) / 2 : value;
+            if (i + bytes > n)
+                break;
+            for (unsigned k = 0; k < value; ++k)
+                put(four ? (k % 2 ? p[i + k / 2] & 0x0F : p[i + k / 2] >> 4) : p[i + k]);
+            i += bytes + (bytes % 2);
+        }
+    }
+    return RunLengthResult::Decoded;
+}
+
 // libheif's objects, released with their own functions.
 struct HeifDeleter {
     void operator()(heif_context* p) const { heif_context_free(p); }
@@ -430,7 +514,10 @@ HeifPtr<heif_image_handle> heifThumbnail(const heif_image_handle* primary, QSize
 // The pixels of one picture of the file, upright, as libheif decodes them;
 // fitted into box when it is valid. Four bytes a pixel, so that Qt scales
 // libheif's own pixels: a 48-megapixel photo is never copied at full size.
-heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, QSize box, QImage& image) {
+// A picture larger than maxPixels (more than its header said) is not taken:
+// decodedSize then tells its size.
+heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, QSize box, QImage& image,
+                            QSize& decodedSize) {
     const bool alpha = heif_image_handle_has_alpha_channel(handle) != 0;
     heif_image* rawImage = nullptr;
     heif_error error =
@@ -442,7 +529,11 @@ heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, Q
     const uint8_t* pixels = heif_image_get_plane_readonly(decoded.get(), heif_channel_interleaved, &stride);
     const int width = heif_image_get_width(decoded.get(), heif_channel_interleaved);
     const int height = heif_image_get_height(decoded.get(), heif_channel_interleaved);
-    if (!pixels || width <= 0 || height <= 0 || qint64(width) * height > maxPixels)
+    decodedSize = QSize(width, height);
+    if (qint64(width) * height > maxPixels)
+        return heif_error{heif_error_Memory_allocation_error, heif_suberror_Security_limit_exceeded,
+                          "larger than its header says"};
+    if (!pixels || width <= 0 || height <= 0)
         return heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture data"};
     // A view of libheif's pixels, copied or scaled before the image is released.
     const QImage view(pixels, width, height, stride,
@@ -463,7 +554,16 @@ heif_error decodeHeifHandle(const heif_image_handle* handle, qint64 maxPixels, Q
 LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPixels, QSize box,
                       bool thumbnailMayStandIn) {
     LoadResult result;
+    QSize size;
     auto damaged = [&](const heif_error& error) {
+        // Beyond the limits libheif was given, or a picture larger than its header said.
+        if (error.subcode == heif_suberror_Security_limit_exceeded) {
+            result.error = size.isValid() ? tooLarge(name, size, maxPixels)
+                                          : failure(name, tr("it is too large (this program takes at most %1 "
+                                                             "megapixels).")
+                                                              .arg(double(maxPixels) / 1'000'000));
+            return result;
+        }
         result.error =
             error.subcode == heif_suberror_End_of_data
                 ? endsEarly(name, Format::Heif)
@@ -475,6 +575,21 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
     static const bool initialised = heif_init(nullptr).code == heif_error_Ok;
     Q_UNUSED(initialised);
     HeifPtr<heif_context> context(heif_context_alloc());
+    // libheif's own limits follow ours, before it reads a box: a side alone
+    // beyond our pixel limit is refused (its default of 32768 would refuse some
+    // pictures we take), and newer versions also bound what decoding may allocate.
+#if LIBHEIF_HAVE_VERSION(1, 19, 0)
+    heif_security_limits* limits = heif_context_get_security_limits(context.get());
+    limits->max_image_size_pixels = quint64(maxPixels);
+    limits->max_memory_block_size = quint64(maxPixels) * 4; // the RGBA picture asked for
+#if LIBHEIF_HAVE_VERSION(1, 20, 0)
+    if (limits->version >= 2)
+        limits->max_total_memory = quint64(maxPixels) * 16; // coded planes up to 16 bits, and the RGBA
+#endif
+#else
+    heif_context_set_maximum_image_size_limit(context.get(),
+                                              int(qBound(qint64(1), maxPixels, qint64(INT_MAX))));
+#endif
     heif_error error = heif_context_read_from_memory_without_copy(context.get(), bytes.constData(),
                                                                   size_t(bytes.size()), nullptr);
     if (error.code != heif_error_Ok)
@@ -484,7 +599,7 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
     HeifPtr<heif_image_handle> handle(rawHandle);
     if (error.code != heif_error_Ok)
         return damaged(error);
-    const QSize size(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
+    size = QSize(heif_image_handle_get_width(handle.get()), heif_image_handle_get_height(handle.get()));
     if (size.width() <= 0 || size.height() <= 0)
         return damaged(heif_error{heif_error_Invalid_input, heif_suberror_Unspecified, "no picture size"});
     if (qint64(size.width()) * size.height() > maxPixels) {
@@ -495,10 +610,14 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
     const HeifPtr<heif_image_handle> thumbnail =
         thumbnailMayStandIn ? heifThumbnail(handle.get(), size, box, maxPixels) : nullptr;
     // A damaged thumbnail: the picture itself decides.
-    if (!thumbnail || decodeHeifHandle(thumbnail.get(), maxPixels, box, image).code != heif_error_Ok) {
-        error = decodeHeifHandle(handle.get(), maxPixels, box, image);
-        if (error.code != heif_error_Ok)
+    QSize decodedSize;
+    if (!thumbnail ||
+        decodeHeifHandle(thumbnail.get(), maxPixels, box, image, decodedSize).code != heif_error_Ok) {
+        error = decodeHeifHandle(handle.get(), maxPixels, box, image, decodedSize);
+        if (error.code != heif_error_Ok) {
+            size = decodedSize; // the header's size was not the picture's
             return damaged(error);
+        }
     }
     if (image.isNull()) {
         result.error = tooLarge(name, size, maxPixels);
@@ -556,6 +675,27 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
             return result;
         case BmpCheck::ZeroMasks:
             result.error = failure(name, tr("its colour masks are all zero; the file is damaged."));
+            return result;
+        }
+    }
+    if (format == Format::Bmp) {
+        QImage image;
+        QSize size;
+        switch (decodeRunLengthBmp(bytes, maxPixels, image, size)) {
+        case RunLengthResult::NotRunLength:
+            break;
+        case RunLengthResult::Damaged:
+            result.error =
+                failure(name, tr("its run-length header does not describe a picture; the file is damaged."));
+            return result;
+        case RunLengthResult::TooLarge:
+            result.error = tooLarge(name, size, maxPixels);
+            return result;
+        case RunLengthResult::Decoded:
+            if (box.isValid() && (image.width() > box.width() || image.height() > box.height()))
+                image = image.scaled(image.size().scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)),
+                                     Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            result.image = finish(std::move(image));
             return result;
         }
     }

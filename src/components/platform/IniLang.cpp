@@ -1,5 +1,6 @@
 #include "components/platform/IniLang.h"
 
+#include "components/platform/FileChecks.h"
 #include "components/platform/RegistryStore.h"
 
 #include <QAbstractButton>
@@ -273,6 +274,9 @@ void IniLang::FindLanguages(const QString& folder, const QString& idName) {
         dir.entryList({QStringLiteral("*.ini")}, QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
     for (const QString& fileName : files) {
         const QString path = dir.absoluteFilePath(fileName);
+        // A link to a pipe, a device or a folder under an .ini name is no language.
+        if (!IsRegularFile(path))
+            continue;
         const std::optional<LanguageFile> file = LanguageFile::Load(path);
         if (!file)
             continue;

@@ -5,6 +5,10 @@
 
 #include <array>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 // Windows-1252 at 0x80..0x9F; the five undefined bytes keep their C1 code points.
 constexpr std::array<char16_t, 32> kCp1252High = {
@@ -76,9 +80,21 @@ LanguageFile LanguageFile::Parse(QByteArrayView bytes) {
 }
 
 std::optional<LanguageFile> LanguageFile::Load(const QString& path) {
-    QFile file(path);
-    if (file.size() > MaxFileSize || !file.open(QIODevice::ReadOnly))
+    // Opened without waiting, so that a pipe or a device under a language
+    // file's name cannot stop the program; then only a regular file is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > MaxFileSize) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
     // Read no more than the limit, even when the file grew after the check.
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (bytes.size() > MaxFileSize || file.error() != QFileDevice::NoError)

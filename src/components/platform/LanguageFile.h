@@ -21,7 +21,8 @@ public:
     static constexpr qsizetype MaxLineLength = qsizetype(64) << 10;
 
     static LanguageFile Parse(QByteArrayView bytes);
-    // Nothing when the file cannot be opened or is larger than MaxFileSize.
+    // Nothing when the path is not a regular file (or a link to one), cannot be
+    // opened or is larger than MaxFileSize. Never waits on a pipe or a device.
     static std::optional<LanguageFile> Load(const QString& path);
 
     // The value, or an empty text when the section or key is absent.

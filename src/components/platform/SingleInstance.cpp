@@ -63,7 +63,9 @@ Decoded Decode(const QByteArray& data) {
     while (start < payload.size()) {
         const qsizetype end = payload.indexOf('\0', start);
         const QByteArrayView part = payload.sliced(start, end - start);
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // A path is taken as written: a leading byte-order mark is a character of it.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         const QString path = utf8(part);
         if (utf8.hasError() || path.isEmpty() || !path.startsWith(QLatin1Char('/')) ||
             paths.size() == MaxFiles) {
