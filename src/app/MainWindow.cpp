@@ -155,6 +155,9 @@ void TF_HAIR::buildCommands() {
         m_commands[size_t(id)] = action;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
+    // Exit keeps its Ctrl+X and takes the desktop's usual Ctrl+Q as well.
+    QAction* exit = command(CommandId::Sair1);
+    exit->setShortcuts({exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     m_toolBar = addToolBar(tr("Tools"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));

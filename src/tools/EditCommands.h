@@ -14,4 +14,5 @@ public:
 
 private:
     MainContext& m_main;
+    int m_pastedPhotos = 0; // names them "Pasted photo 1", "Pasted photo 2", ...
 };

@@ -351,9 +351,8 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     QVERIFY(doc->height() > 256);
     QCOMPARE(request.file.filters,
              (QStringList{"All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.png *.bmp)",
-                          "JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)", "GIF files (*.gif) (*.gif)",
-                          "TIFF files (*.tif;*.tiff) (*.tif *.tiff)", "PNG files (*.png) (*.png)",
-                          "BMP files (*.bmp) (*.bmp)"}));
+                          "JPEG files (*.jpg *.jpeg)", "GIF files (*.gif)", "TIFF files (*.tif *.tiff)",
+                          "PNG files (*.png)", "BMP files (*.bmp)"}));
     QVERIFY(dialogs->questions.isEmpty()); // a new name is created without asking
 
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));

@@ -247,7 +247,7 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     QCOMPARE(doc->StyleNumber, 1);
     QVERIFY(doc->Image2->isVisible());
     QCOMPARE(doc->Image2->size(), gif.size());
-    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men"));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men \u2014 astronaut-portrait.jpg"));
     shot(window.get(), "7-placed");
 }
 
