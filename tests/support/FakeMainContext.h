@@ -72,10 +72,10 @@ public:
                : page == SidePage::Gallery ? galleryList
                                            : QStringList();
     }
-    bool StoreInGallery(const QImage& picture, QWidget*) override {
+    QString StoreInGallery(const QImage& picture, QWidget*) override {
         stored.append(picture);
         galleryList.append(QStringLiteral("stored%1.jpg").arg(stored.size()));
-        return true;
+        return galleryList.constLast();
     }
     bool sidePanelMaximized() const override { return maximized; }
     void toggleSidePanelMaximized(SidePage) override { maximized = !maximized; }
