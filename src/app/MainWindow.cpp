@@ -45,10 +45,10 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
-#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -145,9 +145,10 @@ void TF_HAIR::buildStartHint() {
     m_startHint->setStyleSheet(
         QStringLiteral("#StartHint { background: #F4F7FC; border: 1px solid #4275D6; border-radius: 6px; }"
                        "#LabelStartHint { color: #1A1A40; font-size: 11pt; }"));
-    m_startHintText = new QLabel(tr("To start, open a photo: click one on the Photos tab, or press Ctrl+O. Then "
-                                    "click a hairstyle on the Styles tab."),
-                                 m_startHint);
+    m_startHintText =
+        new QLabel(tr("To start, open a photo: click one on the Photos tab, or press Ctrl+O. Then "
+                      "click a hairstyle on the Styles tab."),
+                   m_startHint);
     m_startHintText->setObjectName(QStringLiteral("LabelStartHint"));
     m_startHintText->setTextFormat(Qt::PlainText);
     m_startHintText->setWordWrap(true);
@@ -175,8 +176,8 @@ QString TF_HAIR::samplePhotoPath() const {
 void TF_HAIR::updateStartHint() {
     // A window being closed is hidden at once, though it goes only later.
     const auto windows = m_mdiArea->subWindowList();
-    const bool empty =
-        std::none_of(windows.cbegin(), windows.cend(), [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
+    const bool empty = std::none_of(windows.cbegin(), windows.cend(),
+                                    [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
     m_samplePhotoButton->setVisible(IsRegularFile(samplePhotoPath()));
     m_startHint->setVisible(empty);
     if (empty)

@@ -57,8 +57,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_anchor = -1; // where a Shift-click range starts: the last plain or Ctrl click
-    bool m_secondPress = false;    // the button went down for the second click of a double click
+    int m_anchor = -1;              // where a Shift-click range starts: the last plain or Ctrl click
+    bool m_secondPress = false;     // the button went down for the second click of a double click
     bool m_endsDoubleClick = false; // set while that click's release is reported
 };
 

@@ -230,7 +230,8 @@ void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCa
     QString text = buttonCaption;
     b->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     b->setAccessibleName(buttonCaption);
-    b->setToolTip(m_main.MessageText(QStringLiteral("Label123")).arg(shows.isEmpty() ? buttonCaption : shows));
+    b->setToolTip(
+        m_main.MessageText(QStringLiteral("Label123")).arg(shows.isEmpty() ? buttonCaption : shows));
     b->show();
 }
 
