@@ -303,7 +303,7 @@ void SheetWindow::ShowHairstylesPage() {
         doc.Image2->show();
         s.ImageEnView1 = doc.WindowSnapshot();
         showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0),
-                 QDir::toNativeSeparators(QFileInfo(loadedPath).filePath()));
+                 QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)));
         progress.filled(k);
     }
 }

@@ -253,13 +253,13 @@ void DailyUse::captionsNameThePhoto_data() {
     for (const QSize screen : {QSize(1280, 1024), QSize(1366, 768)}) {
         const QByteArray at =
             QByteArray::number(screen.width()) + " x " + QByteArray::number(screen.height());
-        QTest::newRow("from the Photos tab, " + at)
+        QTest::addRow("from the Photos tab, %s", at.constData())
             << screen << "list" << 2
             << QStringList{hairstyle1 + kDash + "anna.png", hairstyle1 + kDash + "bia.png"};
-        QTest::newRow("pasted, " + at)
+        QTest::addRow("pasted, %s", at.constData())
             << screen << "paste" << 2
             << QStringList{hairstyle1 + kDash + "Pasted photo 1", hairstyle1 + kDash + "Pasted photo 2"};
-        QTest::newRow("next hairstyle of a pasted photo, " + at)
+        QTest::addRow("next hairstyle of a pasted photo, %s", at.constData())
             << screen << "next" << 1
             << QStringList{hairstyle1 + kDash + "Pasted photo 1", hairstyle2 + kDash + "Pasted photo 1"};
     }
@@ -439,7 +439,12 @@ void DailyUse::photoOpensOncePerDoubleClick() {
     ThumbnailList* photos = window->photos()->ImageEnMView1;
     photos->waitUntilLoaded();
     if (clicks == QLatin1String("double")) {
-        QTest::mouseDClick(photos->view()->viewport(), Qt::LeftButton, {}, thumbnailCentre(photos, 0));
+        // What a double click delivers: press, release, press with the double click, release.
+        QWidget* viewport = photos->view()->viewport();
+        const QPoint at = thumbnailCentre(photos, 0);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     } else {
         clickThumbnail(photos, 0);
         if (clicks == QLatin1String("two clicks"))
