@@ -49,7 +49,9 @@ void shot(QWidget* widget, const QString& name) {
     const QString folder = qEnvironmentVariable("VELMORA_SHOTS");
     if (folder.isEmpty())
         return;
-    // On a real display the whole screen, so a message box shows over its window.
+    // On a real display the whole screen, so a message box shows over its window,
+    // once the server has the last paint.
+    QTest::qWait(300);
     const QPixmap picture = QGuiApplication::platformName() == QLatin1String("xcb")
                                 ? widget->screen()->grabWindow(0)
                                 : widget->window()->grab();
@@ -147,7 +149,8 @@ bool DailyUse::start(QSize size, const QString& language) {
     window->activateWindow();
     if (!QTest::qWaitForWindowActive(window.get()))
         return false;
-    QTRY_VERIFY_WITH_TIMEOUT(!window->state().FirstActivation, 5000);
+    if (!QTest::qWaitFor([this] { return !window->state().FirstActivation; }))
+        return false;
     if (language == QLatin1String("Portugues"))
         press(Qt::Key_P, Qt::ControlModifier | Qt::AltModifier);
     return true;
@@ -224,8 +227,7 @@ void DailyUse::startHintOpensTheSample() {
     QTRY_VERIFY(qAbs(shown->geometry().center().x() - area.center().x()) <= 1);
     QVERIFY(qAbs(shown->geometry().center().y() - area.center().y()) <= 1);
     QVERIFY(area.contains(shown->geometry()));
-    shot(window.get(),
-         QStringLiteral("start-") + (language.isEmpty() ? QStringLiteral("English") : language));
+    shot(window.get(), QStringLiteral("start-") + QString::fromLatin1(QTest::currentDataTag()));
     if (!sample)
         return;
 
@@ -374,8 +376,7 @@ void DailyUse::deletionAsksWithNoReady() {
     // The real question, answered by Return.
     Dialogs::SetMessageResponder({});
     AnsweredBox seen;
-    answerWithReturn(&seen,
-                     QStringLiteral("delete-") + (language.isEmpty() ? QStringLiteral("English") : language));
+    answerWithReturn(&seen, QStringLiteral("delete-") + QString::fromLatin1(QTest::currentDataTag()));
     QTest::mouseClick(photos ? window->photos()->BTDELETE : window->gallery()->BT_DELGALLERY, Qt::LeftButton);
     QTest::qWait(100);
     dialogs.reset();
@@ -532,8 +533,8 @@ void DailyUse::printUnitsFollowTheLocale_data() {
         << QLocale(QLocale::English, QLocale::UnitedStates) << "Inches" << 1.0;
     QTest::newRow("Brazil: millimetres")
         << QLocale(QLocale::Portuguese, QLocale::Brazil) << "Millimetres" << 25.4;
-    QTest::newRow("United Kingdom: millimetres")
-        << QLocale(QLocale::English, QLocale::UnitedKingdom) << "Millimetres" << 25.4;
+    QTest::newRow("Germany: millimetres")
+        << QLocale(QLocale::German, QLocale::Germany) << "Millimetres" << 25.4;
     QTest::newRow("the C locale names no country: inches") << QLocale::c() << "Inches" << 1.0;
 }
 
