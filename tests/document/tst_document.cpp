@@ -171,7 +171,8 @@ void DocumentTest::nextHairstyle() {
     QVERIFY(next && next != first);
     QVERIFY(!s.OpeningNextStyle);
     QCOMPARE(next->StyleNumber, expectedNumber);
-    QCOMPARE(next->windowTitle(), QStringLiteral("%1 - S4: Short and Light \u2014 p.png").arg(expectedNumber));
+    QCOMPARE(next->windowTitle(),
+             QStringLiteral("%1 - S4: Short and Light \u2014 p.png").arg(expectedNumber));
     QCOMPARE(next->Image2->pos(), QPoint(24, 40));
     QCOMPARE(next->Image2->width(), expectedWidth);
     QVERIFY(!next->Image2->isHidden());
