@@ -155,6 +155,31 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
         QStringLiteral("QToolButton { border: none; background: transparent; color: "
                        "#000080; font-size: 10px; padding: 0px; }"));
 
+    // The build, in two rows over the picture: a word that translates, and a value that does not.
+    const struct {
+        QLabel** word;
+        const char* wordName;
+        QString wordText;
+        QLabel** value;
+        const char* valueName;
+        QString valueText;
+    } buildRows[] = {
+        {&LabelVersion, "LabelVersion", tr("Version"), &VersionNumber, "VersionNumber", BuiltVersion()},
+        {&LabelBuilt, "LabelBuilt", tr("Built"), &BuildDate, "BuildDate", BuiltOn()},
+    };
+    int rowTop = 188;
+    for (const auto& row : buildRows) {
+        *row.word = textLabel(panel, row.wordName, QPoint(8, rowTop), 10, kNavy);
+        (*row.word)->setText(row.wordText);
+        (*row.word)->setFixedWidth(78);
+        *row.value = textLabel(panel, row.valueName, QPoint(88, rowTop), 10, kNavy);
+        (*row.value)->setText(row.valueText);
+        (*row.value)->setFixedWidth(width() - 88 - 4);
+        (*row.value)->setProperty(IniLang::KeepTexts, true);
+        (*row.value)->setAccessibleName(row.valueText);
+        rowTop += 14;
+    }
+
     // The Tab order follows the reading order: OK, then the two links.
     setTabOrder(LbSpeedButton1, JvHotLink1);
     setTabOrder(JvHotLink1, JvHotLink2);
@@ -172,6 +197,14 @@ void TF_SOBRE::FormCreate() {
     const QString mail = StoredText::MailAddress();
     JvHotLink2->setText(mail);
     JvHotLink2->setTarget(QStringLiteral("mailto:") + mail);
+}
+
+QString TF_SOBRE::BuiltVersion() {
+    return QStringLiteral(VELMORA_VERSION);
+}
+
+QString TF_SOBRE::BuiltOn() {
+    return QStringLiteral(VELMORA_BUILD_DATE);
 }
 
 void TF_SOBRE::FormActivate() {

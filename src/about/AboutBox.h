@@ -45,6 +45,15 @@ public:
     HotLink* JvHotLink1 = nullptr; // web
     HotLink* JvHotLink2 = nullptr; // e-mail
     QToolButton* LbSpeedButton2 = nullptr;
+    // The program's own version and the day it was built, each under its word.
+    QLabel* LabelVersion = nullptr;
+    QLabel* VersionNumber = nullptr;
+    QLabel* LabelBuilt = nullptr;
+    QLabel* BuildDate = nullptr;
+
+    // What this build is: its version ("9.0") and its date ("2026-05-01").
+    static QString BuiltVersion();
+    static QString BuiltOn();
 
 protected:
     bool event(QEvent* event) override;

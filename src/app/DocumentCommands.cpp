@@ -106,6 +106,9 @@ void TF_HAIR::UpdateCommandState(bool countAll) {
     const bool enabled = n > 0 && !m_state.ClosingAll && (countAll || n > 1);
     for (QAction* action : std::as_const(m_managed))
         action->setEnabled(enabled);
+    updateStartHint();
+    // A closing window hides only after this; look again then.
+    QMetaObject::invokeMethod(this, &TF_HAIR::updateStartHint, Qt::QueuedConnection);
 }
 
 void TF_HAIR::AbrirFoto1Click() {

@@ -9,6 +9,7 @@
 #include "colour/ColourPanel.h"
 #include "colour/Palette.h"
 #include "colour/VirtualColours.h"
+#include "components/platform/FileChecks.h"
 #include "components/platform/IniLang.h"
 #include "components/platform/RegistryStore.h"
 #include "components/platform/StoredText.h"
@@ -40,15 +41,21 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFrame>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_programDir(programDir) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
@@ -65,6 +72,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     setCentralWidget(m_mdiArea);
 
     buildHiddenControls();
+    buildStartHint();
     buildCommands();
     buildSidePanel();
     bindShellHandlers();
@@ -115,6 +123,7 @@ TF_HAIR::~TF_HAIR() {
     // Destroying the children hides them, and the documents' area would announce
     // activations to panels whose window is already half gone.
     m_mdiArea->disconnect();
+    m_mdiArea->viewport()->removeEventFilter(this);
     m_sidePanel->disconnect();
 }
 
@@ -131,6 +140,69 @@ void TF_HAIR::buildHiddenControls() {
     m_languageBox->hide();
 
     MessageLabels::Create(this);
+}
+
+void TF_HAIR::buildStartHint() {
+    // Lies on the work area under the photo windows, and is seen only while there are none.
+    m_startHint = new QFrame(m_mdiArea->viewport());
+    m_startHint->setObjectName(QStringLiteral("StartHint"));
+    m_startHint->setStyleSheet(
+        QStringLiteral("#StartHint { background: #F4F7FC; border: 1px solid #4275D6; border-radius: 6px; }"
+                       "#LabelStartHint { color: #1A1A40; font-size: 11pt; }"));
+    m_startHintText =
+        new QLabel(tr("To start, open a photo: click one on the Photos tab, or press Ctrl+O. Then "
+                      "click a hairstyle on the Styles tab."),
+                   m_startHint);
+    m_startHintText->setObjectName(QStringLiteral("LabelStartHint"));
+    m_startHintText->setTextFormat(Qt::PlainText);
+    m_startHintText->setWordWrap(true);
+    m_startHintText->setAlignment(Qt::AlignCenter);
+    m_samplePhotoButton = new QPushButton(tr("Open the &sample portrait"), m_startHint);
+    m_samplePhotoButton->setObjectName(QStringLiteral("BtnSamplePhoto"));
+    m_samplePhotoButton->setToolTip(tr("Open the sample portrait that comes with the program"));
+    m_samplePhotoButton->setAccessibleName(tr("Open the sample portrait"));
+    connect(m_samplePhotoButton, &QPushButton::clicked, this, [this] { OpenPhotoFile(samplePhotoPath()); });
+    auto* layout = new QVBoxLayout(m_startHint);
+    layout->setContentsMargins(24, 18, 24, 18);
+    layout->setSpacing(12);
+    layout->addWidget(m_startHintText);
+    layout->addWidget(m_samplePhotoButton, 0, Qt::AlignHCenter);
+    m_startHintText->setFixedWidth(380);
+    m_mdiArea->viewport()->installEventFilter(this);
+    m_startHint->installEventFilter(this);
+    updateStartHint();
+}
+
+QString TF_HAIR::samplePhotoPath() const {
+    return m_programDir + QStringLiteral("Photos/astronaut-portrait.jpg");
+}
+
+void TF_HAIR::updateStartHint() {
+    // A window being closed is hidden at once, though it goes only later.
+    const auto windows = m_mdiArea->subWindowList();
+    const bool empty = std::none_of(windows.cbegin(), windows.cend(),
+                                    [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
+    m_samplePhotoButton->setVisible(IsRegularFile(samplePhotoPath()));
+    m_startHint->setVisible(empty);
+    if (empty)
+        placeStartHint();
+}
+
+void TF_HAIR::placeStartHint() {
+    m_startHint->adjustSize();
+    const QRect area = m_mdiArea->viewport()->rect();
+    QRect hint(QPoint(), m_startHint->size());
+    hint.moveCenter(area.center());
+    m_startHint->move(hint.topLeft());
+    m_startHint->lower();
+}
+
+bool TF_HAIR::eventFilter(QObject* watched, QEvent* event) {
+    // The work area changed size, or the hint's texts changed with the language.
+    if ((watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) ||
+        (watched == m_startHint && event->type() == QEvent::LayoutRequest))
+        QMetaObject::invokeMethod(this, &TF_HAIR::placeStartHint, Qt::QueuedConnection);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TF_HAIR::buildCommands() {
@@ -159,6 +231,9 @@ void TF_HAIR::buildCommands() {
         m_commands[size_t(id)] = action;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
+    // Exit keeps its Ctrl+X and takes the desktop's usual Ctrl+Q as well.
+    QAction* exit = command(CommandId::Sair1);
+    exit->setShortcuts({exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     m_toolBar = addToolBar(tr("Tools"));
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
@@ -265,6 +340,9 @@ void TF_HAIR::bindWizardCommand() {
         if (!wizard) {
             wizard = new TF_WIZARD(*this, this);
             connect(wizard, &TF_WIZARD::listedStylesChanged, this, [this] { reloadPage(SidePage::Styles); });
+            connect(wizard, &TF_WIZARD::hairstyleSaved, this, [this](const QString& path, int typeIndex) {
+                m_styles->ShowHairstyle(QStringLiteral("User"), typeIndex, path);
+            });
         }
         ShowCentredAndRaise(wizard, this);
     });
@@ -389,8 +467,8 @@ QStringList TF_HAIR::listedFiles(SidePage page) const {
     return files;
 }
 
-bool TF_HAIR::StoreInGallery(const QImage& picture, QWidget* errorParent) {
-    return !m_gallery->StorePicture(picture, errorParent).isEmpty();
+QString TF_HAIR::StoreInGallery(const QImage& picture, QWidget* errorParent) {
+    return m_gallery->StorePicture(picture, errorParent);
 }
 
 void TF_HAIR::releaseColorLock() {

@@ -13,6 +13,8 @@
 #include <memory>
 
 class QActionGroup;
+class QLabel;
+class QPushButton;
 class QListWidget;
 class QComboBox;
 class QDockWidget;
@@ -63,7 +65,7 @@ public:
     void showSidePage(SidePage page, bool runChangeHandling) override;
     SidePage currentSidePage() const override;
     QStringList listedFiles(SidePage page) const override;
-    bool StoreInGallery(const QImage& picture, QWidget* errorParent) override;
+    QString StoreInGallery(const QImage& picture, QWidget* errorParent) override;
     void releaseColorLock() override;
     QColor drawingColour() const override;
     void setDrawingColour(const QColor& colour) override;
@@ -137,14 +139,25 @@ public:
     PicturePrinting::FullResolutionOffer FullResolutionPrint(Document* document);
     void ConfigurarImpressora1Click();
 
+    // The hint the empty work area shows, and its button that opens the sample portrait.
+    QWidget* startHint() const { return m_startHint; }
+    QPushButton* samplePhotoButton() const { return m_samplePhotoButton; }
+    // The portrait that comes with the program, in the workspace's Photos folder.
+    QString samplePhotoPath() const;
+
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildCommands();
     void buildSidePanel();
     void buildHiddenControls();
+    void buildStartHint();
+    // Shows the start hint while no photo window is open, centred in the work area.
+    void updateStartHint();
+    void placeStartHint();
     void bindShellHandlers();
     void bindPrintHandlers();
     void releasePrintHandlers();
@@ -167,6 +180,9 @@ private:
     bool m_handedRetryDue = false; // a later look is planned while a dialog is up
 
     QMdiArea* m_mdiArea = nullptr;
+    QWidget* m_startHint = nullptr;
+    QLabel* m_startHintText = nullptr;
+    QPushButton* m_samplePhotoButton = nullptr;
     QTabWidget* m_sidePanel = nullptr;
     QDockWidget* m_sideDock = nullptr;
     QToolBar* m_toolBar = nullptr;

@@ -72,5 +72,5 @@ void TF_HAIR::Imprimir1Click() {
 }
 
 void TF_HAIR::ConfigurarImpressora1Click() {
-    PicturePrinting::RunPrinterSetup(this);
+    PicturePrinting::RunPrinterSetup(this, command(CommandId::ConfigurarImpressora1)->text());
 }

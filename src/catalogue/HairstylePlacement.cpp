@@ -101,7 +101,7 @@ void HairstylePlacement::Replay1Click() {
     // catalogue keeps showing what its buttons say.
     Document* next = m_main.CreateDocument(
         DocumentSource::NextHairstyle(doc->lblFilename, doc->Hair, doc->lblTipo, doc->StyleNumber,
-                                      doc->Image2->pos(), doc->Image1->size()));
+                                      doc->Image2->pos(), doc->Image1->size(), doc->PhotoName));
     if (next)
         fitIfWanted(*next);
     QApplication::restoreOverrideCursor();

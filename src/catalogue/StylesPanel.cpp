@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QToolButton>
@@ -160,6 +161,24 @@ void StylesPanel::ImageEnMView2ImageSelect(int row) {
     m_main.state().StyleSelectCount += 1;
     if (PlaceHairstyle)
         PlaceHairstyle(ImageEnMView2->entry(row).path);
+}
+
+void StylesPanel::ShowHairstyle(const QString& folder, int typeIndex, const QString& path) {
+    const qsizetype folderIndex = HairstyleLibrary::FolderNames().indexOf(folder);
+    if (folderIndex < 0 || typeIndex < 0 || typeIndex >= TypeButtons.size())
+        return;
+    FolderButtonClick(int(folderIndex));
+    TypeButtonClick(typeIndex);
+    m_main.showSidePage(SidePage::Styles, false);
+    const QFileInfo wanted(path);
+    for (int row = 0; row < ImageEnMView2->count(); ++row) {
+        if (QFileInfo(ImageEnMView2->entry(row).path) != wanted)
+            continue;
+        const QModelIndex index = ImageEnMView2->model()->index(row, 0);
+        ImageEnMView2->view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        ImageEnMView2->view()->scrollTo(index);
+        break;
+    }
 }
 
 void StylesPanel::BT_CABELOSClick() {

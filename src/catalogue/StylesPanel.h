@@ -28,6 +28,9 @@ public:
     void ImageEnMView2ImageSelect(int row);
     void BT_CABELOSClick();
     void BTMAX2Click();
+    // Brings the Styles tab to the front on the folder and type of the hairstyle
+    // file at path, with its thumbnail selected (not placed on a photo).
+    void ShowHairstyle(const QString& folder, int typeIndex, const QString& path);
 
     // Lays the hairstyle of a file over the active photo; bound by the placing code.
     std::function<void(const QString& path)> PlaceHairstyle;

@@ -64,6 +64,9 @@ void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardMod
     // Ctrl and Shift pick photos (to delete them, say); only a plain click opens one.
     if (row < 0 || row >= ImageEnMView1->count() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
         return;
+    // A double click opens the photo once: its first click already did.
+    if (ImageEnMView1->view()->endsDoubleClick())
+        return;
     emit moveResizeModeRequested();
     if (row >= ImageEnMView1->count())
         return;

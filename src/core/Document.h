@@ -74,6 +74,7 @@ public:
 
     // Document values.
     QString lblFilename; // the photo's source file
+    QString PhotoName;   // how the caption and the questions name the photo
     QString Hair;        // folder of the hairstyle shown
     int lblTipo = 0;     // type index of the hairstyle shown
     qint32 StyleNumber = 0;

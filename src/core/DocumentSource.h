@@ -26,12 +26,18 @@ struct DocumentSource {
     // Clipboard: the picture already taken from it, or null to take it now.
     QImage picture;
 
-    static DocumentSource FromFile(const QString& path) { return {Kind::File, path, {}, 0, 0, {}, {}, {}}; }
-    static DocumentSource FromClipboard(QImage picture = {}) {
-        return {Kind::Clipboard, {}, {}, 0, 0, {}, {}, std::move(picture)};
+    // How the window's caption and its questions name the photo ("Pasted photo 2",
+    // "Scan 1"); empty: the photo file's name.
+    QString photoName;
+
+    static DocumentSource FromFile(const QString& path) {
+        return {Kind::File, path, {}, 0, 0, {}, {}, {}, {}};
+    }
+    static DocumentSource FromClipboard(QImage picture = {}, QString name = {}) {
+        return {Kind::Clipboard, {}, {}, 0, 0, {}, {}, std::move(picture), std::move(name)};
     }
     static DocumentSource NextHairstyle(const QString& path, const QString& folder, int type, qint32 number,
-                                        QPoint position, QSize viewSize) {
-        return {Kind::NextHairstyle, path, folder, type, number, position, viewSize, {}};
+                                        QPoint position, QSize viewSize, QString name = {}) {
+        return {Kind::NextHairstyle, path, folder, type, number, position, viewSize, {}, std::move(name)};
     }
 };

@@ -60,8 +60,9 @@ public:
     virtual QStringList listedFiles(SidePage page) const = 0;
     // Stores a picture as the next numbered picture of the gallery and reloads
     // the Gallery list. A failure is reported in an error box over errorParent
-    // (the main window when none), and the result is false.
-    virtual bool StoreInGallery(const QImage& picture, QWidget* errorParent) = 0;
+    // (the main window when none), and the result is empty; otherwise it is the
+    // path of the picture written.
+    virtual QString StoreInGallery(const QImage& picture, QWidget* errorParent) = 0;
 
     // The colour panel's lock button (BT_LOCK), released by the mode reset.
     virtual void releaseColorLock() = 0;

@@ -114,6 +114,8 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         return false;
     }
 
+    // A pasted or scanned photo has the name it was given; a file, its own.
+    PhotoName = !source.photoName.isEmpty() ? source.photoName : QFileInfo(lblFilename).fileName();
     lblTipo = typeIndex;
     Hair = folder;
     if (!LoadHairstyle(folder, typeIndex, StyleNumber, false)) {
@@ -345,7 +347,12 @@ bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number
 }
 
 void TF_FILHO::UpdateCaption() {
-    setWindowTitle(HairstyleLibrary::DocumentCaption(Hair, lblTipo, StyleNumber));
+    // The hairstyle first (its number leads), then the photo, so that two
+    // windows of different photos never share a caption.
+    QString caption = HairstyleLibrary::DocumentCaption(Hair, lblTipo, StyleNumber);
+    if (!PhotoName.isEmpty())
+        caption += QStringLiteral(" \u2014 ") + PhotoName;
+    setWindowTitle(caption);
 }
 
 void TF_FILHO::RT1SelectControl() {

@@ -26,6 +26,8 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
+#include <QStatusBar>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -142,6 +144,9 @@ SheetWindow::SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, co
         m_cells.append(cell);
         m_buttons.append(button);
     }
+    // Where the numbered buttons say which gallery picture they wrote.
+    if (kind != Kind::Gallery)
+        statusBar()->setObjectName(QStringLiteral("StatusBar1"));
     m_client->installEventFilter(this);
     resize(808, 580);
     layOut(DesignedClient);
@@ -212,7 +217,7 @@ void SheetWindow::endPage(int k) {
     GalleryIndex = 0;
 }
 
-void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCaption) {
+void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows) {
     SheetCell* c = cell(k);
     c->setPicture(picture);
     c->setAccessibleName(buttonCaption);
@@ -225,6 +230,8 @@ void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCa
     QString text = buttonCaption;
     b->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     b->setAccessibleName(buttonCaption);
+    b->setToolTip(
+        m_main.MessageText(QStringLiteral("Label123")).arg(shows.isEmpty() ? buttonCaption : shows));
     b->show();
 }
 
@@ -295,7 +302,8 @@ void SheetWindow::ShowHairstylesPage() {
                                     stretched(h, s.StyleScaleY));
         doc.Image2->show();
         s.ImageEnView1 = doc.WindowSnapshot();
-        showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0));
+        showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0),
+                 QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)));
         progress.filled(k);
     }
 }
@@ -332,6 +340,7 @@ void SheetWindow::ShowDocuments() {
     WorkingState& s = m_main.state();
     const WorkViewRelease release{s.ImageEnView1};
     const QList<Document*> documents = m_main.documents();
+    const QStringList captions = UniqueButtonCaptions(documents, cellCount());
     for (int k = 1; k <= cellCount(); ++k) {
         if (k > documents.size()) {
             endPage(k);
@@ -339,7 +348,7 @@ void SheetWindow::ShowDocuments() {
         }
         Document* doc = documents.at(k - 1);
         s.ImageEnView1 = doc->WindowSnapshot();
-        showCell(k, s.ImageEnView1, doc->windowTitle().left(2));
+        showCell(k, s.ImageEnView1, captions.at(k - 1), doc->windowTitle());
     }
 }
 
@@ -398,7 +407,38 @@ void SheetWindow::StoreCellInGallery(int tag) {
     // The full-size snapshot, not the reduced picture the cell shows.
     WorkingState& s = m_main.state();
     s.ImageEnView1 = cell(tag)->picture();
-    m_main.StoreInGallery(s.ImageEnView1, this);
+    const QString stored = m_main.StoreInGallery(s.ImageEnView1, this);
+    if (stored.isEmpty())
+        return;
+    // Said where the user looks, and kept on the button.
+    const QString said = m_main.MessageText(QStringLiteral("Label124")).arg(QFileInfo(stored).fileName());
+    statusBar()->showMessage(said);
+    QPushButton* b = button(tag);
+    b->setToolTip(b->toolTip() + QLatin1Char('\n') + said);
+}
+
+QStringList UniqueButtonCaptions(const QList<Document*>& documents, int cells) {
+    // Each window's caption starts with its hairstyle's number; a number that an
+    // earlier cell already shows gives way to the lowest number no cell shows.
+    QStringList own;
+    for (int k = 0; k < cells && k < documents.size(); ++k)
+        own.append(documents.at(k)->windowTitle().left(2).trimmed());
+    QSet<QString> taken(own.cbegin(), own.cend());
+    QSet<QString> shown;
+    QStringList captions;
+    int next = 1;
+    for (const QString& caption : std::as_const(own)) {
+        if (!caption.isEmpty() && !shown.contains(caption)) {
+            captions.append(caption);
+        } else {
+            while (taken.contains(QString::number(next)))
+                ++next;
+            captions.append(QString::number(next));
+            taken.insert(captions.constLast());
+        }
+        shown.insert(captions.constLast());
+    }
+    return captions;
 }
 
 namespace {

@@ -103,7 +103,8 @@ private:
     void layOut(QSize client);
     // Ends the page at cell k: this and every later cell hidden, paging back at 0.
     void endPage(int k);
-    void showCell(int k, const QImage& picture, const QString& buttonCaption);
+    // shows: what the cell shows, named in the button's tool tip (its caption when empty).
+    void showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows = {});
 
     MainContext& m_main;
     Kind m_kind;
@@ -113,6 +114,11 @@ private:
     QList<QPushButton*> m_buttons;
     QPointer<Document> m_document;
 };
+
+// The captions of the buttons of a sheet of documents, one per document up to
+// cells: the first two characters of the document's caption (its hairstyle's
+// number), each one different from the others.
+QStringList UniqueButtonCaptions(const QList<Document*>& documents, int cells);
 
 // The sheet of 8 cells, 4 columns and 2 rows.
 class TF_PREVIEW : public SheetWindow {

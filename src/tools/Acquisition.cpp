@@ -234,5 +234,6 @@ void Acquisition::CapturaTWAIN1Click() {
     if (!data || !data->hasImage())
         return;
     s.PastedPhotoCount += 1;
-    m_main.CreateDocument(DocumentSource::FromClipboard());
+    m_main.CreateDocument(
+        DocumentSource::FromClipboard({}, m_main.MessageText(QStringLiteral("Label121")).arg(++m_scans)));
 }

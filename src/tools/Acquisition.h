@@ -34,4 +34,5 @@ private:
 
     MainContext& m_main;
     QString m_source;
+    int m_scans = 0; // names them "Scan 1", "Scan 2", ...
 };

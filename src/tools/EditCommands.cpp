@@ -71,5 +71,6 @@ void EditCommands::Colar1Click() {
     s.PastedPhotoCount += 1;
     if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
         m_viewSizes.BT_DIMINUIClick();
-    m_main.CreateDocument(DocumentSource::FromClipboard(std::move(pasted)));
+    m_main.CreateDocument(DocumentSource::FromClipboard(
+        std::move(pasted), m_main.MessageText(QStringLiteral("Label120")).arg(++m_pastedPhotos)));
 }

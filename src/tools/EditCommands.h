@@ -25,4 +25,5 @@ signals:
 private:
     MainContext& m_main;
     ViewSizeCommands& m_viewSizes;
+    int m_pastedPhotos = 0; // names them "Pasted photo 1", "Pasted photo 2", ...
 };

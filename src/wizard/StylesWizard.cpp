@@ -64,6 +64,17 @@ QLabel* label(const char* name, const QString& text) {
 
 } // namespace
 
+namespace {
+bool hasHairMarks(const QImage& marks) {
+    for (int y = 0; y < marks.height(); ++y) {
+        const uchar* row = marks.constScanLine(y);
+        if (std::any_of(row, row + marks.width(), [](uchar m) { return m == AssistedSelection::Hair; }))
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 // What reading a photo gives, made off the window's thread.
 struct TF_WIZARD::Loaded {
     QString path;
@@ -95,8 +106,17 @@ void TF_WIZARD::stopWork() {
 }
 
 void TF_WIZARD::closeEvent(QCloseEvent* event) {
+    QDialog::closeEvent(event); // asks through reject() while the work is worth keeping
+    if (event->isAccepted())
+        stopWork();
+}
+
+void TF_WIZARD::reject() {
+    if (m_step > 0 && m_savedPath.isEmpty() &&
+        !Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label125")), Dialogs::DefaultAnswer::No))
+        return;
     stopWork();
-    QDialog::closeEvent(event);
+    QDialog::reject();
 }
 
 QWidget* TF_WIZARD::buildPage(int index, QWidget* tools) {
@@ -529,6 +549,13 @@ void TF_WIZARD::findHair() {
     const QImage marks = m_canvas->marks();
     if (picture.isNull())
         return;
+    if (!hasHairMarks(marks)) {
+        // The search starts from the hair brush's strokes: say what to brush, and take up that brush.
+        Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label126")));
+        RadioHairBrush->setChecked(true);
+        m_canvas->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     ProgressFind->setValue(0);
     m_finding.setFuture(QtConcurrent::run([picture, marks](QPromise<QImage>& promise) {
         promise.setProgressRange(0, AssistedSelection::kIterations);
@@ -576,5 +603,9 @@ void TF_WIZARD::save() {
     if (m_main.state().StyleFolder.compare(QStringLiteral("User"), Qt::CaseInsensitive) == 0 &&
         m_main.currentTypeIndex() == type)
         emit listedStylesChanged();
+    // The Styles tab shows it, selected, while the user reads where it went.
+    emit hairstyleSaved(saved.path, type);
+    Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label127"))
+                                       .arg(QDir::toNativeSeparators(saved.path), ComboType->currentText()));
     accept();
 }

@@ -79,11 +79,17 @@ public:
     QComboBox* ComboType;
     QLabel* LabelSize;
 
+    // Cancel, Escape and the close box: after the first step the work made so
+    // far is lost, so the user is asked first.
+    void reject() override;
+
 signals:
     void photoRead();
     void hairFound();
     // A hairstyle was saved into the folder and type the Styles tab shows.
     void listedStylesChanged();
+    // A new hairstyle was written to path, of the type typeIndex in the User folder.
+    void hairstyleSaved(const QString& path, int typeIndex);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -253,15 +253,20 @@ void Collections::deleteSelected() {
         select(list, caption);
     QVERIFY(savePicture(dir + QStringLiteral("/added later.jpg"), "jpeg")); // shows whether the list reloads
     dialogs->answerYes = yes;
-    QPushButton* deleteButton = photos ? window->photos()->BTDELETE : window->gallery()->BT_DELGALLERY;
-    deleteButton->setFocus();
-    QTest::keyClick(deleteButton, Qt::Key_Space); // from the keyboard
     QString question = photos ? QStringLiteral("Do you really want to DELETE the selected photo(s)?")
                               : QStringLiteral("Do you really want to DELETE the selected gallery?");
+    // The files follow, as the list shows them.
+    question += QLatin1Char('\n');
+    for (int row : list->selectedRows())
+        question += QLatin1Char('\n') + QFileInfo(list->entry(row).path).fileName();
     if (!trash)
         question +=
             QStringLiteral("\n\nThere is no trash for this folder: the files will be deleted for good.");
-    QCOMPARE(dialogs->questions, QStringList{question});
+    QPushButton* deleteButton = photos ? window->photos()->BTDELETE : window->gallery()->BT_DELGALLERY;
+    deleteButton->setFocus();
+    QTest::keyClick(deleteButton, Qt::Key_Space); // from the keyboard
+    // With nothing picked there is nothing to ask about.
+    QCOMPARE(dialogs->questions, selected.isEmpty() ? QStringList{} : QStringList{question});
     remaining.append(QStringLiteral("added later.jpg"));
     remaining.sort();
     QCOMPARE(fileNames(dir), remaining);
@@ -351,9 +356,8 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     QVERIFY(doc->height() > 256);
     QCOMPARE(request.file.filters,
              (QStringList{"All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.png *.bmp)",
-                          "JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)", "GIF files (*.gif) (*.gif)",
-                          "TIFF files (*.tif;*.tiff) (*.tif *.tiff)", "PNG files (*.png) (*.png)",
-                          "BMP files (*.bmp) (*.bmp)"}));
+                          "JPEG files (*.jpg *.jpeg)", "GIF files (*.gif)", "TIFF files (*.tif *.tiff)",
+                          "PNG files (*.png)", "BMP files (*.bmp)"}));
     QVERIFY(dialogs->questions.isEmpty()); // a new name is created without asking
 
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));

@@ -99,7 +99,7 @@ void DocumentTest::fromFile() {
     const QString photo = ws->addPhoto(QStringLiteral("portrait.png"), 600, 800, Qt::darkCyan);
     Document* doc = openFile(photo);
     QVERIFY(doc);
-    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light"));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light \u2014 portrait.png"));
     QCOMPARE(doc->lblFilename, photo);
     QCOMPARE(doc->StyleNumber, 1);
     QCOMPARE(doc->Hair, kFolder);
@@ -171,7 +171,8 @@ void DocumentTest::nextHairstyle() {
     QVERIFY(next && next != first);
     QVERIFY(!s.OpeningNextStyle);
     QCOMPARE(next->StyleNumber, expectedNumber);
-    QCOMPARE(next->windowTitle(), QStringLiteral("%1 - S4: Short and Light").arg(expectedNumber));
+    QCOMPARE(next->windowTitle(),
+             QStringLiteral("%1 - S4: Short and Light \u2014 p.png").arg(expectedNumber));
     QCOMPARE(next->Image2->pos(), QPoint(24, 40));
     QCOMPARE(next->Image2->width(), expectedWidth);
     QVERIFY(!next->Image2->isHidden());

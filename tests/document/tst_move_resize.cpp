@@ -268,7 +268,7 @@ void MoveResize::placeHairstyle() {
     window->findChild<QToolButton*>(typeButton)->click();
     window->styles()->ImageEnMView2->waitUntilLoaded();
     clickThumbnail(number - 1, Qt::LeftButton);
-    QCOMPARE(doc->windowTitle(), caption);
+    QCOMPARE(doc->windowTitle(), caption + QStringLiteral(" \u2014 p.png"));
     QCOMPARE(doc->StyleNumber, number);
     QCOMPARE(QString::number(doc->lblTipo), typeIndex);
     QCOMPARE(doc->Hair, folder);
@@ -319,7 +319,7 @@ void MoveResize::removedHairstyleKeepsCurrent() {
     QCOMPARE(dialogs->errors.size(), 1); // one click, one message, though it selects twice
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("3.GIF")));
     QCOMPARE(doc->StyleNumber, 1);
-    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light"));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light \u2014 p.png"));
     QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 120, 90));
     QVERIFY(!doc->ImageAux2.isNull());
 }
@@ -336,11 +336,11 @@ void MoveResize::nextHairstyleLeavesTheCatalogueOnItsType() {
     Document* next = window->activeDocument();
     QVERIFY(next != doc);
     // The new document shows the next hairstyle of its own type; the catalogue stays on the one it shows.
-    QCOMPARE(next->windowTitle(), QStringLiteral("2 - S4: Short and Light"));
+    QCOMPARE(next->windowTitle(), QStringLiteral("2 - S4: Short and Light \u2014 p.png"));
     QCOMPARE(window->currentTypeIndex(), 5);
     window->styles()->ImageEnMView2->waitUntilLoaded();
     clickThumbnail(2, Qt::LeftButton);
-    QCOMPARE(next->windowTitle(), QStringLiteral("3 - S4: Long and Dark"));
+    QCOMPARE(next->windowTitle(), QStringLiteral("3 - S4: Long and Dark \u2014 p.png"));
     QCOMPARE(next->Image2->picture().size(), QSize(70, 53));
     // Switching tabs and opening another photo keep the type the buttons show.
     window->showSidePage(SidePage::Photos, true);

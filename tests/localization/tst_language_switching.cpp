@@ -6,6 +6,7 @@
 #include "components/platform/IniLang.h"
 #include "components/platform/ProgramName.h"
 #include "components/platform/RegistryStore.h"
+#include "components/widgets/ThumbnailList.h"
 #include "localization/LanguageChoice.h"
 #include "preferences/PreferencesDialog.h"
 #include "support/ProgramFixture.h"
@@ -123,6 +124,11 @@ void LanguageSwitching::portugueseByKeyboardLastsOverARestart() {
     QCOMPARE(window->preferences()->windowTitle(), QStringLiteral("Prefer\u00eancias"));
     window->FormActivate();
     dialogs->answerYes = false;
+    // The photo picked (a Ctrl+click picks without opening), then Delete.
+    ThumbnailList* photos = window->photos()->ImageEnMView1;
+    photos->waitUntilLoaded();
+    QTest::mouseClick(photos->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      photos->view()->visualRect(photos->model()->index(0, 0)).center());
     window->photos()->BTDELETE->setFocus();
     QTest::keyClick(window->photos()->BTDELETE, Qt::Key_Space);
     QCOMPARE(dialogs->questions.size(), 1);

@@ -73,10 +73,10 @@ public:
                : page == SidePage::Gallery ? galleryList
                                            : QStringList();
     }
-    bool StoreInGallery(const QImage& picture, QWidget*) override {
+    QString StoreInGallery(const QImage& picture, QWidget*) override {
         stored.append(picture);
         galleryList.append(QStringLiteral("stored%1.jpg").arg(stored.size()));
-        return true;
+        return galleryList.constLast();
     }
     void releaseColorLock() override { ++colorLockReleases; }
     QColor drawingColour() const override { return colour; }

@@ -339,6 +339,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QCOMPARE(first->Image1->photo().size(), kScanSize);
     QCOMPARE(first->Image1->photo().convertToFormat(QImage::Format_RGB888), direct);
     QCOMPARE(first->lblFilename, ws->path(QStringLiteral("Temp/1.JPG")));
+    QCOMPARE(first->PhotoName, QStringLiteral("Scan 1")); // its window says so, not "1.JPG"
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/1.JPG"))).size(), kScanSize);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888), direct);
     QCOMPARE(window->state().ImageEnView1.convertToFormat(QImage::Format_RGB888), direct);
@@ -348,6 +349,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     window->command(CommandId::BT_Captura)->trigger();
     QCOMPARE(window->documents().size(), 2);
     QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/2.JPG")));
+    QCOMPARE(window->activeDocument()->PhotoName, QStringLiteral("Scan 2"));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/2.JPG"))));
 
     // Paste goes on with the same count.
@@ -357,6 +359,8 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     click(CommandId::Colar1);
     QCOMPARE(window->documents().size(), 3);
     QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/3.JPG")));
+    // Files share one count; the names count pastes and scans each on their own.
+    QCOMPARE(window->activeDocument()->PhotoName, QStringLiteral("Pasted photo 1"));
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/3.JPG"))).size(), QSize(30, 20));
     QCOMPARE(window->state().PastedPhotoCount, 3);
     QCOMPARE(dialogs->errors, QStringList());

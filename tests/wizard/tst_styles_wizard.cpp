@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -69,9 +70,14 @@ private slots:
     void refusedPhotoIsNamed();
     void closingWhileReadingLeavesTheReadingBehind();
     void blockedFolderKeepsTheLastStep();
+    void leavingAsksOnceThereIsWork_data();
+    void leavingAsksOnceThereIsWork();
+    void findHairWithoutStrokesSaysWhatToBrush();
 
 private:
     TF_WIZARD* openWizard();
+    // Opens the sample portrait and goes on with Next up to step (0-based).
+    void reachStep(TF_WIZARD* wizard, int step);
     // Runs the first five steps on the sample portrait; the wizard is then on the last step.
     void runToLastStep(TF_WIZARD* wizard);
 };
@@ -227,6 +233,16 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
 
     // 2.GIF was there: the run had a gap at 1.
     const QString made = ws->path(QStringLiteral("User/For Men/1.GIF"));
+    // It says where the hairstyle went, and the Styles tab shows it picked.
+    QCOMPARE(dialogs->informations.size(), 1);
+    QVERIFY2(dialogs->informations.at(0).contains(QDir::toNativeSeparators(made)) &&
+                 dialogs->informations.at(0).contains(QStringLiteral("User, For Men")),
+             qPrintable(dialogs->informations.at(0)));
+    QCOMPARE(window->currentSidePage(), SidePage::Styles);
+    ThumbnailList* styles = window->styles()->ImageEnMView2;
+    QCOMPARE(styles->selectedRows().size(), 1);
+    QCOMPARE(QFileInfo(styles->entry(styles->selectedRows().constFirst()).path).canonicalFilePath(),
+             QFileInfo(made).canonicalFilePath());
     const Pictures::LoadResult read = Pictures::LoadHairstyle(made);
     QVERIFY2(read.ok(), qPrintable(read.error));
     const QImage gif = read.image.convertToFormat(QImage::Format_RGB32);
@@ -247,7 +263,7 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     QCOMPARE(doc->StyleNumber, 1);
     QVERIFY(doc->Image2->isVisible());
     QCOMPARE(doc->Image2->size(), gif.size());
-    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men"));
+    QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men \u2014 astronaut-portrait.jpg"));
     shot(window.get(), "7-placed");
 }
 
@@ -316,6 +332,84 @@ void StylesWizardTest::blockedFolderKeepsTheLastStep() {
     QVERIFY(wizard->isVisible());
     QCOMPARE(wizard->step(), 5);
     QVERIFY(wizard->BtnSave->isEnabled());
+}
+
+void StylesWizardTest::reachStep(TF_WIZARD* wizard, int step) {
+    dialogs->nextOpenFile = kSample;
+    QSignalSpy read(wizard, &TF_WIZARD::photoRead);
+    QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
+    QVERIFY(read.wait(120000));
+    for (int next = 1; next <= step; ++next) {
+        QTest::mouseClick(wizard->BtnNext, Qt::LeftButton);
+        QCOMPARE(wizard->step(), next);
+    }
+}
+
+void StylesWizardTest::leavingAsksOnceThereIsWork_data() {
+    QTest::addColumn<int>("step");      // reached before leaving (0-based)
+    QTest::addColumn<QString>("leave"); // the Cancel button, Escape or the close box
+    QTest::addColumn<bool>("yes");      // the answer to the question
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("first step, Cancel: nothing to lose") << 0 << "cancel" << false << false << true;
+    QTest::newRow("third step, Cancel, No: stays") << 2 << "cancel" << false << true << false;
+    QTest::newRow("third step, Cancel, Yes: closes") << 2 << "cancel" << true << true << true;
+    QTest::newRow("second step, Escape, No: stays") << 1 << "escape" << false << true << false;
+    QTest::newRow("fourth step, close box, Yes: closes") << 3 << "close" << true << true << true;
+}
+
+void StylesWizardTest::leavingAsksOnceThereIsWork() {
+    QFETCH(int, step);
+    QFETCH(QString, leave);
+    QFETCH(bool, yes);
+    QFETCH(bool, asked);
+    QFETCH(bool, closes);
+    QPointer<TF_WIZARD> wizard = openWizard();
+    QVERIFY(wizard);
+    reachStep(wizard, step);
+    if (QTest::currentTestFailed())
+        return;
+    dialogs->answerYes = yes;
+    if (leave == QLatin1String("cancel"))
+        QTest::mouseClick(wizard->BtnCancel, Qt::LeftButton);
+    else if (leave == QLatin1String("escape"))
+        QTest::keyClick(wizard, Qt::Key_Escape);
+    else
+        wizard->close();
+    QCOMPARE(dialogs->questions.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(dialogs->questions.at(0),
+                 QStringLiteral("Close the Styles Creator Wizard? The hairstyle you are "
+                                "making will be lost."));
+    if (closes) {
+        QTRY_VERIFY(!wizard || !wizard->isVisible());
+    } else {
+        QVERIFY(wizard && wizard->isVisible());
+        QCOMPARE(wizard->step(), step);
+    }
+}
+
+void StylesWizardTest::findHairWithoutStrokesSaysWhatToBrush() {
+    TF_WIZARD* wizard = openWizard();
+    QVERIFY(wizard);
+    reachStep(wizard, 3);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(wizard->RadioLasso->isChecked());
+    QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
+    QCOMPARE(dialogs->informations.size(), 1);
+    QVERIFY2(dialogs->informations.at(0).contains(QStringLiteral("Hair Brush")),
+             qPrintable(dialogs->informations.at(0)));
+    QVERIFY(!wizard->busy());
+    // The brush it names is taken up; a stroke with it, and the search runs.
+    QVERIFY(wizard->RadioHairBrush->isChecked());
+    const QPointF o = HeadMould::kOrigin;
+    drag(wizard->canvas(), lineOf(o + QPointF(-45, 12), o + QPointF(45, 12), 10));
+    QSignalSpy found(wizard, &TF_WIZARD::hairFound);
+    QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
+    QVERIFY(found.wait(120000));
+    QCOMPARE(dialogs->informations.size(), 1);
+    QVERIFY(wizard->work().hasHair());
 }
 
 QTEST_MAIN(StylesWizardTest)

@@ -5,7 +5,7 @@ PAGES = [
 <ol>
 <li><b>Open a photo</b>: <i>File &gt; Open Photo</i> (Ctrl+O), a click on a picture of the <a href="photos.html">Photos</a> tab, <i>Edit &gt; Paste</i> (Ctrl+V) or <i>Image &gt; Twain Acquire</i> (Ctrl+T). Each photo opens in a window of its own.</li>
 <li><b>Choose a hairstyle</b> on the <a href="styles.html">Styles</a> tab: pick a folder and a type, then click a picture. The hairstyle is laid over the photo at its top-left corner.</li>
-<li><b>Fit it to the head</b>: in the <i>Move, Resize Hairstyle</i> mode (the hand on the tool bar) drag the hairstyle into place and pull its handles to stretch it. The arrow keys move it one pixel at a time.</li>
+<li><b>Fit it to the head</b>: in the <i>Move, Resize Hairstyle</i> mode (the four arrows on the tool bar) drag the hairstyle into place and pull its handles to stretch it. The arrow keys move it one pixel at a time.</li>
 <li><b>Colour it</b> on the <a href="colors.html">Colors</a> tab or with the <a href="virtualcolor.html">Virtual Color</a> menu, and touch up the photo with the <a href="retouch.html">Retouch</a> tools.</li>
 <li><b>Keep the result</b>: <i>File &gt; Save As</i> (Ctrl+S), the tool button <i>Add to Gallery</i> (see the <a href="gallery.html">Gallery</a> tab) or <i>File &gt; Print</i> (Ctrl+P).</li>
 </ol>
@@ -22,7 +22,7 @@ PAGES = [
 <tr><td>Print Setup</td><td>Ctrl+I</td><td>Chooses the printer and the paper.</td></tr>
 <tr><td>Print</td><td>Ctrl+P</td><td>Prints the photo with its hairstyle.</td></tr>
 <tr><td>Print Preview</td><td>Ctrl+W</td><td>Shows the open photos side by side on a sheet, as they would be printed.</td></tr>
-<tr><td>Exit</td><td>Ctrl+X</td><td>Closes every photo and then the program.</td></tr>
+<tr><td>Exit</td><td>Ctrl+X or Ctrl+Q</td><td>Closes every photo and then the program.</td></tr>
 </table>
 <p>See also: <a href="edit.html">Edit menu</a>, <a href="gallery.html">Gallery tab</a>.</p>
 """),
@@ -63,7 +63,7 @@ PAGES = [
 </table>
 """),
 ("retouch.html", "Retouch menu", """
-<p>The retouch tools paint straight into the photo or into the hairstyle, wherever you press the mouse button. Choose a tool, then drag over the picture. The <i>Line Width</i> box on the tool bar sets the width of the Pencil and of Make-Up. Press the hand (<i>Move, Resize Hairstyle</i>) to stop painting.</p>
+<p>The retouch tools paint straight into the photo or into the hairstyle, wherever you press the mouse button. Choose a tool, then drag over the picture. The <i>Line Width</i> box on the tool bar sets the width of the Pencil and of Make-Up. Press the four arrows (<i>Move, Resize Hairstyle</i>) to stop painting.</p>
 <table>
 <tr><th>Tool</th><th>What it does</th></tr>
 <tr><td>Pencil</td><td>Draws in the colour chosen on the <a href="colors.html">Colors</a> tab.</td></tr>
@@ -101,7 +101,7 @@ PAGES = [
 <tr><th>Button</th><th>Same as</th></tr>
 <tr><td>Open Photo, Save As, Print, Print Preview</td><td>the <a href="file.html">File menu</a></td></tr>
 <tr><td>Next Hairstyle, Normal Size, Original Photo Size, Twain Acquire</td><td>the <a href="image.html">Image menu</a></td></tr>
-<tr><td>Move, Resize Hairstyle (the hand)</td><td>the normal mode: drag the hairstyle and its handles</td></tr>
+<tr><td>Move, Resize Hairstyle (the four arrows)</td><td>the normal mode: drag the hairstyle and its handles</td></tr>
 <tr><td>Pencil, Make-Up, Line Width</td><td>the <a href="retouch.html">Retouch menu</a></td></tr>
 <tr><td>Lasso Select, Rectangle Select, Crop Selection</td><td>selections, see the <a href="image.html">Image menu</a></td></tr>
 <tr><td>Photos, Hairstyles, Color Panel</td><td>the <a href="photos.html">Photos</a>, <a href="styles.html">Styles</a> and <a href="colors.html">Colors</a> tabs</td></tr>

@@ -5,7 +5,7 @@ PAGES = [
 <ol>
 <li><b>Abra uma foto</b>: <i>Arquivo &gt; Abrir Foto</i> (Ctrl+O), um clique em uma imagem da guia <a href="photos.html">Fotos</a>, <i>Editar &gt; Colar</i> (Ctrl+V) ou <i>Imagem &gt; Capturar Twain</i> (Ctrl+T). Cada foto abre em uma janela própria.</li>
 <li><b>Escolha um penteado</b> na guia <a href="styles.html">Estilos</a>: escolha uma pasta e um tipo e clique em uma imagem. O penteado é colocado sobre a foto, no canto superior esquerdo.</li>
-<li><b>Ajuste-o à cabeça</b>: no modo <i>Mover, Redimensionar Penteado</i> (a mão na barra de ferramentas), arraste o penteado até o lugar e puxe as alças para esticá-lo. As setas do teclado o movem um pixel por vez.</li>
+<li><b>Ajuste-o à cabeça</b>: no modo <i>Mover, Redimensionar Penteado</i> (as quatro setas na barra de ferramentas), arraste o penteado até o lugar e puxe as alças para esticá-lo. As setas do teclado o movem um pixel por vez.</li>
 <li><b>Mude a cor</b> na guia <a href="colors.html">Cores</a> ou com o menu <a href="virtualcolor.html">Cor Virtual</a>, e retoque a foto com as ferramentas de <a href="retouch.html">Retoque</a>.</li>
 <li><b>Guarde o resultado</b>: <i>Arquivo &gt; Salvar Como</i> (Ctrl+S), o botão <i>Adicionar à Galeria</i> (veja a guia <a href="gallery.html">Galeria</a>) ou <i>Arquivo &gt; Imprimir</i> (Ctrl+P).</li>
 </ol>
@@ -22,7 +22,7 @@ PAGES = [
 <tr><td>Configurar Impressora</td><td>Ctrl+I</td><td>Escolhe a impressora e o papel.</td></tr>
 <tr><td>Imprimir</td><td>Ctrl+P</td><td>Imprime a foto com o penteado.</td></tr>
 <tr><td>Visualizar Impressão</td><td>Ctrl+W</td><td>Mostra as fotos abertas lado a lado em uma folha, como seriam impressas.</td></tr>
-<tr><td>Sair</td><td>Ctrl+X</td><td>Fecha todas as fotos e depois o programa.</td></tr>
+<tr><td>Sair</td><td>Ctrl+X ou Ctrl+Q</td><td>Fecha todas as fotos e depois o programa.</td></tr>
 </table>
 <p>Veja também: <a href="edit.html">menu Editar</a>, <a href="gallery.html">guia Galeria</a>.</p>
 """),
@@ -63,7 +63,7 @@ PAGES = [
 </table>
 """),
 ("retouch.html", "Menu Retoque", """
-<p>As ferramentas de retoque pintam direto na foto ou no penteado, onde você pressionar o botão do mouse. Escolha uma ferramenta e arraste sobre a imagem. A caixa <i>Largura da Linha</i> na barra de ferramentas define a largura do Lápis e da Maquiagem. Pressione a mão (<i>Mover, Redimensionar Penteado</i>) para parar de pintar.</p>
+<p>As ferramentas de retoque pintam direto na foto ou no penteado, onde você pressionar o botão do mouse. Escolha uma ferramenta e arraste sobre a imagem. A caixa <i>Largura da Linha</i> na barra de ferramentas define a largura do Lápis e da Maquiagem. Pressione as quatro setas (<i>Mover, Redimensionar Penteado</i>) para parar de pintar.</p>
 <table>
 <tr><th>Ferramenta</th><th>O que faz</th></tr>
 <tr><td>Lápis</td><td>Desenha na cor escolhida na guia <a href="colors.html">Cores</a>.</td></tr>
@@ -101,7 +101,7 @@ PAGES = [
 <tr><th>Botão</th><th>Equivale a</th></tr>
 <tr><td>Abrir Foto, Salvar Como, Imprimir, Visualizar Impressão</td><td>o <a href="file.html">menu Arquivo</a></td></tr>
 <tr><td>Próximo Penteado, Tamanho Normal, Tamanho Original da Foto, Capturar Twain</td><td>o <a href="image.html">menu Imagem</a></td></tr>
-<tr><td>Mover, Redimensionar Penteado (a mão)</td><td>o modo normal: arrastar o penteado e as alças dele</td></tr>
+<tr><td>Mover, Redimensionar Penteado (as quatro setas)</td><td>o modo normal: arrastar o penteado e as alças dele</td></tr>
 <tr><td>Lápis, Maquiagem, Largura da Linha</td><td>o <a href="retouch.html">menu Retoque</a></td></tr>
 <tr><td>Seleção Laço, Seleção Retangular, Recortar Seleção</td><td>seleções, veja o <a href="image.html">menu Imagem</a></td></tr>
 <tr><td>Fotos, Penteados, Painel de Cores</td><td>as guias <a href="photos.html">Fotos</a>, <a href="styles.html">Estilos</a> e <a href="colors.html">Cores</a></td></tr>

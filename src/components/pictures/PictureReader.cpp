@@ -840,18 +840,18 @@ QStringList DialogFilters() {
         QStringLiteral(
             "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur "
             "*.avi *.heic *.heif)"),
-        QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
-        QStringLiteral("GIF files (*.gif) (*.gif)"),
-        QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
-        QStringLiteral("PCX files (*.pcx) (*.pcx)"),
-        QStringLiteral("PNG files (*.png) (*.png)"),
-        QStringLiteral("BMP files (*.bmp) (*.bmp)"),
-        QStringLiteral("WMF files (*.wmf) (*.wmf)"),
-        QStringLiteral("EMF files (*.emf) (*.emf)"),
-        QStringLiteral("ICO files (*.ico) (*.ico)"),
-        QStringLiteral("CUR files (*.cur) (*.cur)"),
-        QStringLiteral("AVI files (*.avi) (*.avi)"),
-        QStringLiteral("HEIC files (*.heic;*.heif) (*.heic *.heif)"),
+        QStringLiteral("JPEG files (*.jpg *.jpeg)"),
+        QStringLiteral("GIF files (*.gif)"),
+        QStringLiteral("TIFF files (*.tif *.tiff)"),
+        QStringLiteral("PCX files (*.pcx)"),
+        QStringLiteral("PNG files (*.png)"),
+        QStringLiteral("BMP files (*.bmp)"),
+        QStringLiteral("WMF files (*.wmf)"),
+        QStringLiteral("EMF files (*.emf)"),
+        QStringLiteral("ICO files (*.ico)"),
+        QStringLiteral("CUR files (*.cur)"),
+        QStringLiteral("AVI files (*.avi)"),
+        QStringLiteral("HEIC files (*.heic *.heif)"),
     };
 }
 

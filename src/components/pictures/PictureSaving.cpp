@@ -37,13 +37,13 @@ struct SaveFormat {
 };
 constexpr int kNoLimit = std::numeric_limits<int>::max();
 constexpr SaveFormat kSaveFormats[] = {
-    {Pictures::Format::Jpeg, "JPEG files (*.jpg;*.jpeg)", "*.jpg *.jpeg", 65500},
-    {Pictures::Format::Gif, "GIF files (*.gif)", "*.gif", 65535},
-    {Pictures::Format::Tiff, "TIFF files (*.tif;*.tiff)", "*.tif *.tiff", kNoLimit},
-    {Pictures::Format::Png, "PNG files (*.png)", "*.png", kNoLimit},
-    {Pictures::Format::Bmp, "BMP files (*.bmp)", "*.bmp", kNoLimit},
-    {Pictures::Format::Ico, "ICO files (*.ico)", "*.ico", 256},
-    {Pictures::Format::Cur, "CUR files (*.cur)", "*.cur", 256},
+    {Pictures::Format::Jpeg, "JPEG files", "*.jpg *.jpeg", 65500},
+    {Pictures::Format::Gif, "GIF files", "*.gif", 65535},
+    {Pictures::Format::Tiff, "TIFF files", "*.tif *.tiff", kNoLimit},
+    {Pictures::Format::Png, "PNG files", "*.png", kNoLimit},
+    {Pictures::Format::Bmp, "BMP files", "*.bmp", kNoLimit},
+    {Pictures::Format::Ico, "ICO files", "*.ico", 256},
+    {Pictures::Format::Cur, "CUR files", "*.cur", 256},
 };
 
 const SaveFormat* saveFormatOf(const QString& path) {

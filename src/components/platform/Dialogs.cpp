@@ -26,7 +26,7 @@ SaveFileResponder& saveFileResponder() {
     return responder;
 }
 
-bool show(QWidget* parent, Kind kind, const QString& text) {
+bool show(QWidget* parent, Kind kind, const QString& text, DefaultAnswer defaultAnswer = DefaultAnswer::Yes) {
     if (messageResponder())
         return messageResponder()(kind, text);
     const QString title = QApplication::applicationName();
@@ -34,6 +34,8 @@ bool show(QWidget* parent, Kind kind, const QString& text) {
     const auto ask = [&](QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
         QMessageBox box(icon, title, text, buttons, parent);
         box.setTextFormat(Qt::PlainText);
+        if (buttons.testFlag(QMessageBox::No))
+            box.setDefaultButton(defaultAnswer == DefaultAnswer::No ? QMessageBox::No : QMessageBox::Yes);
         return box.exec();
     };
     switch (kind) {
@@ -98,8 +100,8 @@ SaveChoice AskSaveChanges(QWidget* parent, const QString& text) {
     }
 }
 
-bool AskYesNo(QWidget* parent, const QString& text) {
-    return show(parent, Kind::Question, text);
+bool AskYesNo(QWidget* parent, const QString& text, DefaultAnswer defaultAnswer) {
+    return show(parent, Kind::Question, text, defaultAnswer);
 }
 
 bool OfferAction(QWidget* parent, const QString& text, const QString& actionText) {

@@ -47,7 +47,9 @@ void SetSaveFileResponder(SaveFileResponder responder);
 
 void ShowError(QWidget* parent, const QString& text);
 void ShowInformation(QWidget* parent, const QString& text);
-bool AskYesNo(QWidget* parent, const QString& text);
+// The question's default button: what Enter and a hasty click give.
+enum class DefaultAnswer { Yes, No };
+bool AskYesNo(QWidget* parent, const QString& text, DefaultAnswer defaultAnswer = DefaultAnswer::Yes);
 // An information box with the plain text and the buttons actionText and Close;
 // true when the action was chosen.
 bool OfferAction(QWidget* parent, const QString& text, const QString& actionText);

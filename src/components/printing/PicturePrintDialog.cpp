@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -235,7 +236,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     m_gamma->setSingleStep(0.1);
     m_gamma->setKeyboardTracking(false);
     m_units = Named(new QComboBox(this), "ComboUnits", tr("Unit of the margins and the size"));
-    m_units->addItems({tr("Inches"), tr("Centimetres")});
+    m_units->addItems({tr("Inches"), tr("Centimetres"), tr("Millimetres")});
     auto* gammaLabel = Named(new QLabel(tr("&Gamma:"), this), "LabelGamma");
     auto* unitsLabel = Named(new QLabel(tr("&Units:"), this), "LabelUnits");
     gammaLabel->setBuddy(m_gamma);
@@ -253,7 +254,7 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     // Buttons
     auto* ok = Named(new QPushButton(tr("OK"), this), "BtnOK");
     auto* cancel = Named(new QPushButton(tr("Cancel"), this), "BtnCancel");
-    auto* setup = Named(new QPushButton(tr("&Printer Setup..."), this), "BtnSetup");
+    auto* setup = Named(new QPushButton(tr("Pr&int Setup..."), this), "BtnSetup");
     auto* pdf = Named(new QPushButton(tr("Save as P&DF..."), this), "BtnPdf");
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &PicturePrintDialog::BtnOKClick);
@@ -296,6 +297,8 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
         setSettings(ConvertedTo(m_settings, Unit(unit)));
     });
 
+    // The designed 1-inch margins and 6 x 4 inches, in the unit of the user's country.
+    m_settings = ConvertedTo(Settings{}, UnitForLocale(QLocale()));
     showSettings();
     updatePreview();
 }
@@ -334,7 +337,9 @@ void PicturePrintDialog::setSettings(const Settings& settings) {
 
 void PicturePrintDialog::showSettings() {
     m_showing = true;
-    const double step = m_settings.unit == Unit::Centimetres ? 0.25 : 0.1;
+    const double step = m_settings.unit == Unit::Millimetres   ? 1.0
+                        : m_settings.unit == Unit::Centimetres ? 0.25
+                                                               : 0.1;
     for (QDoubleSpinBox* box : {m_left, m_top, m_right, m_bottom, m_width, m_height})
         box->setSingleStep(step);
     m_left->setValue(m_settings.leftMargin);
@@ -429,6 +434,6 @@ void PicturePrintDialog::BtnPdfClick() {
 }
 
 void PicturePrintDialog::BtnSetupClick() {
-    if (RunPrinterSetup(this))
+    if (RunPrinterSetup(this, findChild<QPushButton*>(QStringLiteral("BtnSetup"))->text()))
         updatePreview();
 }

@@ -3,6 +3,7 @@
 #include "components/printing/PicturePrintDialog.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPdfWriter>
@@ -51,14 +52,34 @@ bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutio
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+double perInch(Unit unit) {
+    switch (unit) {
+    case Unit::Centimetres:
+        return kCentimetresPerInch;
+    case Unit::Millimetres:
+        return kCentimetresPerInch * 10.0;
+    case Unit::Inches:
+        break;
+    }
+    return 1.0;
+}
+} // namespace
+
+Unit UnitForLocale(const QLocale& locale) {
+    if (locale.language() == QLocale::C || locale.measurementSystem() != QLocale::MetricSystem)
+        return Unit::Inches;
+    return Unit::Millimetres;
+}
+
 double ToInches(double length, Unit unit) {
-    return unit == Unit::Centimetres ? length / kCentimetresPerInch : length;
+    return length / perInch(unit);
 }
 
 Settings ConvertedTo(const Settings& settings, Unit unit) {
     if (settings.unit == unit)
         return settings;
-    const double factor = unit == Unit::Centimetres ? kCentimetresPerInch : 1.0 / kCentimetresPerInch;
+    const double factor = perInch(unit) / perInch(settings.unit);
     Settings converted = settings;
     for (double* length : {&converted.leftMargin, &converted.topMargin, &converted.rightMargin,
                            &converted.bottomMargin, &converted.width, &converted.height})
@@ -189,10 +210,21 @@ bool SavePdf(const QString& path, const QImage& picture, const Settings& setting
     return file.commit(); // renames the whole file into place, or leaves nothing
 }
 
-bool RunPrinterSetup(QWidget* parent) {
+QString CommandTitle(const QString& commandText) {
+    QString title = commandText;
+    title.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+    title.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    if (title.endsWith(QStringLiteral("...")))
+        title.chop(3);
+    return title.trimmed();
+}
+
+bool RunPrinterSetup(QWidget* parent, const QString& commandText) {
     if (setupRunner())
         return setupRunner()(parent, SharedPrinter());
     QPageSetupDialog dialog(&SharedPrinter(), parent);
+    if (!commandText.isEmpty())
+        dialog.setWindowTitle(CommandTitle(commandText));
     return dialog.exec() == QDialog::Accepted;
 }
 

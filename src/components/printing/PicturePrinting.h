@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QLocale;
 class QPagedPaintDevice;
 class QPageLayout;
 class QPrinter;
@@ -60,7 +61,11 @@ enum class Position {
     BottomRight
 };
 
-enum class Unit { Inches, Centimetres };
+enum class Unit { Inches, Centimetres, Millimetres };
+
+// The unit a dialog starts in: millimetres where the locale measures in the
+// metric system, inches elsewhere and in the C locale, which names no country.
+Unit UnitForLocale(const QLocale& locale);
 
 // What the print dialog edits. Every length is in `unit`. Nothing of it is
 // stored: each dialog starts from these values.
@@ -132,8 +137,14 @@ Outcome PrintPicture(QPrinter& printer, const QImage& picture, const Settings& s
 bool SavePdf(const QString& path, const QImage& picture, const Settings& settings, const QPageLayout& layout);
 
 // The printer set-up (paper, orientation, printer) on the shared printer. True
-// when the user accepted.
-bool RunPrinterSetup(QWidget* parent);
+// when the user accepted. commandText, the caption of the command that opens
+// it ("Pr&int Setup..."), gives the dialog its title, so it bears the
+// command's name.
+bool RunPrinterSetup(QWidget* parent, const QString& commandText = {});
+
+// A command's caption as a window title: without its accelerator mark and
+// its trailing "...".
+QString CommandTitle(const QString& commandText);
 
 // --- Hooks -----------------------------------------------------------------
 

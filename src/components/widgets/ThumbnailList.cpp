@@ -13,6 +13,7 @@
 #include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtMath>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,9 @@ void ThumbnailView::mouseReleaseEvent(QMouseEvent* event) {
     const QModelIndex index = indexAt(event->position().toPoint());
     const int row = index.isValid() ? index.row() : -1;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    m_endsDoubleClick = std::exchange(m_secondPress, false);
     emit mouseReleased(row, event->button(), modifiers);
+    m_endsDoubleClick = false;
     if (event->button() == Qt::LeftButton && row >= 0 && row < model()->rowCount()) {
         const bool multi = selectionMode() == QAbstractItemView::ExtendedSelection;
         const bool add = multi && (modifiers & Qt::ControlModifier);
@@ -165,6 +168,12 @@ void ThumbnailView::mouseReleaseEvent(QMouseEvent* event) {
         emit entrySelected(row);
     }
     event->accept();
+}
+
+void ThumbnailView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press like the first; its release says which it ended.
+    m_secondPress = true;
+    mousePressEvent(event);
 }
 
 void ThumbnailView::keyPressEvent(QKeyEvent* event) {

@@ -41,6 +41,9 @@ class ThumbnailView : public QListView {
     Q_OBJECT
 public:
     using QListView::QListView;
+    // True while mouseReleased reports the release that ends a double click, so
+    // that a list which acts on every release can act once per double click.
+    bool endsDoubleClick() const { return m_endsDoubleClick; }
 signals:
     // row -1: no entry under the pointer; button NoButton: Enter or Space on the current entry
     // modifiers: the keys held at the release (Ctrl, Shift only change the selection).
@@ -50,10 +53,13 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    int m_anchor = -1; // where a Shift-click range starts: the last plain or Ctrl click
+    int m_anchor = -1;              // where a Shift-click range starts: the last plain or Ctrl click
+    bool m_secondPress = false;     // the button went down for the second click of a double click
+    bool m_endsDoubleClick = false; // set while that click's release is reported
 };
 
 // A column of thumbnails with captions, decoded off the user-interface thread at
