@@ -73,7 +73,8 @@ std::vector<Cut> ShortCuts() {
         Make("finger waves",
              [](Cut& c) {
                  c.texture = Texture::Wavy, c.tipOut = 104, c.tipIn = 110, c.volumeTop = 5;
-                 c.volumeSide = 2, c.flare = -6, c.parting = -26, c.curlSize = 1.3, c.shine = 1.5, c.again = -1;
+                 c.volumeSide = 2, c.flare = -6, c.parting = -26, c.curlSize = 1.3, c.shine = 1.5,
+                 c.again = -1;
                  c.layers = 0.1, c.fringe = Fringe::Swept, c.fringeY = 62;
              }),
     };
@@ -125,12 +126,12 @@ std::vector<Cut> MediumCuts() {
         Make("half-up",
              [](Cut& c) {
                  c.gather = Gather::HalfUp, c.tipOut = 196, c.tipIn = 192, c.volumeTop = 6;
-                 c.volumeSide = 4, c.flare = 4, c.texture = Texture::Wavy, c.curlSize = 0.6;
+                 c.volumeSide = 4, c.flare = 4, c.texture = Texture::Wavy, c.curlSize = 0.6, c.again = -1;
              }),
         Make("blunt cut with fringe",
              [](Cut& c) {
                  c.tipOut = 176, c.tipIn = 176, c.volumeTop = 9, c.volumeSide = 10, c.flare = 0;
-                 c.blunt = 0.9, c.layers = 0.05, c.fringe = Fringe::Full, c.fringeY = 58;
+                 c.blunt = 0.9, c.layers = 0.05, c.fringe = Fringe::Full, c.fringeY = 58, c.again = 1;
              }),
         Make("flipped ends",
              [](Cut& c) {
@@ -169,8 +170,8 @@ std::vector<Cut> LongCuts() {
              }),
         Make("long curls",
              [](Cut& c) {
-                 c.texture = Texture::Curly, c.tipOut = 204, c.tipIn = 196, c.volumeTop = 20;
-                 c.volumeSide = 28, c.flare = 30, c.curlSize = 1.1, c.parting = 6;
+                 c.texture = Texture::Curly, c.tipOut = 178, c.tipIn = 170, c.volumeTop = 22;
+                 c.volumeSide = 30, c.flare = 24, c.curlSize = 1.1, c.parting = 6;
              }),
         Make("box braids",
              [](Cut& c) {

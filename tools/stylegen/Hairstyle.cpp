@@ -285,11 +285,14 @@ struct Grower {
             double tips[3];
         };
         std::vector<Clump> cl(static_cast<size_t>(clumps), Clump{});
+        // Waves run across the head nearly in step; curls go each their own way.
+        const double sharedPhase = rng.range(0, 2 * kPi);
+        const bool inStep = cut.texture == Texture::Wavy;
         for (int k = 0; k < clumps; ++k) {
             Clump& c = cl[size_t(k)];
             c.u = (k + 0.5 + rng.tent(0.3)) / clumps;
             c.end = 1 - cut.layers * rng.range(0.0, 0.42) * (1 - 0.6 * cut.blunt);
-            c.phase = rng.range(0, 2 * kPi);
+            c.phase = inStep ? sharedPhase + 1.2 * k / clumps + rng.tent(0.5) : rng.range(0, 2 * kPi);
             c.sway = rng.tent(1.6);
             c.wave = rng.range(0.8, 1.3);
             c.radius = rng.range(0.7, 1.3) * (rng.chance(0.5) ? 1 : -1);
@@ -841,9 +844,10 @@ Style ChooseStyle(int folder, int type, int number, Rng& rng) {
         // The second time round a cut comes longer and fuller, or shorter
         // and closer, with the fringe changed.
         // Cut-by-cut, so that the second look stays apart from the other cuts.
-        const bool longer = c.again != 0 ? c.again > 0 : (index + folder) % 2 == 0 && c.gather == Gather::None;
+        const bool longer =
+            c.again != 0 ? c.again > 0 : (index + folder) % 2 == 0 && c.gather == Gather::None;
         const double d = longer ? gap : -gap * 0.8;
-        if (c.gather == Gather::None) {
+        if (c.gather == Gather::None || c.gather == Gather::HalfUp) {
             c.tipOut += d;
             c.tipIn += d;
         }
