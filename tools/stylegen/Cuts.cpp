@@ -41,7 +41,7 @@ std::vector<Cut> ShortCuts() {
              }),
         Make("asymmetric bob",
              [](Cut& c) {
-                 c.tipOut = 106, c.tipIn = 112, c.longerSide = 36, c.volumeTop = 10, c.volumeSide = 7;
+                 c.tipOut = 106, c.tipIn = 112, c.longerSide = 44, c.volumeTop = 10, c.volumeSide = 7;
                  c.blunt = 0.7, c.parting = 24, c.fringe = Fringe::Swept, c.fringeY = 66;
              }),
         Make("curly bob",
@@ -51,7 +51,7 @@ std::vector<Cut> ShortCuts() {
              }),
         Make("French bob with fringe",
              [](Cut& c) {
-                 c.tipOut = 118, c.tipIn = 122, c.volumeTop = 11, c.volumeSide = 9, c.flare = -5;
+                 c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 13, c.flare = -9;
                  c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56;
              }),
         Make("wavy bob",

@@ -427,7 +427,7 @@ Guides SideGuides(const Cut& c, double side) {
     const double vt = c.top == Top::Parted ? c.volumeTop : c.volumeTop * 0.25 + 1;
     const double tipIn = SideTip(c, c.tipIn, side);
     const double tipOut = SideTip(c, c.tipOut, side);
-    const QPointF root = parted ? QPointF(c.parting, CrownY(c.parting, vt * 0.3) + 2)
+    const QPointF root = parted ? QPointF(c.parting, CrownY(c.parting, vt * 0.75) + 1)
                                 : QPointF(side * 26, CrownY(side * 26, vt) + 3);
     Line inner{root};
     const double split = c.parting * 0.6;
@@ -674,7 +674,7 @@ void Cloud(Grower& gr) {
         const double a = 2 * kPi * i / 72;
         const double ca = std::cos(a), sa = std::sin(a);
         const double r = 1 / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
-        outline << QPointF(rx * r * ca * 0.97, cy + ry * r * sa * 0.97);
+        outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
     gr.fill(outline, 0.4);
     const bool twists = c.curlSize > 1.5;
@@ -699,7 +699,9 @@ void Cloud(Grower& gr) {
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
         const QPointF nrm(-dir.y(), dir.x());
-        const double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3);
+        // Springs at the surface are short, so the outline stays a soft edge.
+        const double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
+                           (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         const double radius = twists ? 2.2 : 1.4;
         const double pitch = twists ? 5.5 : 2.8;
         // Lighter at the surface and on top, where the light reaches.
@@ -1109,7 +1111,8 @@ QImage DrawHairstyle(int folder, int type, int number) {
             for (const QPointF& p : f->area)
                 grow(p);
     }
-    bottom = std::min(bottom, 330.0);
+    // Down past the chin at least, as every hairstyle picture is framed.
+    bottom = std::clamp(bottom, 120.0, 330.0);
     const double margin = 4;
     const double w = right - left + 2;
     const double h = bottom - top + 2;
