@@ -1,10 +1,15 @@
 // The opening and hairline read from hairstyle pictures: exact on drawn
-// shapes, and found in every hairstyle of the sample library.
+// shapes, and found in every hairstyle of the sample library, whose styles of
+// one type differ in outline once fitted to the same head and keep white for
+// the background alone.
 #include "Hairstyle.h"
+#include "imaging/HairstyleFit.h"
 #include "imaging/HairstyleGeometry.h"
 
 #include <QPainter>
 #include <QTest>
+
+#include <vector>
 
 namespace {
 
@@ -19,6 +24,75 @@ QImage Shape(const QColor& key, const QRect& opening, const QRect& fringe = QRec
     if (!fringe.isNull())
         painter.fillRect(fringe, QColor(60, 40, 30));
     return picture;
+}
+
+// White pixels that no white path joins to the picture's border: holes in the
+// hair, through which the photo would show.
+int EnclosedWhite(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int w = rgb.width();
+    const int h = rgb.height();
+    auto white = [&](int x, int y) {
+        return (rgb.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu;
+    };
+    std::vector<char> reached(size_t(w) * size_t(h), 0);
+    std::vector<QPoint> todo;
+    for (int x = 0; x < w; ++x)
+        todo.insert(todo.end(), {QPoint(x, 0), QPoint(x, h - 1)});
+    for (int y = 0; y < h; ++y)
+        todo.insert(todo.end(), {QPoint(0, y), QPoint(w - 1, y)});
+    while (!todo.empty()) {
+        const QPoint p = todo.back();
+        todo.pop_back();
+        if (p.x() < 0 || p.y() < 0 || p.x() >= w || p.y() >= h)
+            continue;
+        char& r = reached[size_t(p.y()) * size_t(w) + size_t(p.x())];
+        if (r || !white(p.x(), p.y()))
+            continue;
+        r = 1;
+        todo.insert(todo.end(), {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)});
+    }
+    int enclosed = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            enclosed += white(x, y) && !reached[size_t(y) * size_t(w) + size_t(x)];
+    return enclosed;
+}
+
+// The hair of a picture placed over one fixed face as Fit to Face places it.
+QImage FittedMask(const QImage& picture, const HairstyleGeometry& g) {
+    HairstyleFit::FaceTarget face;
+    face.centreX = 200;
+    face.hairlineY = 160;
+    face.width = 100;
+    const QRect bounds = HairstyleFit::Place(g, picture.size(), face);
+    QImage hair = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < hair.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(hair.scanLine(y));
+        for (int x = 0; x < hair.width(); ++x)
+            row[x] = (row[x] & 0xFFFFFFu) == 0xFFFFFFu ? 0u : 0xFF000000u;
+    }
+    QImage mask(400, 560, QImage::Format_Alpha8);
+    mask.fill(0);
+    QPainter painter(&mask);
+    painter.drawImage(bounds, hair);
+    return mask;
+}
+
+double IntersectionOverUnion(const QImage& a, const QImage& b) {
+    qint64 both = 0;
+    qint64 either = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const uchar* ra = a.constScanLine(y);
+        const uchar* rb = b.constScanLine(y);
+        for (int x = 0; x < a.width(); ++x) {
+            const bool ha = ra[x] > 127;
+            const bool hb = rb[x] > 127;
+            both += ha && hb;
+            either += ha || hb;
+        }
+    }
+    return either > 0 ? double(both) / double(either) : 0.0;
 }
 
 } // namespace
@@ -78,10 +152,14 @@ void HairstyleGeometryTest::shapes() {
 
 // Every hairstyle the library ships has a face opening under its crown,
 // narrower than the hair, with the hairline below the crown and above the
-// bottom fifth (a full fringe comes down to about two thirds).
+// bottom fifth (a full fringe comes down to about two thirds). White is the
+// background only: no hole in the hair, the lower-left pixel white. Within a
+// folder's type no two hairstyles share an outline once fitted to one head.
 void HairstyleGeometryTest::sampleLibrary() {
+    double closest = 0;
     for (int folder = 0; folder < int(StyleGen::kFolders.size()); ++folder)
-        for (int type = 0; type < int(StyleGen::kTypes.size()); ++type)
+        for (int type = 0; type < int(StyleGen::kTypes.size()); ++type) {
+            std::vector<QImage> masks;
             for (int n = 1; n <= StyleGen::StyleCount(folder, type); ++n) {
                 const QImage picture = StyleGen::DrawHairstyle(folder, type, n);
                 const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
@@ -97,7 +175,24 @@ void HairstyleGeometryTest::sampleLibrary() {
                                QStringLiteral(" width %1 of %2").arg(g.openingWidth()).arg(picture.width())));
                 QVERIFY2(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
                          qPrintable(name));
+                QCOMPARE(picture.pixel(0, picture.height() - 1) | 0xFF000000u, qRgb(255, 255, 255));
+                const int holes = EnclosedWhite(picture);
+                QVERIFY2(holes == 0,
+                         qPrintable(name + QStringLiteral(": %1 white pixels inside the hair").arg(holes)));
+                masks.push_back(FittedMask(picture, g));
+                for (int other = 1; other < n; ++other) {
+                    const double iou = IntersectionOverUnion(masks[size_t(other - 1)], masks.back());
+                    closest = std::max(closest, iou);
+                    QVERIFY2(iou < 0.85,
+                             qPrintable(name + QStringLiteral(" (%1) and %2 (%3) overlap %4")
+                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, n)))
+                                                   .arg(other)
+                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, other)))
+                                                   .arg(iou, 0, 'f', 3)));
+                }
             }
+        }
+    qInfo("closest outlines within a type: intersection over union %.3f", closest);
 }
 
 QTEST_GUILESS_MAIN(HairstyleGeometryTest)

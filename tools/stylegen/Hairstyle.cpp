@@ -1,31 +1,34 @@
 #include "Hairstyle.h"
 
+#include "Cuts.h"
+#include "StrandCanvas.h"
 #include "imaging/HeadProportions.h"
 
-#include <QColor>
-#include <QPainter>
-#include <QPainterPath>
-#include <QRadialGradient>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <variant>
 #include <vector>
 
-// A hairstyle is drawn in "head units": x = 0 is the middle of the face,
-// y = 0 the top of the skull, and a head is about 116 units wide, which is the
-// size of the head in the sample portrait as the program shows it. The hair of
-// each side of the parting is a band between an inner guide (the parting, the
-// hairline or fringe, then down along the face) and an outer guide (the
-// parting, over the crown, then down the outside); strands are drawn between
-// the two, so they flow from the parting like combed hair.
+// A hairstyle is grown, not drawn: each cut gives a few guide curves per
+// region (the two sides from the parting, the fringe, the top of a men's cut,
+// a ponytail or a bun), thousands of strands are laid between them in clumps
+// that share a direction and split at the ends, each strand tapering to a fine
+// tip, and each is lit on its own as it is painted. Units are head units:
+// x = 0 in the middle of the face, y = 0 at the top of the skull.
 
 namespace StyleGen {
 
 namespace {
 
 using Line = std::vector<QPointF>;
+using HeadProportions::FaceHalfWidth;
 constexpr double kPi = std::numbers::pi;
+constexpr double kSkull = 58; // half the skull's width
+constexpr double kDomeY = 52; // height of the skull's widest point
+constexpr int kSupersample = 3;
 
 // splitmix64: tiny, fast, and the same sequence on every machine.
 class Rng {
@@ -41,6 +44,8 @@ public:
     double range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
     int below(int n) { return int(next() % quint64(n)); }
     bool chance(double p) { return uniform() < p; }
+    // Sum of two uniforms: most values near the middle.
+    double tent(double half) { return (uniform() + uniform() - 1) * half; }
 
 private:
     quint64 m_state;
@@ -78,13 +83,18 @@ Line CatmullRom(const Line& c, int steps) {
     return out;
 }
 
+double Length(const Line& line) {
+    double len = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        len += std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y());
+    return len;
+}
+
 // n points evenly spaced along the line.
 Line Resample(const Line& line, int n) {
     std::vector<double> acc(line.size(), 0.0);
-    for (size_t i = 1; i < line.size(); ++i) {
-        const QPointF d = line[i] - line[i - 1];
-        acc[i] = acc[i - 1] + std::hypot(d.x(), d.y());
-    }
+    for (size_t i = 1; i < line.size(); ++i)
+        acc[i] = acc[i - 1] + std::hypot(line[i].x() - line[i - 1].x(), line[i].y() - line[i - 1].y());
     Line out;
     size_t seg = 1;
     for (int i = 0; i < n; ++i) {
@@ -99,373 +109,964 @@ Line Resample(const Line& line, int n) {
 }
 
 // The point at fraction s of an evenly sampled line; beyond the end the line
-// goes on in its last direction (strand tips that overshoot the guide).
+// goes on in its last direction.
 QPointF At(const Line& l, double s) {
     const int n = int(l.size());
     const double f = s * (n - 1);
-    if (f >= n - 1) {
-        const QPointF d = l[size_t(n - 1)] - l[size_t(n - 2)];
-        return l[size_t(n - 1)] + d * (f - (n - 1));
-    }
+    if (f >= n - 1)
+        return l[size_t(n - 1)] + (l[size_t(n - 1)] - l[size_t(n - 2)]) * (f - (n - 1));
     const int i = std::max(0, int(f));
     return Lerp(l[size_t(i)], l[size_t(i + 1)], f - i);
 }
 
-using HeadProportions::FaceHalfWidth;
+// A region's guide curves, root to tip, all sampled alike; a strand at u
+// (0 .. 1 across) runs between the two guides beside it.
+struct Guides {
+    std::vector<Line> lines;
+    double length = 0; // of the longest guide
 
-enum class Kind { Short, Medium, Long, Men };
-enum class Fringe { None, Swept, Full };
-
-struct Style {
-    Kind kind = Kind::Short;
-    bool light = true;
-    double scale = 1.0;
-    double volume[2] = {10, 10}; // beyond the skull, left and right side
-    double tipY = 110;           // where the outside of the hair ends
-    double innerTipY = 110;      // where the hair beside the face ends
-    double flare = 0;            // ends wider (+) or tucked in (-)
-    double parting = 0;          // x of the parting
-    Fringe fringe = Fringe::None;
-    double edgeLeft = 50, edgeMid = 42, edgeRight = 50, splitX = 0;
-    double fringeY = 64;
-    double curlAmp = 0, curlFreq = 2;
-    double density = 1;
-    QColor base, shine;
+    void add(const Line& controls) { lines.push_back(Resample(CatmullRom(controls, 8), 48)); }
+    void finish() {
+        for (const Line& l : lines)
+            length = std::max(length, Length(l));
+    }
+    QPointF at(double u, double s) const {
+        const double f = Clamp01(u) * double(lines.size() - 1);
+        const size_t j = std::min(size_t(f), lines.size() - 2);
+        return Lerp(At(lines[j], s), At(lines[j + 1], s), f - double(j));
+    }
+    // The area the guides span, to lay a dark body under the strands.
+    QPolygonF area(double upTo) const {
+        QPolygonF poly;
+        for (int i = 0; i <= 24; ++i)
+            poly << at(0, upTo * i / 24.0);
+        for (size_t j = 1; j + 1 < lines.size(); ++j)
+            poly << At(lines[j], upTo);
+        for (int i = 24; i >= 0; --i)
+            poly << at(1, upTo * i / 24.0);
+        return poly;
+    }
 };
 
-constexpr double kSkull = 58; // half the skull width
-constexpr double kDomeY = 52; // height of the widest point of the skull
+// ---------------------------------------------------------------- the head
 
-QColor Mix(const QColor& a, const QColor& b, double t) {
-    t = Clamp01(t);
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t));
-}
-
-// k below 1 darkens towards black, above 1 lightens towards the hair's shine.
-QColor Tone(const Style& st, double k) {
-    if (k <= 1)
-        return Mix(Qt::black, st.base, k);
-    return Mix(st.base, st.shine, k - 1);
-}
-
-QColor Jitter(Rng& rng, QColor c, int amount) {
-    auto j = [&](int v) {
-        return std::clamp(v + rng.below(2 * amount + 1) - amount, 0, 250);
-    };
-    return QColor(j(c.red()), j(c.green()), j(c.blue()));
-}
-
-Style ChooseStyle(int folder, int type, Rng& rng) {
-    Style st;
-    st.kind = type == 6 ? Kind::Men : type < 2 ? Kind::Short : type < 4 ? Kind::Medium : Kind::Long;
-    st.light = type != 6 ? (type % 2 == 0) : rng.chance(0.35);
-
-    static const QColor lightTones[] = {{224, 206, 166}, {214, 172, 104}, {198, 148, 84}, {192, 172, 132},
-                                        {204, 134, 86},  {164, 114, 66},  {154, 120, 86}, {220, 188, 130}};
-    static const QColor darkTones[] = {{74, 50, 34}, {90, 58, 38}, {54, 38, 29}, {36, 30, 27},
-                                       {26, 23, 27}, {94, 46, 32}, {64, 44, 36}};
-    if (st.light) {
-        st.base = Jitter(rng, lightTones[rng.below(int(std::size(lightTones)))], 6);
-        st.shine = Mix(st.base, QColor(255, 246, 220), 0.7);
-    } else {
-        st.base = Jitter(rng, darkTones[rng.below(int(std::size(darkTones)))], 4);
-        st.shine = Mix(st.base, QColor(176, 150, 128), 0.55);
-    }
-
-    // Each folder leans to its own look: straight, wavy, curly, mixed, sleek.
-    static constexpr double waveChance[] = {0.15, 0.6, 0.45, 0.35, 0.1, 0.3};
-    static constexpr double curlChance[] = {0.05, 0.1, 0.4, 0.15, 0.0, 0.1};
-    const double r = rng.uniform();
-    if (r < curlChance[folder]) {
-        st.curlAmp = rng.range(3.0, 5.5);
-        st.curlFreq = rng.range(4.0, 6.5);
-    } else if (r < curlChance[folder] + waveChance[folder]) {
-        st.curlAmp = rng.range(1.5, 3.5);
-        st.curlFreq = rng.range(1.6, 3.0);
-    } else {
-        st.curlAmp = rng.range(0.0, 0.8);
-        st.curlFreq = rng.range(1.0, 2.0);
-    }
-
-    st.scale = rng.range(0.92, 1.06);
-    double vol = 0;
-    switch (st.kind) {
-    case Kind::Short:
-        vol = rng.range(6, 16);
-        st.tipY = rng.range(86, 126);
-        st.flare = rng.range(-8, 4);
-        st.innerTipY = st.tipY + rng.range(-8, 10);
-        break;
-    case Kind::Medium:
-        vol = rng.range(7, 17);
-        st.tipY = rng.range(145, 182);
-        st.flare = rng.range(-4, 16);
-        st.innerTipY = st.tipY + rng.range(-14, 6);
-        break;
-    case Kind::Long:
-        vol = rng.range(6, 14);
-        st.tipY = rng.range(190, 214);
-        st.flare = rng.range(10, 28);
-        st.innerTipY = st.tipY + rng.range(-16, 4);
-        break;
-    case Kind::Men:
-        vol = rng.range(6, 14);
-        st.tipY = rng.range(64, 74);
-        st.flare = rng.range(-4, 0);
-        st.innerTipY = st.tipY + rng.range(12, 22); // sideburns
-        break;
-    }
-    vol += st.curlAmp * 1.2;
-    st.volume[0] = st.volume[1] = vol;
-
-    // Parting and fringe.
-    const double side = rng.chance(0.5) ? -1.0 : 1.0;
-    const int pick = rng.below(10);
-    // Men's hair sits higher on the forehead, with the temples cut back.
-    const double hairline = st.kind == Kind::Men ? rng.range(30, 37) : rng.range(38, 44);
-    const double temple = st.kind == Kind::Men ? rng.range(36, 42) : rng.range(48, 56);
-    if (pick < 2 && st.kind != Kind::Men) {
-        st.fringe = Fringe::Full;
-        st.parting = side * rng.range(0, 10);
-        st.fringeY = rng.range(52, 62); // down to the eyebrows
-        st.edgeLeft = st.edgeRight = st.fringeY - rng.range(0, 8);
-        st.edgeMid = st.fringeY;
-        st.splitX = 0;
-    } else if (pick < 2) {
-        // A short forward fringe for men.
-        st.fringe = Fringe::Full;
-        st.parting = side * rng.range(0, 8);
-        st.fringeY = rng.range(38, 46);
-        st.edgeLeft = st.edgeRight = st.fringeY - rng.range(2, 6);
-        st.edgeMid = st.fringeY;
-    } else if (pick < 5) {
-        // Swept across the forehead from a side parting.
-        st.fringe = Fringe::Swept;
-        st.parting = side * rng.range(16, 30);
-        st.splitX = side * rng.range(14, 24);
-        const double low = st.kind == Kind::Men ? rng.range(40, 48) : rng.range(60, 72);
-        (side < 0 ? st.edgeLeft : st.edgeRight) = temple;
-        (side < 0 ? st.edgeRight : st.edgeLeft) = low;
-        st.edgeMid = hairline + (low - hairline) * 0.35;
-    } else if (pick < 8) {
-        st.fringe = Fringe::None;
-        st.parting = side * rng.range(12, 30);
-        st.splitX = st.parting * 0.7;
-        st.edgeLeft = temple + (side < 0 ? 0 : rng.range(0, 6));
-        st.edgeRight = temple + (side > 0 ? 0 : rng.range(0, 6));
-        st.edgeMid = hairline;
-    } else {
-        // Middle parting, hair falling to both sides.
-        st.fringe = Fringe::None;
-        st.parting = rng.range(-3, 3);
-        st.splitX = st.parting;
-        st.edgeLeft = temple + rng.range(0, 6);
-        st.edgeRight = temple + rng.range(0, 6);
-        st.edgeMid = hairline - 2;
-    }
-    // The side the hair is combed to carries a little more volume.
-    st.volume[st.parting < 0 ? 1 : 0] += rng.range(1, 5);
-    st.density = rng.range(0.9, 1.15);
-    return st;
-}
-
-// A strand as painted; width 0 is a fine one-pixel line, which Qt draws far
-// faster than a stroked outline.
-struct Stroke {
-    Line points;
-    QColor colour;
-    double width;
-};
-
-// The sheen on the crown: the part of a strand in a band around the top of the
-// head, where light falls on the hair.
-Line ShinePart(const Line& pts) {
-    const QPointF centre(0, 60);
-    Line best, run;
-    for (const QPointF& p : pts) {
-        const QPointF d = p - centre;
-        const double r = std::hypot(d.x(), d.y() * 1.1);
-        if (r > 36 && r < 50 && p.y() < 50) {
-            run.push_back(p);
-        } else {
-            if (run.size() > best.size())
-                best = run;
-            run.clear();
-        }
-    }
-    return run.size() > best.size() ? run : best;
-}
-
-struct Band {
-    Line inner;
-    Line outer;
-    double length;
-};
-
-// Top of the outer silhouette (the crown) above x.
 double CrownY(double x, double vol) {
     const double rx = kSkull + vol;
     const double t = std::clamp(x / rx, -0.999, 0.999);
     return kDomeY - (kDomeY + vol) * std::sqrt(1 - t * t);
 }
 
-// The forehead edge from the left temple to the right one.
-Line ForeheadEdge(const Style& st) {
-    const double fl = FaceHalfWidth(st.edgeLeft);
-    const double fr = FaceHalfWidth(st.edgeRight);
-    Line c;
-    c.emplace_back(-fl, st.edgeLeft);
-    if (st.fringe == Fringe::Full) {
-        c.emplace_back(-fl * 0.55, st.fringeY - 1);
-        c.emplace_back(0, st.edgeMid);
-        c.emplace_back(fl * 0.55, st.fringeY - 1);
-    } else {
-        c.emplace_back((-fl + st.splitX) / 2, (st.edgeLeft + st.edgeMid) / 2 - 1);
-        c.emplace_back(st.splitX, st.edgeMid);
-        c.emplace_back((fr + st.splitX) / 2, (st.edgeRight + st.edgeMid) / 2 - 1);
-    }
-    c.emplace_back(fr, st.edgeRight);
-    return CatmullRom(c, 8);
+double TempleX(const Cut& c) {
+    return FaceHalfWidth(c.temple);
 }
 
-double EdgeYAt(const Line& edge, double x) {
-    if (x <= edge.front().x())
-        return edge.front().y();
-    for (size_t i = 1; i < edge.size(); ++i)
-        if (x <= edge[i].x()) {
-            const double dx = edge[i].x() - edge[i - 1].x();
-            return dx > 0 ? edge[i - 1].y() + (edge[i].y() - edge[i - 1].y()) * (x - edge[i - 1].x()) / dx
-                          : edge[i].y();
-        }
-    return edge.back().y();
+// The forehead's edge: the hairline in the middle, rising to the temples.
+double EdgeY(const Cut& c, double x) {
+    const double t = std::min(1.0, std::abs(x) / TempleX(c));
+    return c.hairline + (c.temple - c.hairline) * std::pow(t, 2.2);
 }
 
-Band MakeBand(const Style& st, const Line& edge, double side) {
-    const int si = side < 0 ? 0 : 1;
-    const double vol = st.volume[si];
-    const QPointF parting(st.parting, CrownY(st.parting, std::min(st.volume[0], st.volume[1])) + 2);
+// How far a point lies from the face, outwards (for the shadow the hair
+// casts where it meets the skin).
+double FaceDistance(const Cut& c, QPointF p) {
+    double d = 1e9;
+    if (p.y() >= c.temple - 4)
+        d = std::abs(p.x()) - FaceHalfWidth(p.y());
+    if (std::abs(p.x()) <= TempleX(c))
+        d = std::min(d, EdgeY(c, p.x()) - p.y());
+    return d;
+}
 
-    // Inner guide: from the parting down to the forehead, along the hairline or
-    // fringe to the temple, then down beside the face.
-    Line inner{parting};
-    const double split = st.fringe == Fringe::Full ? st.parting * 0.5 : st.splitX;
-    const double templeX = side < 0 ? edge.front().x() : edge.back().x();
-    const double templeY = side < 0 ? edge.front().y() : edge.back().y();
-    const double splitY = EdgeYAt(edge, split);
-    // Both sides share this line, so the hair closes at the parting; it bows
-    // to the side the hair is combed to.
-    const double bow = st.parting > 2 ? -8 : st.parting < -2 ? 8 : 0;
-    inner.emplace_back((parting.x() + split) / 2 + bow, parting.y() + (splitY - parting.y()) * 0.55);
-    for (int i = 0; i <= 3; ++i) {
-        const double x = split + (templeX - split) * i / 3.0;
-        inner.emplace_back(x, EdgeYAt(edge, x) - 1);
+// The face opening: everything in it is background.
+QPolygonF FaceOpening(const Cut& c) {
+    QPolygonF poly;
+    const double xt = TempleX(c);
+    for (int i = 0; i <= 24; ++i) {
+        const double x = -xt + 2 * xt * i / 24.0;
+        poly << QPointF(x, EdgeY(c, x) + 0.5);
     }
-    for (double y = templeY + 14; y < st.innerTipY; y += 16)
-        inner.emplace_back(side * FaceHalfWidth(y), y);
-    inner.emplace_back(side * FaceHalfWidth(st.innerTipY), st.innerTipY);
+    for (double y = c.temple + 2; y < 400; y += 3)
+        poly << QPointF(FaceHalfWidth(y), y);
+    poly << QPointF(FaceHalfWidth(400), 400) << QPointF(-FaceHalfWidth(400), 400);
+    for (double y = 398; y > c.temple + 2; y -= 3)
+        poly << QPointF(-FaceHalfWidth(y), y);
+    return poly;
+}
 
-    // Outer guide: over the crown, then down the outside of the head.
-    Line outer{parting};
-    // Men's hair is cut close at the sides and keeps its volume on top.
-    const double sideVol = st.kind == Kind::Men ? vol * 0.2 + 1 : vol;
-    const double rx = kSkull + sideVol;
-    const double thetaP = std::asin(std::clamp(parting.x() / rx, -0.99, 0.99));
-    const double thetaEnd = side * kPi / 2;
-    for (int i = 1; i <= 4; ++i) {
-        const double th = thetaP + (thetaEnd - thetaP) * i / 4.0;
-        // A men's cut is squarer on top: flatter crown, fuller corners.
-        const double c = st.kind == Kind::Men ? std::pow(std::max(0.0, std::cos(th)), 0.6) : std::cos(th);
-        outer.emplace_back(rx * std::sin(th), kDomeY - (kDomeY + vol) * c);
+// Height of the round of the head towards the viewer, for the light.
+float SurfaceZ(QPointF p) {
+    const double ax = p.x() / 78;
+    const double ay = std::max(0.0, 45 - p.y()) / 80;
+    return float(48 * std::sqrt(std::max(0.04, 1 - ax * ax - ay * ay)));
+}
+
+// ------------------------------------------------------------- the paint list
+
+struct Strand {
+    std::vector<StrandPoint> points;
+    StrandLook look;
+};
+struct Fill {
+    QPolygonF area;
+    Colour colour;
+    float opacity;
+};
+struct Clear {
+    QPolygonF area;
+};
+using Paint = std::variant<Strand, Fill, Clear>;
+
+Colour Scaled(Colour c, double k) {
+    return {float(std::min(1.0, c.r * k)), float(std::min(1.0, c.g * k)), float(std::min(1.0, c.b * k))};
+}
+
+struct Grower {
+    const Cut& cut;
+    Colour colour;
+    Rng& rng;
+    std::vector<Paint> paints;
+
+    // Each strand's own colour: a little lighter or darker, warmer or cooler.
+    Colour StrandColour(double k) {
+        const double warm = rng.tent(0.04);
+        Colour c = Scaled(colour, k * (1 + rng.tent(0.09)));
+        c.r = float(std::clamp(c.r * (1 + warm), 0.0, 1.0));
+        c.b = float(std::clamp(c.b * (1 - warm), 0.0, 1.0));
+        return c;
     }
-    auto down = [&](double xFactor, double flareFactor, double y) {
-        outer.emplace_back(side * (kSkull + vol * xFactor + st.flare * flareFactor), y);
+
+    void strand(std::vector<StrandPoint>&& pts, Colour c, float opacity, float shine) {
+        if (pts.size() < 2)
+            return;
+        StrandLook look;
+        look.colour = c;
+        look.opacity = opacity;
+        look.shine = float(shine * cut.shine);
+        paints.emplace_back(Strand{std::move(pts), look});
+    }
+    void fill(const QPolygonF& area, double k, float opacity = 1) {
+        paints.emplace_back(Fill{area, Scaled(colour, k), opacity});
+    }
+
+    // The texture's sideways offset and depth at a length along a strand.
+    struct Offset {
+        double side, z, shade;
     };
-    switch (st.kind) {
-    case Kind::Short:
-        down(0.9, 0.2, kDomeY + (st.tipY - kDomeY) * 0.45);
-        down(0.6, 1.0, st.tipY);
-        break;
-    case Kind::Medium:
-        down(0.95, 0.1, 85);
-        down(0.85, 0.5, (85 + st.tipY) / 2);
-        down(0.8, 1.0, st.tipY);
-        break;
-    case Kind::Long:
-        down(0.95, 0.0, 88);
-        down(0.85, 0.3, 130);
-        down(0.8, 0.75, (130 + st.tipY) / 2);
-        down(0.75, 1.0, st.tipY);
-        break;
-    case Kind::Men:
-        // Cut short over the ear; the sideburn runs on along the face.
-        outer.emplace_back(side * (rx - 1), kDomeY + (st.tipY - kDomeY) * 0.4);
-        outer.emplace_back(side * (kSkull - 6 + st.flare), st.tipY);
-        break;
+    Offset Texture(double along, double s, double phase, double ownPhase, double ribbon = 0,
+                   double radius = 1) const {
+        const double cs = cut.curlSize;
+        switch (cut.texture) {
+        case Texture::Wavy: {
+            const double a = 3.0 * cs * SmoothStep(0.08, 0.35, s);
+            const double t = 2 * kPi * along / (34 * cs) + phase;
+            return {a * std::sin(t) + 0.35 * std::sin(along / 9 + ownPhase), a * 0.8 * std::cos(t), 1};
+        }
+        case Texture::Curly: {
+            // A ringlet: the clump winds as a helix, each strand at its own
+            // distance from the axis, so the clump reads as a twisted ribbon.
+            const double grow = SmoothStep(0.03, 0.2, s);
+            const double r = (4.0 * cs * std::abs(radius) + ribbon) * grow;
+            const double t = std::copysign(1.0, radius) *
+                                 (2 * kPi * along / (13 * cs) + 1.2 * std::sin(along / 23 + phase)) +
+                             phase;
+            const double c = std::cos(t);
+            return {r * std::sin(t) + 0.3 * std::sin(along / 5 + ownPhase), r * c * 1.2, 0.7 + 0.3 * c};
+        }
+        default:
+            return {0.45 * std::sin(along / 14 + ownPhase) + 0.8 * std::sin(along / 47 + phase), 0, 1};
+        }
     }
-    Band band;
-    band.inner = Resample(CatmullRom(inner, 10), 48);
-    band.outer = Resample(CatmullRom(outer, 10), 48);
-    double len = 0;
-    for (size_t i = 1; i < band.outer.size(); ++i) {
-        const QPointF d = band.outer[i] - band.outer[i - 1];
-        len += std::hypot(d.x(), d.y());
-    }
-    band.length = len;
-    return band;
-}
 
-// One strand of a band: u across the band (0 inner, 1 outer), with the wave of
-// its lock so that neighbouring strands wave together.
-struct StrandShape {
-    double u;
-    double lockU;  // the middle of its lock, where the tip gathers
-    double gather; // how strongly the tip gathers into the lock
-    double phase;  // wave phase of the lock
-    double wobble; // small own deviation
-    double wobblePh;
-    double start, end;
+    // Strands between the guides, in clumps. `pass` 0 is the dark under-layer,
+    // 1 the body, 2 the top layer that catches the light.
+    void Grow(const Guides& g, int count, int clumps, int pass, double faceShadow = 1, double outward = 0) {
+        struct Clump {
+            double u, end, phase, sway, wave, radius;
+            double tips[3];
+        };
+        std::vector<Clump> cl(static_cast<size_t>(clumps), Clump{});
+        // Waves run across the head nearly in step; curls go each their own way.
+        const double sharedPhase = rng.range(0, 2 * kPi);
+        const bool inStep = cut.texture == Texture::Wavy;
+        for (int k = 0; k < clumps; ++k) {
+            Clump& c = cl[size_t(k)];
+            c.u = (k + 0.5 + rng.tent(0.3)) / clumps;
+            c.end = 1 - cut.layers * rng.range(0.0, 0.42) * (1 - 0.6 * cut.blunt);
+            c.phase = inStep ? sharedPhase + 1.2 * k / clumps + rng.tent(0.5) : rng.range(0, 2 * kPi);
+            c.sway = rng.tent(1.6);
+            c.wave = rng.range(0.8, 1.3);
+            c.radius = rng.range(0.7, 1.3) * (rng.chance(0.5) ? 1 : -1);
+            for (double& t : c.tips)
+                t = c.u + rng.tent(0.7) / clumps;
+        }
+        const double len = g.length;
+        const double widthBase = pass == 0 ? 1.1 : pass == 1 ? 0.42 : 0.32;
+        const double gather = 0.75 - 0.55 * cut.blunt;
+        const double step = cut.texture == Texture::Curly ? 1.1 : 2.0;
+        for (int i = 0; i < count; ++i) {
+            const Clump& c = cl[size_t(rng.below(clumps))];
+            const bool curly = cut.texture == Texture::Curly;
+            const double spread = rng.tent(curly ? 0.3 : 0.75) / clumps;
+            const double ribbon = curly ? rng.tent(1.8) : 0;
+            const double ownWave = curly ? rng.range(0.9, 1.12) : 1.0;
+            const double u0 = c.u + spread;
+            const double tipU = c.tips[rng.below(3)];
+            const double start = rng.range(0.0, 0.05);
+            const double taper = (1 - cut.blunt) * (0.1 * std::abs(spread) * clumps + rng.range(0, 0.06));
+            double end = c.end * (1 - taper) + rng.tent(0.015);
+            if (pass == 0)
+                end = std::min(end, 0.97);
+            const double ownPhase = rng.range(0, 2 * kPi);
+            const double phase = c.phase + rng.tent(curly ? 0.7 : 0.35);
+            const double k = pass == 0   ? rng.range(0.45, 0.6)
+                             : pass == 1 ? rng.range(0.72, 0.95)
+                                         : rng.range(0.92, 1.12);
+            const Colour col = StrandColour(k);
+            const int n = std::max(6, int((end - start) * len / step));
+            std::vector<StrandPoint> pts(size_t(n) + 1);
+            for (int j = 0; j <= n; ++j) {
+                const double f = double(j) / n;
+                const double s = start + (end - start) * f;
+                const double pull = SmoothStep(0.55, 1.0, s / std::max(end, 0.01)) * gather;
+                const double u = u0 + (tipU - u0) * pull;
+                const QPointF base = g.at(u, s);
+                const QPointF ahead = g.at(u, s + 0.01) - g.at(u, s - 0.01);
+                const double al = std::max(1e-6, std::hypot(ahead.x(), ahead.y()));
+                const QPointF normal(-ahead.y() / al, ahead.x() / al);
+                const double along = s * len;
+                const Offset t = Texture(along / (c.wave * ownWave), s, phase, ownPhase, ribbon, c.radius);
+                const double swayS = c.sway * SmoothStep(0.2, 1, s);
+                QPointF p = base + normal * (t.side + swayS);
+                if (outward != 0)
+                    p += QPointF(outward * std::pow(Clamp01(s - start), 2) * 10, 0);
+                StrandPoint& sp = pts[size_t(j)];
+                sp.p = p;
+                sp.z = float(SurfaceZ(p) + t.z);
+                const double tipTaper = cut.blunt > 0.6 ? SmoothStep(0.9, 1, f) : SmoothStep(0.6, 1, f);
+                sp.width = float(widthBase * (1 - 0.8 * tipTaper));
+                double shade = t.shade * (0.7 + 0.3 * SmoothStep(0, 0.2, s)); // darker roots
+                if (faceShadow < 1)
+                    shade *= faceShadow + (1 - faceShadow) * SmoothStep(0, 8, FaceDistance(cut, p));
+                sp.shade = float(shade);
+            }
+            strand(std::move(pts), col, pass == 0 ? 0.9f : 0.85f, pass == 0 ? 0.2f : pass == 1 ? 0.7f : 1.0f);
+        }
+    }
+
+    // Hair laid between the guides as a sheet: dark body, under-layer, body,
+    // top layer and a few flyaways over the outside.
+    void Sheet(const Guides& g, double density, bool withBody = true) {
+        const double dens = density * cut.density;
+        if (withBody)
+            fill(g.area(cut.sides < 1 ? 0.72 : 0.9), 0.4);
+        const int clumps = cut.texture == Texture::Curly ? 13 : 18;
+        Grow(g, int(56 * dens), clumps, 0, 0.7);
+        Grow(g, int(300 * dens), clumps, 1, 0.7);
+        Grow(g, int(180 * dens), clumps, 2, 0.8);
+    }
+
+    void Flyaways(const Guides& g, int count, double side) {
+        for (int i = 0; i < count; ++i) {
+            const double u = rng.range(0.75, 1.0);
+            const double s0 = rng.range(0.05, 0.7);
+            const double bend = side * rng.range(0.5, 1.4);
+            const int n = 14;
+            std::vector<StrandPoint> pts;
+            const double reach = rng.range(0.08, 0.25);
+            for (int j = 0; j <= n; ++j) {
+                const double f = double(j) / n;
+                const double s = s0 + reach * f;
+                QPointF p = g.at(u, s) + QPointF(bend * f * f * 8 + rng.tent(0.3), -f * f * rng.range(0, 3));
+                StrandPoint sp;
+                sp.p = p;
+                sp.z = SurfaceZ(p);
+                sp.width = float(0.26 * (1 - 0.7 * f));
+                sp.shade = 1.05f;
+                pts.push_back(sp);
+            }
+            strand(std::move(pts), StrandColour(1.05), 0.75f, 0.8f);
+        }
+    }
+
+    // Fine short hairs along the hairline.
+    void BabyHairs(int count) {
+        const double xt = TempleX(cut);
+        for (int i = 0; i < count; ++i) {
+            const double x = rng.range(-xt, xt);
+            const QPointF root(x, EdgeY(cut, x) - rng.range(0.5, 3));
+            const double dir = x < 0 ? -1 : 1;
+            const double len = rng.range(3, 7);
+            const double curl = rng.tent(1.0);
+            std::vector<StrandPoint> pts;
+            for (int j = 0; j <= 8; ++j) {
+                const double f = j / 8.0;
+                StrandPoint sp;
+                sp.p = root + QPointF(dir * f * len * 0.5 + curl * f * f * 3, f * len);
+                sp.z = SurfaceZ(sp.p);
+                sp.width = float(0.22 * (1 - 0.6 * f));
+                sp.shade = 0.95f;
+                pts.push_back(sp);
+            }
+            strand(std::move(pts), StrandColour(0.95), 0.6f, 0.5f);
+        }
+    }
 };
 
-Line StrandPoints(const Style& st, const Band& b, const StrandShape& sh, double side) {
-    // Enough points for the length of the strand and for its waves.
-    const double span = sh.end - sh.start;
-    const int n = std::clamp(int(b.length * span / 9 + st.curlFreq * span * 7), 8, 56);
-    Line base(size_t(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double s = sh.start + span * i / n;
-        const double u = sh.u + (sh.lockU - sh.u) * sh.gather * SmoothStep(0.7, 1.05, s);
-        base[size_t(i)] = Lerp(At(b.inner, s), At(b.outer, s), u);
+// ------------------------------------------------------------------ regions
+
+double SideTip(const Cut& c, double tip, double side) {
+    return tip + (side * (c.parting >= 0 ? -1 : 1) > 0 ? c.longerSide : 0);
+}
+
+// One side of the head, from the parting (or the side of the crown for the
+// men's tops) down to the ends: inner guide along the face, outer one over
+// the crown and down the outside, and one between them.
+Guides SideGuides(const Cut& c, double side) {
+    const bool parted = c.top == Top::Parted;
+    const double vs = c.volumeSide;
+    const double vt = c.top == Top::Parted ? c.volumeTop : c.volumeTop * 0.25 + 1;
+    const double tipIn = SideTip(c, c.tipIn, side);
+    const double tipOut = SideTip(c, c.tipOut, side);
+    const QPointF root = parted ? QPointF(c.parting, CrownY(c.parting, vt * 0.75) + 1)
+                                : QPointF(side * 26, CrownY(side * 26, vt) + 3);
+    Line inner{root};
+    const double split = c.parting * 0.6;
+    const double xt = TempleX(c);
+    if (parted) {
+        inner.emplace_back((root.x() + split) / 2, (root.y() + EdgeY(c, split)) / 2 - 2);
+        for (int i = 0; i <= 3; ++i) {
+            const double x = split + (side * xt - split) * i / 3.0;
+            inner.emplace_back(x, EdgeY(c, x) - 1);
+        }
+    } else {
+        inner.emplace_back(side * xt * 0.9, EdgeY(c, side * xt * 0.9) - 4);
+        inner.emplace_back(side * (xt + 0.5), c.temple);
     }
-    // The two sine waves advance by a fixed angle per point: a rotation is far
-    // cheaper than a sine per point, and there are many points.
-    const double waveStep = 2 * kPi * st.curlFreq * span / n;
-    const double ownStep = 3 * kPi * span / n;
-    const double waveStart = 2 * kPi * st.curlFreq * sh.start + sh.phase;
-    const double ownStart = 3 * kPi * sh.start + sh.wobblePh;
-    double ws = std::sin(waveStart), wc = std::cos(waveStart);
-    double os = std::sin(ownStart), oc = std::cos(ownStart);
-    const double wsd = std::sin(waveStep), wcd = std::cos(waveStep);
-    const double osd = std::sin(ownStep), ocd = std::cos(ownStep);
-    Line pts(size_t(n) + 1);
-    for (int i = 0; i <= n; ++i) {
-        const double s = sh.start + span * i / n;
-        QPointF dir = base[size_t(std::min(i + 1, n))] - base[size_t(std::max(i - 1, 0))];
-        const double len = std::hypot(dir.x(), dir.y());
-        if (len > 1e-6)
-            dir /= len;
-        const QPointF normal(-dir.y(), dir.x());
-        const double amp = st.curlAmp * SmoothStep(0.12, 0.45, s);
-        pts[size_t(i)] = base[size_t(i)] + normal * (amp * ws + sh.wobble * os) * side;
-        const double ws2 = ws * wcd + wc * wsd;
-        wc = wc * wcd - ws * wsd;
-        ws = ws2;
-        const double os2 = os * ocd + oc * osd;
-        oc = oc * ocd - os * osd;
-        os = os2;
+    for (double y = c.temple + 12; y < tipIn - 4; y += 14)
+        inner.emplace_back(side * (FaceHalfWidth(y) - 1), y);
+    inner.emplace_back(side * (FaceHalfWidth(tipIn) - 1 + std::max(0.0, c.flare) * 0.3), tipIn);
+
+    Line outer{root};
+    const double rx = kSkull + vs;
+    const double th0 = std::asin(std::clamp(root.x() / rx, -0.99, 0.99));
+    for (int i = 1; i <= 4; ++i) {
+        const double th = th0 + (side * kPi / 2 - th0) * i / 4.0;
+        const double cosTh = std::max(0.0, std::cos(th));
+        const double squared = c.sides < 1 ? std::pow(cosTh, 0.6) : cosTh;
+        outer.emplace_back(rx * std::sin(th), kDomeY - (kDomeY + vt) * squared);
     }
-    return pts;
+    const double drop = std::max(tipOut - kDomeY, 6.0);
+    for (double f : {0.35, 0.7, 1.0}) {
+        const double y = kDomeY + drop * f;
+        const double out = vs * (1 - 0.35 * f) + c.flare * std::pow(f, 1.6);
+        outer.emplace_back(side * (kSkull + out), y);
+    }
+    Line middle;
+    for (size_t i = 0; i < 2; ++i)
+        middle.push_back(Lerp(inner[i], outer[i], 0.5));
+    Guides g;
+    g.add(inner);
+    const Line in = Resample(CatmullRom(inner, 8), 48);
+    const Line out = Resample(CatmullRom(outer, 8), 48);
+    Line between;
+    for (int i = 0; i <= 10; ++i)
+        between.push_back(Lerp(At(in, i / 10.0), At(out, i / 10.0), 0.5));
+    g.add(between);
+    g.add(outer);
+    g.finish();
+    return g;
+}
+
+Guides FringeGuides(const Cut& c) {
+    Guides g;
+    const double xt = TempleX(c);
+    switch (c.fringe) {
+    case Fringe::Full:
+    case Fringe::Wispy:
+        for (int i = 0; i <= 6; ++i) {
+            const double x = -xt * 1.02 + 2.04 * xt * i / 6.0;
+            const double rootX = x * 0.45 + c.parting * 0.3;
+            const double tipY = c.fringeY + 3 * (x / xt) * (x / xt);
+            g.add({QPointF(rootX, CrownY(rootX, c.volumeTop) + 6), QPointF(x * 0.95, c.hairline - 8),
+                   QPointF(x, tipY)});
+        }
+        break;
+    case Fringe::Curtain: {
+        // The two halves part in the middle and sweep out to the cheekbones.
+        for (double side : {-1.0, 1.0})
+            for (int i = 0; i <= 2; ++i) {
+                const double f = i / 2.0;
+                const double tipY = c.fringeY - 14 * f;
+                g.add({QPointF(side * (1 + 14 * f), c.hairline - 10 - 4 * f),
+                       QPointF(side * (9 + 20 * f), c.hairline + 6),
+                       QPointF(side * (FaceHalfWidth(tipY) + 1 + 4 * f), tipY)});
+            }
+        // The two halves are separate regions: the first three lines and the
+        // last three.
+        break;
+    }
+    case Fringe::Swept: {
+        const double side = c.parting >= 0 ? 1 : -1; // the hair sweeps away from the parting
+        for (int i = 0; i <= 3; ++i) {
+            const double f = i / 3.0;
+            const double tipY = c.temple + (c.fringeY - c.temple) * f;
+            g.add({QPointF(c.parting + side * 6 * f, c.hairline - 14 + 6 * f),
+                   QPointF(c.parting * 0.2 - side * 8, c.hairline - 4 + 12 * f),
+                   QPointF(-side * (FaceHalfWidth(tipY) + 2), tipY)});
+        }
+        break;
+    }
+    case Fringe::None:
+        break;
+    }
+    g.finish();
+    return g;
+}
+
+// The top of a men's cut lifted from the hairline (or brought forward from
+// the crown), between the temples.
+Guides TopGuides(const Cut& c) {
+    Guides g;
+    const double xt = TempleX(c) + 3;
+    const double lean = c.parting >= 0 ? 8 : -8;
+    auto sil = [&](double x) {
+        return CrownY(x, c.volumeTop) - c.lift * 0.5 * std::exp(-std::pow((x - lean) / 34, 2));
+    };
+    for (int i = 0; i <= 6; ++i) {
+        const double x = -xt + 2 * xt * i / 6.0;
+        const QPointF root(x, EdgeY(c, x) + 1);
+        switch (c.top) {
+        case Top::Quiff:
+        case Top::Pompadour: {
+            // Up from the forehead, out over the round of the head, and over
+            // to the side the hair leans to at the top.
+            const double edge = std::pow(std::abs(x) / xt, 2);
+            const double ex = x * (0.8 + 0.35 * edge) + lean * (1 - edge);
+            const double peak = sil(ex);
+            g.add({root, QPointF(x * (1 + 0.3 * edge), (root.y() + peak) / 2 + 2), QPointF(ex, peak + 2)});
+            break;
+        }
+        case Top::SlickBack: {
+            const double edge = std::pow(std::abs(x) / xt, 2);
+            g.add({root, QPointF(x * (1 + 0.25 * edge), (root.y() + sil(x)) / 2),
+                   QPointF(x * (0.9 + 0.3 * edge), sil(x * (0.9 + 0.3 * edge)) + 1.5)});
+            break;
+        }
+        case Top::Forward:
+        case Top::Buzz:
+        default: {
+            const double rx = x * 0.5;
+            const double tipY = EdgeY(c, x) + (c.fringeY - c.hairline) * (1 - std::pow(x / xt, 2));
+            g.add({QPointF(rx, CrownY(rx, c.volumeTop) + 4), QPointF(x * 0.9, sil(x * 0.9) + 7),
+                   QPointF(x, tipY)});
+            break;
+        }
+        }
+    }
+    g.finish();
+    return g;
+}
+
+// Hair pulled up from the hairline and the sides to one point on top.
+Guides PulledGuides(const Cut& c, QPointF knot) {
+    Guides g;
+    const double xt = TempleX(c);
+    std::vector<QPointF> roots;
+    for (double y = c.tipIn; y > c.temple; y -= 9)
+        roots.emplace_back(-(FaceHalfWidth(y) - 1), y);
+    for (int i = 0; i <= 6; ++i) {
+        const double x = -xt + 2 * xt * i / 6.0;
+        roots.emplace_back(x, EdgeY(c, x) + 1);
+    }
+    for (double y = c.temple + 9; y <= c.tipIn; y += 9)
+        roots.emplace_back(FaceHalfWidth(y) - 1, y);
+    for (const QPointF& r : roots) {
+        // Up over the round of the skull, not straight across it.
+        const double side = r.x() < 0 ? -1 : 1;
+        const double midY = (r.y() + knot.y()) / 2;
+        const double reach = kSkull + c.volumeSide;
+        const double bulge = std::abs(r.x()) > 20 ? side * std::max(std::abs(r.x()), reach) : r.x() * 1.05;
+        const double endX = knot.x() + r.x() * 0.3;
+        const QPointF end(endX, CrownY(endX, c.volumeTop) + 1.5);
+        g.add({r, QPointF(bulge, midY + 6), Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
+    }
+    g.finish();
+    return g;
+}
+
+// ---------------------------------------------------------------- pieces
+
+// Ropes instead of loose strands: box braids and locs.
+void Ropes(Grower& gr, const Guides& g, double side) {
+    const Cut& c = gr.cut;
+    const bool braids = c.texture == Texture::Braids;
+    const double w = (braids ? 3.2 : 4.4) * (c.curlSize < 1 ? 1 : c.curlSize);
+    // As many ropes as lie side by side across the middle of the region.
+    const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
+    const int ropes = int(std::max(5.0, std::hypot(across.x(), across.y()) / (w * 0.85)));
+    for (int layer = 0; layer < 2; ++layer)
+        for (int r = 0; r < ropes; ++r) {
+            const double u = (r + 0.5 + gr.rng.tent(0.3)) / ropes;
+            const double end = std::min(1.0, 1 - gr.rng.range(0, 0.06) - (layer == 0 ? 0.03 : 0));
+            const double len = g.length;
+            const int n = std::max(8, int(end * len / 1.0));
+            std::vector<QPointF> path(size_t(n) + 1);
+            std::vector<QPointF> normals(size_t(n) + 1);
+            const double sway = gr.rng.tent(2.0);
+            for (int j = 0; j <= n; ++j) {
+                const double s = end * j / n;
+                const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
+                const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
+                normals[size_t(j)] = QPointF(-d.y() / dl, d.x() / dl);
+                path[size_t(j)] = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+            }
+            const double k = layer == 0 ? 0.6 : 1.0;
+            // The rope itself, dark at its edges, then its surface.
+            std::vector<StrandPoint> core(path.size());
+            const double bumps = braids ? 0 : 0.1;
+            for (size_t j = 0; j < path.size(); ++j) {
+                const double f = double(j) / n;
+                const double bump = 1 + bumps * std::sin(double(j) * 0.7 + r);
+                core[j] = {path[j], SurfaceZ(path[j]),
+                           float(w * bump * (0.75 + 0.25 * SmoothStep(0, 0.08, f)) *
+                                 (1 - 0.35 * SmoothStep(0.93, 1, f))),
+                           float(0.4 * k)};
+            }
+            gr.strand(std::move(core), gr.StrandColour(0.8), 1.0f, 0.1f);
+            const int fibres = braids ? 3 : 7;
+            const double phase0 = gr.rng.range(0, 2 * kPi);
+            for (int f = 0; f < fibres; ++f) {
+                const double ph = phase0 + 2 * kPi * f / fibres + (braids ? 0 : gr.rng.tent(0.5));
+                const double pitch = braids ? w * 2.3 : w * gr.rng.range(1.4, 2.4);
+                std::vector<StrandPoint> pts(path.size());
+                for (size_t j = 0; j < path.size(); ++j) {
+                    const double along = double(j) * end * len / n;
+                    const double t = 2 * kPi * along / pitch + ph;
+                    const double taper = 1 - 0.35 * SmoothStep(0.93, 1, double(j) / n);
+                    const double lat = (braids ? 0.24 : 0.26) * w * std::sin(t) * taper;
+                    const double zc = std::cos(t);
+                    pts[j].p = path[j] + normals[j] * lat;
+                    pts[j].z = float(SurfaceZ(path[j]) + zc * w * 0.6);
+                    pts[j].width = float((braids ? 0.42 : 0.22) * w * taper);
+                    pts[j].shade = float(k * (0.45 + 0.6 * std::max(0.0, zc)));
+                }
+                gr.strand(std::move(pts), gr.StrandColour(1.0), braids ? 0.9f : 0.55f, 0.9f);
+            }
+        }
+    (void)side;
+}
+
+// Coily hair: a cloud of small springs, denser and darker inside, matte.
+void Cloud(Grower& gr) {
+    const Cut& c = gr.cut;
+    const double rx = kSkull + c.volumeSide;
+    const double top = -c.volumeTop;
+    const double bottom = c.tipOut;
+    const double cy = (top + bottom) / 2;
+    const double ry = (bottom - top) / 2;
+    auto inside = [&](QPointF p) {
+        const double ax = std::abs(p.x() / rx);
+        const double ay = std::abs((p.y() - cy) / ry);
+        return std::pow(ax, 2.4) + std::pow(ay, 2.4);
+    };
+    QPolygonF outline;
+    for (int i = 0; i < 72; ++i) {
+        const double a = 2 * kPi * i / 72;
+        const double ca = std::cos(a), sa = std::sin(a);
+        const double r = 1 / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        outline << QPointF(rx * r * ca, cy + ry * r * sa);
+    }
+    gr.fill(outline, 0.4);
+    const bool twists = c.curlSize > 1.5;
+    const double cs = c.curlSize;
+    const double area = kPi * rx * ry;
+    const int coils = int(area / (twists ? 30 : 10) * c.density);
+    for (int i = 0; i < coils; ++i) {
+        QPointF p;
+        double e = 2;
+        for (int tries = 0; tries < 8 && e > 1.0; ++tries) {
+            p = QPointF(gr.rng.range(-rx, rx), gr.rng.range(top, bottom));
+            e = inside(p);
+        }
+        if (e > 1.0)
+            continue;
+        // Outward from the middle of the head, sagging a little; twists hang
+        // more than they stand.
+        QPointF dir = p - QPointF(0, 55);
+        const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
+        dir = dir / dl * (twists ? 0.5 : 1.0) +
+              QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
+        const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
+        dir /= dl2;
+        const QPointF nrm(-dir.y(), dir.x());
+        // Springs at the surface are short, so the outline stays a soft edge.
+        const double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
+                           (1 - 0.6 * SmoothStep(0.75, 1.0, e));
+        const double radius = twists ? 2.2 : 1.4;
+        const double pitch = twists ? 5.5 : 2.8;
+        // Lighter at the surface and on top, where the light reaches.
+        const double depth = SmoothStep(0.3, 1.0, e);
+        const double lightTop = 1 - 0.25 * SmoothStep(-20, 120, p.y());
+        const double k = (0.75 + 0.55 * depth) * lightTop;
+        const int plies = twists ? 2 : 1;
+        const double ph0 = gr.rng.range(0, 2 * kPi);
+        for (int ply = 0; ply < plies; ++ply) {
+            std::vector<StrandPoint> pts;
+            const int n = int(len / 0.35);
+            for (int j = 0; j <= n; ++j) {
+                const double along = len * j / n;
+                const double t = 2 * kPi * along / pitch + ph0 + ply * kPi;
+                const double r = radius * (0.6 + 0.4 * SmoothStep(0, 3, along));
+                StrandPoint sp;
+                sp.p = p + dir * along + nrm * (r * std::sin(t));
+                sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
+                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
+                sp.shade = float(0.75 + 0.25 * std::cos(t));
+                pts.push_back(sp);
+            }
+            gr.strand(std::move(pts), gr.StrandColour(k), 0.85f, 0.6f);
+        }
+    }
+}
+
+// Close-cut sides: short hairs lying down and back over the temple and above
+// the ear, thinning towards the bottom the more the cut is faded.
+void ShortSides(Grower& gr, double side) {
+    const Cut& c = gr.cut;
+    const double fade = 1 - std::min(1.0, c.sides / 0.3);
+    const double top = 6;
+    QPolygonF area;
+    const double xt = TempleX(c);
+    area << QPointF(side * xt * 0.55, top);
+    for (double y = c.temple - 6; y < c.tipIn; y += 4)
+        area << QPointF(side * (y < c.temple ? xt : FaceHalfWidth(y) - 1), y);
+    area << QPointF(side * (FaceHalfWidth(c.tipIn) - 1), c.tipIn);
+    const double rx = kSkull + 0.6 + c.volumeSide * 0.3;
+    area << QPointF(side * rx, c.tipOut);
+    for (double y = kDomeY; y >= top; y -= 4) {
+        const double t = (kDomeY - y) / (kDomeY + 1);
+        area << QPointF(side * rx * std::sqrt(std::max(0.0, 1 - t * t)), y);
+    }
+    gr.fill(area, 0.5, float(0.85 - 0.25 * fade));
+    const QRectF box = area.boundingRect();
+    const int count = int(box.width() * box.height() * 1.3);
+    for (int i = 0; i < count; ++i) {
+        const QPointF p(gr.rng.range(box.left(), box.right()), gr.rng.range(box.top(), box.bottom()));
+        if (!area.containsPoint(p, Qt::OddEvenFill))
+            continue;
+        const double low = SmoothStep(30, c.tipOut + 10, p.y());
+        if (gr.rng.chance(fade * low * 0.7))
+            continue;
+        const double len = 4.0 - 2.8 * fade * low + gr.rng.range(0, 1.5);
+        QPointF dir(side * 0.45 + gr.rng.tent(0.25), 1);
+        dir /= std::hypot(dir.x(), dir.y());
+        std::vector<StrandPoint> pts;
+        for (int j = 0; j <= 3; ++j) {
+            const double f = j / 3.0;
+            const QPointF q = p + dir * (len * f);
+            pts.push_back(
+                {q, SurfaceZ(q) + float(f * 2), float(0.36 * (1 - 0.6 * f)), float(0.85 + 0.2 * f)});
+        }
+        gr.strand(std::move(pts), gr.StrandColour(gr.rng.range(0.75, 1.05)), 0.85f, 0.5f);
+    }
+}
+
+// A bun: a ball of hair wound round, strands as arcs over a sphere.
+void Bun(Grower& gr, QPointF centre, double radius) {
+    QPolygonF ball;
+    for (int i = 0; i < 48; ++i)
+        ball << centre +
+                    QPointF(radius * std::cos(2 * kPi * i / 48), radius * 0.85 * std::sin(2 * kPi * i / 48));
+    gr.fill(ball, 0.6);
+    const int arcs = int(radius * 26);
+    for (int i = 0; i < arcs; ++i) {
+        // Wound round a centre of its own, drifting in or out as it goes.
+        const QPointF own(gr.rng.tent(radius * 0.25), gr.rng.tent(radius * 0.2));
+        const double r0 = radius * gr.rng.range(0.35, 0.95);
+        const double r1 = std::clamp(r0 + gr.rng.tent(radius * 0.3), radius * 0.3, radius * 0.95);
+        const double a0 = gr.rng.range(0, 2 * kPi);
+        const double sweep = gr.rng.range(1.2, 3.6);
+        const double tilt = gr.rng.tent(0.3);
+        std::vector<StrandPoint> pts;
+        const int n = int(std::abs(sweep) * r0 / 0.9) + 4;
+        for (int j = 0; j <= n; ++j) {
+            const double a = a0 + sweep * j / n;
+            const double r = r0 + (r1 - r0) * j / n;
+            StrandPoint sp;
+            const double x = r * std::cos(a) + own.x();
+            const double y = r * 0.85 * std::sin(a) + tilt * x + own.y();
+            sp.p = centre + QPointF(x, y);
+            const double q = 1 - (x * x + y * y) / (radius * radius);
+            sp.z = float(std::sqrt(std::max(0.0, q)) * radius + 40);
+            sp.width = 0.36f;
+            sp.shade = float(0.7 + 0.3 * std::sqrt(std::max(0.0, q)));
+            pts.push_back(sp);
+        }
+        gr.strand(std::move(pts), gr.StrandColour(gr.rng.range(0.8, 1.08)), 0.85f, 1.0f);
+    }
+}
+
+// A ponytail from the knot on top, over the crown and down behind one side.
+Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
+    Guides g;
+    for (double w : {-1.0, 0.0, 1.0}) {
+        const double spread = 9 * (w + 1);
+        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 13 - w * 4),
+               QPointF(side * (kSkull + 2 + spread * 0.8), 22), QPointF(side * (kSkull + 4 + spread), 90),
+               QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
+    }
+    g.finish();
+    return g;
+}
+
+// ---------------------------------------------------------------- styles
+
+struct Style {
+    Cut cut;
+    Colour colour;
+    bool mirrored = false;
+};
+
+Colour FromRgb(int r, int g, int b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
+
+Style ChooseStyle(int folder, int type, int number, Rng& rng) {
+    const int group = type == 6 ? 3 : type / 2;
+    const std::vector<Cut>& cuts = CutsOfGroup(group);
+    const int nCuts = int(cuts.size());
+    // Each folder starts the list at its own cut, so the folders differ.
+    const int index = (number - 1 + folder * 5) % nCuts;
+    const int round = (number - 1) / nCuts;
+    Style st;
+    st.cut = cuts[size_t(index)];
+    Cut& c = st.cut;
+    const double gap = group == 0 ? 20 : group == 3 ? 14 : 22;
+    if (round % 2 == 1) {
+        // The second time round a cut comes longer and fuller, or shorter
+        // and closer, with the fringe changed.
+        // Cut-by-cut, so that the second look stays apart from the other cuts.
+        const bool longer =
+            c.again != 0 ? c.again > 0 : (index + folder) % 2 == 0 && c.gather == Gather::None;
+        const double d = longer ? gap : -gap * 0.8;
+        if (c.gather == Gather::None || c.gather == Gather::HalfUp) {
+            c.tipOut += d;
+            c.tipIn += d;
+        }
+        c.volumeSide += longer ? 7 : -3;
+        c.volumeTop += longer ? 6 : -2;
+        c.flare += longer ? 6 : -4;
+        if (group != 3 && c.texture != Texture::Coily) {
+            c.fringe = c.fringe == Fringe::None ? Fringe::Wispy : Fringe::None;
+            c.fringeY = 56;
+        }
+    }
+    if (round >= 2) {
+        c.volumeSide += 5;
+        c.tipOut += group == 3 ? 10 : 26;
+    }
+    c.volumeSide = std::max(0.5, c.volumeSide + rng.tent(1.5));
+    c.volumeTop = std::max(1.0, c.volumeTop + rng.tent(2));
+    c.tipOut += rng.tent(4);
+    c.tipIn += rng.tent(4);
+    c.parting += rng.tent(3);
+    st.mirrored = (number + folder) % 3 == 0;
+
+    static const Colour light[] = {
+        FromRgb(214, 170, 104), // golden blonde
+        FromRgb(196, 178, 142), // ash blonde
+        FromRgb(236, 226, 196), // platinum
+        FromRgb(150, 106, 68),  // light brown
+        FromRgb(184, 98, 50),   // copper
+        FromRgb(196, 112, 72),  // strawberry
+        FromRgb(168, 164, 160), // grey
+        FromRgb(228, 228, 222), // white
+        FromRgb(190, 136, 78),  // honey
+    };
+    static const Colour dark[] = {
+        FromRgb(24, 20, 20),  // black
+        FromRgb(40, 30, 26),  // soft black
+        FromRgb(66, 42, 28),  // dark brown
+        FromRgb(96, 58, 34),  // chestnut
+        FromRgb(110, 44, 28), // auburn
+        FromRgb(52, 34, 24),  // espresso
+        FromRgb(108, 74, 48), // mid brown
+        FromRgb(124, 56, 30), // dark copper
+    };
+    static const Colour fashion[] = {
+        FromRgb(222, 150, 170), // rose
+        FromRgb(168, 150, 210), // lilac
+        FromRgb(56, 120, 132),  // teal
+        FromRgb(110, 30, 48),   // burgundy
+    };
+    const bool isLight = type == 6 ? number % 3 == 0 : type % 2 == 0;
+    // Blondes, browns and reds most often; platinum, grey and white now and then.
+    static constexpr int lightOrder[] = {0, 3, 8, 1, 4, 0, 5, 3, 8, 2, 1, 4, 0, 6, 3, 5, 8, 1, 7, 4};
+    const int pick = (number * 7 + folder * 3 + type) % 64;
+    if (folder == 4 && number % 4 == 2)
+        st.colour = fashion[size_t(pick) % std::size(fashion)];
+    else if (isLight)
+        st.colour = light[size_t(lightOrder[size_t(pick) % std::size(lightOrder)])];
+    else
+        st.colour = dark[size_t(pick) % std::size(dark)];
+    return st;
+}
+
+std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
+    const Cut& c = st.cut;
+    Grower gr{c, st.colour, rng, {}};
+    const QPointF knotTop(0, -c.volumeTop - 1);
+
+    // Behind the head first: a ponytail, the knot of a half-up style.
+    if (c.gather == Gather::Ponytail) {
+        const Guides tail = PonytailGuides(c, QPointF(4, -2), 1);
+        gr.Sheet(tail, 0.55);
+        gr.Flyaways(tail, 8, 1);
+    }
+    if (c.gather == Gather::HalfUp)
+        Bun(gr, QPointF(0, -c.volumeTop - 3), 10);
+
+    if (c.texture == Texture::Coily) {
+        Cloud(gr);
+    } else if (c.top == Top::PulledUp) {
+        const QPointF knot = c.gather == Gather::Ponytail ? QPointF(4, -2) : knotTop + QPointF(0, 6);
+        const Guides pulled = PulledGuides(c, knot);
+        QPolygonF head;
+        for (int i = 0; i <= 32; ++i) {
+            const double a = kPi * i / 32;
+            const double x = -(kSkull + c.volumeSide - 1) * std::cos(a);
+            head << QPointF(x, CrownY(x, c.volumeTop) + 1.5);
+        }
+        head << QPointF(kSkull + c.volumeSide - 1, c.tipIn - 16)
+             << QPointF(FaceHalfWidth(c.tipIn), c.tipIn - 2) << QPointF(-FaceHalfWidth(c.tipIn), c.tipIn - 2)
+             << QPointF(-(kSkull + c.volumeSide - 1), c.tipIn - 16);
+        gr.fill(head, 0.5);
+        gr.Grow(pulled, int(600 * c.density), 30, 1, 0.75);
+        gr.Grow(pulled, int(360 * c.density), 30, 2, 0.85);
+    } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
+        for (double side : {-1.0, 1.0}) {
+            const Guides g = SideGuides(c, side);
+            gr.fill(g.area(0.95), 0.35);
+            Ropes(gr, g, side);
+        }
+    } else if (c.sides < 1) {
+        // Close-cut sides; a parted top is combed over them and stops above the ears.
+        for (double side : {-1.0, 1.0})
+            ShortSides(gr, side);
+        if (c.top == Top::Parted) {
+            Cut over = c;
+            over.tipOut = kDomeY - 6;
+            over.tipIn = c.temple + 8;
+            over.volumeSide = c.volumeSide + 1;
+            over.sides = 1;
+            Grower top{over, gr.colour, rng, {}};
+            for (double side : {-1.0, 1.0})
+                top.Sheet(SideGuides(over, side), 0.8);
+            for (Paint& p : top.paints)
+                gr.paints.push_back(std::move(p));
+        }
+    } else {
+        for (double side : {-1.0, 1.0}) {
+            const Guides g = SideGuides(c, side);
+            gr.Sheet(g, 1.0);
+            if (c.top == Top::Parted)
+                gr.Flyaways(g, int(10 * c.density), side);
+        }
+    }
+    if (c.top == Top::Buzz) {
+        QPolygonF scalp;
+        for (int i = 0; i <= 32; ++i) {
+            const double a = kPi * i / 32;
+            scalp << QPointF(-(kSkull + 1.5) * std::cos(a), kDomeY - (kDomeY + 1.5) * std::sin(a));
+        }
+        scalp << QPointF(kSkull, c.tipIn) << QPointF(-kSkull, c.tipIn);
+        // The scalp shows through a buzz cut.
+        gr.fill(scalp, 0.9, 0.6f);
+        for (int i = 0; i < 5200; ++i) {
+            const QPointF p(rng.range(-kSkull - 1, kSkull + 1), rng.range(-1.5, c.tipIn));
+            if (p.y() < CrownY(p.x(), 1.5) || (p.y() > kDomeY && std::abs(p.x()) > kSkull - 1))
+                continue;
+            QPointF dir = p - QPointF(0, 10);
+            const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
+            dir = dir / dl * rng.range(1.0, 2.2);
+            gr.strand({{p, SurfaceZ(p), 0.35f, 0.9f}, {p + dir, SurfaceZ(p + dir), 0.15f, 1.0f}},
+                      gr.StrandColour(rng.range(0.8, 1.15)), 0.6f, 0.4f);
+        }
+    }
+
+    // The face opening, then what lies over the forehead.
+    gr.paints.emplace_back(Clear{FaceOpening(c)});
+
+    if (c.top != Top::Parted && c.top != Top::PulledUp && c.top != Top::Buzz && c.texture != Texture::Coily) {
+        const Guides top = TopGuides(c);
+        gr.fill(top.area(0.97), 0.42);
+        const int clumps = c.top == Top::Forward ? 14 : 10;
+        gr.Grow(top, int(260 * c.density), clumps, 1);
+        gr.Grow(top, int(200 * c.density), clumps, 2);
+    }
+    if (c.fringe != Fringe::None) {
+        const Guides f = FringeGuides(c);
+        const double dens = c.fringe == Fringe::Wispy ? 0.35 : 1.0;
+        if (c.texture == Texture::Locs) {
+            Ropes(gr, f, 0);
+        } else if (c.fringe == Fringe::Curtain) {
+            for (int half = 0; half < 2; ++half) {
+                Guides h;
+                h.lines.assign(f.lines.begin() + half * 3, f.lines.begin() + half * 3 + 3);
+                h.finish();
+                gr.Grow(h, int(120 * dens), 8, 1);
+                gr.Grow(h, int(90 * dens), 8, 2);
+            }
+        } else {
+            if (c.fringe != Fringe::Wispy)
+                gr.fill(f.area(0.8), 0.45);
+            gr.Grow(f, int(200 * dens), 12, 1);
+            gr.Grow(f, int(140 * dens), 12, 2);
+        }
+    }
+    if (c.texture == Texture::Coily) {
+        // Softer hairline: small springs over the cut edge.
+        const double xt = TempleX(c);
+        for (int i = 0; i < 90; ++i) {
+            const double x = rng.range(-xt, xt);
+            const QPointF p(x, EdgeY(c, x) - rng.range(0, 3));
+            std::vector<StrandPoint> pts;
+            const double ph = rng.range(0, 2 * kPi);
+            for (int j = 0; j <= 12; ++j) {
+                const double t = ph + j * 0.9;
+                StrandPoint sp;
+                sp.p = p + QPointF(std::sin(t) * 0.9, -j * 0.3);
+                sp.z = SurfaceZ(sp.p) + float(std::cos(t));
+                sp.width = 0.4f;
+                sp.shade = 0.8f;
+                pts.push_back(sp);
+            }
+            gr.strand(std::move(pts), gr.StrandColour(0.8), 0.8f, 0.4f);
+        }
+    }
+    if (c.gather == Gather::Bun)
+        Bun(gr, knotTop + QPointF(0, c.top == Top::PulledUp && c.sides < 1 ? -8 : -14),
+            c.sides < 1 ? 14 : 20);
+    if (c.texture != Texture::Coily && c.top != Top::Buzz)
+        gr.BabyHairs(c.top == Top::Parted ? 26 : 14);
+
+    if (st.mirrored) {
+        auto flip = [](QPointF& p) {
+            p.setX(-p.x());
+        };
+        for (Paint& paint : gr.paints) {
+            if (auto* s = std::get_if<Strand>(&paint))
+                for (StrandPoint& sp : s->points)
+                    flip(sp.p);
+            else if (auto* f = std::get_if<Fill>(&paint))
+                for (QPointF& p : f->area)
+                    flip(p);
+            else if (auto* cl = std::get_if<Clear>(&paint))
+                for (QPointF& p : cl->area)
+                    flip(p);
+        }
+    }
+    return std::move(gr.paints);
 }
 
 } // namespace
@@ -481,224 +1082,55 @@ int StyleCount(int folder, int type) {
     return counts[folder][type];
 }
 
+const char* CutName(int folder, int type, int number) {
+    Rng rng(1);
+    return ChooseStyle(folder, type, number, rng).cut.name;
+}
+
 QImage DrawHairstyle(int folder, int type, int number) {
     Rng rng(0x5EEDull * 1000003ull + quint64(folder) * 7919ull + quint64(type) * 104729ull +
             quint64(number) * 1299709ull);
     rng.next();
-    const Style st = ChooseStyle(folder, type, rng);
-    const Line edge = ForeheadEdge(st);
-    const Band bands[2] = {MakeBand(st, edge, -1), MakeBand(st, edge, 1)};
+    const Style st = ChooseStyle(folder, type, number, rng);
+    const std::vector<Paint> paints = GrowStyle(st, rng);
 
-    // The strands, in painting order: dark under-layer, mid tones, light strands.
-    std::vector<Stroke> strokes;
-    const double lockCount = st.kind == Kind::Long ? 12 : st.kind == Kind::Medium ? 10 : 8;
-    for (int si = 0; si < 2; ++si) {
-        const double side = si == 0 ? -1 : 1;
-        const Band& b = bands[si];
-        std::vector<double> lockPhase(size_t(lockCount) + 1);
-        std::vector<double> lockTip(size_t(lockCount) + 1);
-        for (size_t k = 0; k < lockPhase.size(); ++k) {
-            lockPhase[k] = rng.range(-0.6, 0.6);
-            lockTip[k] = st.kind == Kind::Long     ? rng.range(4, 16)
-                         : st.kind == Kind::Medium ? rng.range(3, 12)
-                                                   : rng.range(1, 7);
-        }
-        // Dark broad strands give depth, mid tones the body of the hair, fine
-        // light ones the texture, and the last pass the sheen on the crown.
-        struct Pass {
-            int count;
-            double kLo, kHi, wLo, wHi, alphaLo, alphaHi, endMax;
-            bool shine;
-        };
-        const Pass passes[] = {
-            {int(34 * st.density), 0.5, 0.75, 1.8, 2.6, 0.8, 0.9, 0.97, false},
-            {int(100 * st.density), 0.75, 1.1, 0, 0, 0.6, 1.0, 2, false},
-            {int(60 * st.density), 1.1, 1.5, 0, 0, 0.35, 0.75, 2, false},
-            {int(70 * st.density), 1.3, 1.9, 0, 0, 0.5, 0.9, 2, true},
-        };
-        for (const Pass& pass : passes) {
-            for (int i = 0; i < pass.count; ++i) {
-                StrandShape sh;
-                sh.u = (i + rng.uniform()) / pass.count * 1.04 - 0.01;
-                const int lock = std::clamp(int(sh.u * lockCount + 0.5), 0, int(lockCount));
-                sh.lockU = std::clamp(lock / lockCount, 0.03, 0.97);
-                sh.gather = rng.range(0.3, 0.75);
-                sh.phase = lockPhase[size_t(lock)] + sh.u * 0.8;
-                sh.wobble = rng.range(-0.8, 0.8);
-                sh.wobblePh = rng.range(0, 2 * kPi);
-                sh.start = rng.range(0.0, 0.06);
-                // Strands in the middle of a lock reach furthest: pointed tips.
-                const double offCentre = std::abs(sh.u * lockCount - lock);
-                const double tipPx = lockTip[size_t(lock)] * (1 - 1.6 * offCentre) + rng.range(-3, 2);
-                sh.end = std::min(pass.endMax, 1.0 + tipPx / b.length);
-                double k = rng.range(pass.kLo, pass.kHi);
-                // Deeper tone towards the face and the outside: the band is rounded.
-                k *= 0.88 + 0.12 * std::sin(kPi * Clamp01(sh.u));
-                QColor c = Tone(st, k);
-                c.setAlphaF(float(rng.range(pass.alphaLo, pass.alphaHi)));
-                Line pts = StrandPoints(st, b, sh, side);
-                if (pass.shine)
-                    pts = ShinePart(pts);
-                if (pts.size() >= 2)
-                    strokes.push_back({std::move(pts), c, rng.range(pass.wLo, pass.wHi)});
-            }
-        }
+    // The picture's extent: what remains of the hair after the face is cut
+    // out, plus a small margin.
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    auto grow = [&](QPointF p) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    };
+    for (const Paint& paint : paints) {
+        if (const auto* s = std::get_if<Strand>(&paint))
+            for (const StrandPoint& sp : s->points)
+                grow(sp.p);
+        else if (const auto* f = std::get_if<Fill>(&paint))
+            for (const QPointF& p : f->area)
+                grow(p);
     }
-
-    // A full fringe: strands from the crown down over the forehead.
-    if (st.fringe == Fringe::Full) {
-        const QPointF crown(st.parting * 0.5, CrownY(st.parting, st.volume[0]) + 6);
-        const double x0 = edge.front().x() * 1.02;
-        const double x1 = edge.back().x() * 1.02;
-        const int n = int(150 * st.density);
-        const int locks = 9;
-        std::vector<double> lockTip(locks + 1);
-        for (double& t : lockTip)
-            t = rng.range(-1, 5);
-        for (int i = 0; i < n; ++i) {
-            const double u = (i + rng.uniform()) / n;
-            const int lock = int(u * locks + 0.5);
-            const double x = x0 + (x1 - x0) * u;
-            const double lockX = x0 + (x1 - x0) * lock / double(locks);
-            const double tipX = x + (lockX - x) * rng.range(0.2, 0.6);
-            const QPointF tip(tipX, EdgeYAt(edge, tipX) + lockTip[size_t(lock)] + rng.range(-2, 2));
-            // Fringe hair comes from across the crown, not from one point, and
-            // bows outwards so it follows the round of the head.
-            const double startX = crown.x() + tip.x() * 0.45 + rng.range(-6, 6);
-            const QPointF start(startX, CrownY(startX, st.volume[0]) + rng.range(3, 7));
-            const QPointF bow = Lerp(start, tip, 0.45) + QPointF(tip.x() * 0.12, -4);
-            Line pts;
-            for (int j = 0; j <= 20; ++j) {
-                const double t = j / 20.0;
-                const QPointF p = (1 - t) * (1 - t) * start + 2 * (1 - t) * t * bow + t * t * tip;
-                const double wave = st.curlAmp * 0.6 * SmoothStep(0.3, 0.8, t) *
-                                    std::sin(2 * kPi * st.curlFreq * 0.5 * t + lockTip[size_t(lock)]);
-                pts.push_back(p + QPointF(wave, 0));
-            }
-            const int pass = i % 4;
-            const double k = pass == 0   ? rng.range(0.55, 0.8)
-                             : pass == 3 ? rng.range(1.1, 1.5)
-                                         : rng.range(0.8, 1.12);
-            QColor c = Tone(st, k);
-            c.setAlphaF(pass == 3 ? 0.6f : 0.9f);
-            strokes.push_back({pts, c, pass == 0 ? rng.range(1.4, 2.2) : 0.0});
-        }
-    }
-
-    // The solid body under the strands, slightly inside the band's ends so the
-    // tips stay loose.
-    QPainterPath body;
-    body.setFillRule(Qt::WindingFill);
-    for (int si = 0; si < 2; ++si) {
-        const Band& b = bands[si];
-        const double side = si == 0 ? -1 : 1;
-        StrandShape edgeShape{0, 0, 0, 0, 0, 0, 0, 0.96};
-        Line in = StrandPoints(st, b, edgeShape, side);
-        edgeShape.u = edgeShape.lockU = 1;
-        Line out = StrandPoints(st, b, edgeShape, side);
-        QPainterPath p;
-        p.moveTo(in.front());
-        for (const QPointF& q : in)
-            p.lineTo(q);
-        for (auto it = out.rbegin(); it != out.rend(); ++it)
-            p.lineTo(*it);
-        p.closeSubpath();
-        body.addPath(p);
-    }
-
-    // The face opening: everything inside is erased, so the face shows through.
-    const double tipRoom = st.fringe == Fringe::Full ? 5 : 0.5;
-    QPainterPath face;
-    face.moveTo(edge.front() + QPointF(0, tipRoom));
-    for (const QPointF& p : edge)
-        face.lineTo(p + QPointF(0, tipRoom));
-    const double bottom = 400;
-    for (double y = edge.back().y() + tipRoom; y < bottom; y += 4)
-        face.lineTo(FaceHalfWidth(y), y);
-    face.lineTo(FaceHalfWidth(bottom), bottom);
-    face.lineTo(-FaceHalfWidth(bottom), bottom);
-    for (double y = bottom; y > edge.front().y() + tipRoom; y -= 4)
-        face.lineTo(-FaceHalfWidth(y), y);
-    face.closeSubpath();
-
-    // Size of the picture: the hair's extent plus a small white margin.
-    QRectF bounds = body.boundingRect();
-    double left = bounds.left(), right = bounds.right(), top = bounds.top(), bottomY = bounds.bottom();
-    for (const Stroke& s : strokes)
-        for (const QPointF& p : s.points) {
-            left = std::min(left, p.x() - 1);
-            right = std::max(right, p.x() + 1);
-            top = std::min(top, p.y() - 1);
-            bottomY = std::max(bottomY, p.y() + 1);
-        }
-    bounds = QRectF(QPointF(left, top), QPointF(right, bottomY));
-    // The scale keeps every side within 90 .. 260 pixels.
+    // Down past the chin at least, as every hairstyle picture is framed.
+    bottom = std::clamp(bottom, 120.0, 330.0);
     const double margin = 4;
-    const double longSide = std::max(bounds.width(), bounds.height());
-    const double shortSide = std::min(bounds.width(), bounds.height());
-    const double scale = std::max(std::min(st.scale, 250 / longSide), 84 / shortSide);
-    const int w = int(std::ceil(bounds.width() * scale + 2 * margin));
-    const int h = int(std::ceil(bounds.height() * scale + 2 * margin));
-    QTransform toImage;
-    toImage.translate(margin - bounds.left() * scale, margin - bounds.top() * scale);
-    toImage.scale(scale, scale);
+    const double w = right - left + 2;
+    const double h = bottom - top + 2;
+    const double scale = std::max(std::min({1.0, 250 / w, 250 / h}), 84 / std::min(w, h));
+    const int width = int(std::ceil(w * scale + 2 * margin));
+    const int height = int(std::ceil(h * scale + 2 * margin));
+    const QPointF offset(margin - (left - 1) * scale, margin - (top - 1) * scale);
 
-    QImage layer(w, h, QImage::Format_ARGB32_Premultiplied);
-    layer.fill(Qt::transparent);
-    {
-        QPainter p(&layer);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(toImage);
-        QRadialGradient bodyShade(QPointF(0, 25), 150);
-        bodyShade.setColorAt(0, Tone(st, 0.82));
-        bodyShade.setColorAt(1, Tone(st, 0.55));
-        p.fillPath(body, bodyShade);
-
-        for (const Stroke& s : strokes) {
-            p.setPen(QPen(s.colour, 0));
-            if (s.width <= 0) {
-                p.drawPolyline(s.points.data(), int(s.points.size()));
-                continue;
-            }
-            // A broad strand as two fine lines side by side: it looks the same
-            // at this size and costs a fraction of a stroked outline.
-            for (double offset : {-0.5 * s.width, 0.5 * s.width}) {
-                Line shifted = s.points;
-                for (size_t i = 0; i < shifted.size(); ++i) {
-                    QPointF d = s.points[std::min(i + 1, shifted.size() - 1)] - s.points[i > 0 ? i - 1 : 0];
-                    const double len = std::hypot(d.x(), d.y());
-                    if (len > 1e-6)
-                        shifted[i] += QPointF(-d.y(), d.x()) * (offset * 0.5 / len);
-                }
-                p.drawPolyline(shifted.data(), int(shifted.size()));
-            }
-        }
-        p.setCompositionMode(QPainter::CompositionMode_Clear);
-        p.fillPath(face, Qt::black);
+    StrandCanvas canvas(width, height, scale, offset, kSupersample);
+    for (const Paint& paint : paints) {
+        if (const auto* s = std::get_if<Strand>(&paint))
+            canvas.drawStrand(s->points, s->look);
+        else if (const auto* f = std::get_if<Fill>(&paint))
+            canvas.fill(f->area, f->colour, f->opacity);
+        else if (const auto* cl = std::get_if<Clear>(&paint))
+            canvas.clear(cl->area);
     }
-
-    // Onto white. Edge pixels keep the hair's colour (only a light blend) so the
-    // hairstyle shows no pale fringe over a face; what is mostly empty becomes
-    // white, the transparent colour.
-    QImage out(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y) {
-        const QRgb* src = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
-        QRgb* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int a = qAlpha(src[x]);
-            if (a < 110) {
-                dst[x] = qRgb(255, 255, 255);
-                continue;
-            }
-            const double keep = 1.0 - 0.25 * (255 - a) / 145.0;
-            auto ch = [&](int c) {
-                const double v = double(c) * 255.0 / a;
-                return std::min(250, int(v * keep + 255 * (1 - keep) + 0.5));
-            };
-            dst[x] = qRgb(ch(qRed(src[x])), ch(qGreen(src[x])), ch(qBlue(src[x])));
-        }
-    }
-    return out;
+    return canvas.finish();
 }
 
 } // namespace StyleGen

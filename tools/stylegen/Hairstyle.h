@@ -18,8 +18,12 @@ inline constexpr std::array<const char*, 7> kTypes{"Short and Light", "Short and
 int StyleCount(int folder, int type);
 
 // Draws hairstyle `number` (1 .. StyleCount) of a folder and type: hair on a
-// white background, the face area white, every dimension 90 .. 260 pixels.
-// The same arguments always give the same pixels.
+// white background, the face area white, every dimension 90 .. 260 pixels, at
+// most 256 colours with pure white only in the background. The same arguments
+// always give the same pixels.
 QImage DrawHairstyle(int folder, int type, int number);
+
+// The name of the cut hairstyle `number` of a folder and type is drawn as.
+const char* CutName(int folder, int type, int number);
 
 } // namespace StyleGen
