@@ -15,7 +15,7 @@ QString DeletionQuestion(MainContext& main, const QString& questionLabel, const 
         question += QStringLiteral("\n") + QFileInfo(path).fileName();
     if (paths.size() > kNamedDeletions)
         question += QStringLiteral("\n") +
-                    main.MessageText(QStringLiteral("Label122")).arg(paths.size() - kNamedDeletions);
+                    main.MessageText(QStringLiteral("Label202")).arg(paths.size() - kNamedDeletions);
     return question;
 }
 

@@ -85,15 +85,15 @@ constexpr Message kMessages[] = {
     {"Label80", "The new hairstyle cannot be saved in the folder %1: %2"},
     {"Label81", "The face finder's data file %1 is missing, so the photo must be fitted by hand."},
     {"Label83", "%1 x %2 pixels"},
-    {"Label120", "Pasted photo %1"},
-    {"Label121", "Scan %1"},
-    {"Label122", "and %1 more"},
-    {"Label123", "Add to the gallery: %1"},
-    {"Label124", "Added to the gallery as %1."},
-    {"Label125", "Close the Styles Creator Wizard? The hairstyle you are making will be lost."},
-    {"Label126", "First brush over some of the hair with the Hair Brush (and over some background with the "
+    {"Label200", "Pasted photo %1"},
+    {"Label201", "Scan %1"},
+    {"Label202", "and %1 more"},
+    {"Label203", "Add to the gallery: %1"},
+    {"Label204", "Added to the gallery as %1."},
+    {"Label205", "Close the Styles Creator Wizard? The hairstyle you are making will be lost."},
+    {"Label206", "First brush over some of the hair with the Hair Brush (and over some background with the "
                  "Background Brush), then click Find Hair."},
-    {"Label127", "The new hairstyle was saved as %1 in your own styles (User, %2). It is selected on the "
+    {"Label207", "The new hairstyle was saved as %1 in your own styles (User, %2). It is selected on the "
                  "Styles tab."},
 };
 } // namespace

@@ -231,7 +231,7 @@ void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCa
     b->setText(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
     b->setAccessibleName(buttonCaption);
     b->setToolTip(
-        m_main.MessageText(QStringLiteral("Label123")).arg(shows.isEmpty() ? buttonCaption : shows));
+        m_main.MessageText(QStringLiteral("Label203")).arg(shows.isEmpty() ? buttonCaption : shows));
     b->show();
 }
 
@@ -411,7 +411,7 @@ void SheetWindow::StoreCellInGallery(int tag) {
     if (stored.isEmpty())
         return;
     // Said where the user looks, and kept on the button.
-    const QString said = m_main.MessageText(QStringLiteral("Label124")).arg(QFileInfo(stored).fileName());
+    const QString said = m_main.MessageText(QStringLiteral("Label204")).arg(QFileInfo(stored).fileName());
     statusBar()->showMessage(said);
     QPushButton* b = button(tag);
     b->setToolTip(b->toolTip() + QLatin1Char('\n') + said);

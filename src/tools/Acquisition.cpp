@@ -235,5 +235,5 @@ void Acquisition::CapturaTWAIN1Click() {
         return;
     s.PastedPhotoCount += 1;
     m_main.CreateDocument(
-        DocumentSource::FromClipboard({}, m_main.MessageText(QStringLiteral("Label121")).arg(++m_scans)));
+        DocumentSource::FromClipboard({}, m_main.MessageText(QStringLiteral("Label201")).arg(++m_scans)));
 }

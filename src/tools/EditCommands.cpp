@@ -72,5 +72,5 @@ void EditCommands::Colar1Click() {
     if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
         m_viewSizes.BT_DIMINUIClick();
     m_main.CreateDocument(DocumentSource::FromClipboard(
-        std::move(pasted), m_main.MessageText(QStringLiteral("Label120")).arg(++m_pastedPhotos)));
+        std::move(pasted), m_main.MessageText(QStringLiteral("Label200")).arg(++m_pastedPhotos)));
 }

@@ -113,7 +113,7 @@ void TF_WIZARD::closeEvent(QCloseEvent* event) {
 
 void TF_WIZARD::reject() {
     if (m_step > 0 && m_savedPath.isEmpty() &&
-        !Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label125")), Dialogs::DefaultAnswer::No))
+        !Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label205")), Dialogs::DefaultAnswer::No))
         return;
     stopWork();
     QDialog::reject();
@@ -551,7 +551,7 @@ void TF_WIZARD::findHair() {
         return;
     if (!hasHairMarks(marks)) {
         // The search starts from the hair brush's strokes: say what to brush, and take up that brush.
-        Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label126")));
+        Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label206")));
         RadioHairBrush->setChecked(true);
         m_canvas->setFocus(Qt::OtherFocusReason);
         return;
@@ -605,7 +605,7 @@ void TF_WIZARD::save() {
         emit listedStylesChanged();
     // The Styles tab shows it, selected, while the user reads where it went.
     emit hairstyleSaved(saved.path, type);
-    Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label127"))
+    Dialogs::ShowInformation(this, m_main.MessageText(QStringLiteral("Label207"))
                                        .arg(QDir::toNativeSeparators(saved.path), ComboType->currentText()));
     accept();
 }
