@@ -120,7 +120,7 @@ Document* CommandPaths::openPhoto() {
     if (!photo.save(path))
         return nullptr;
     dialogs->nextOpenFile = path;
-    click(CommandId::AbrirFoto1);
+    clickCommand(CommandId::AbrirFoto1);
     dialogs->nextOpenFile.clear();
     return window->activeDocument();
 }
@@ -240,12 +240,12 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     WorkingState& s = window->state();
     HairstyleOverlay* hair = doc->Image2;
     if (before & HairstyleShown) {
-        click(CommandId::Inserir1);
+        clickCommand(CommandId::Inserir1);
         hair->setGeometry(30, 20, 90, 70);
         QVERIFY(!hair->isHidden());
     }
     if (before & PencilOn) {
-        click(CommandId::BT_DRAW);
+        clickCommand(CommandId::BT_DRAW);
         QVERIFY(s.PencilTool && s.ColorLock);
         QVERIFY(!window->command(CommandId::BT_SCROLL)->isChecked());
     }

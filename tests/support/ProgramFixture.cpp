@@ -22,7 +22,7 @@ void ProgramFixture::tearDown() {
     ws.reset();
 }
 
-void ProgramFixture::click(CommandId id) {
+void ProgramFixture::clickCommand(CommandId id) {
     if (QAction* action = window->command(id); action && action->isEnabled())
         action->trigger();
 }

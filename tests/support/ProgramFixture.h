@@ -18,7 +18,7 @@ protected:
     [[nodiscard]] bool startWindow(QSize size = QSize(1000, 800));
     void tearDown();
     // Triggers a command's menu item or tool button as the user would, when it is enabled.
-    void click(CommandId id);
+    void clickCommand(CommandId id);
 
     std::unique_ptr<TestWorkspace> ws;
     std::unique_ptr<DialogRecorder> dialogs;

@@ -237,7 +237,7 @@ bool AcquisitionTest::acquireWith(const std::function<void(ScanDialog*)>& act) {
                            if (QTest::currentTestFailed() && w->isVisible())
                                static_cast<ScanDialog*>(w)->done(QDialog::Rejected);
                        });
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     m_autoScan = true;
     return driver.acted();
 }
@@ -324,7 +324,7 @@ QString AcquisitionTest::progressLabelDuringAcquire() {
     appendConfig(kSlowish);
     ModalDriver driver([this] { return visibleProgress(); },
                        [&text](QWidget* w) { text = w->findChild<QLabel*>()->text(); });
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     return text;
 }
 
@@ -332,7 +332,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     const QImage direct = scan({}, QStringLiteral("Color"));
     QCOMPARE(direct.size(), kScanSize);
 
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
     Document* first = window->activeDocument();
@@ -356,7 +356,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QImage pasted(30, 20, QImage::Format_RGB32);
     pasted.fill(Qt::magenta);
     QGuiApplication::clipboard()->setImage(pasted);
-    click(CommandId::Colar1);
+    clickCommand(CommandId::Colar1);
     QCOMPARE(window->documents().size(), 3);
     QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/3.JPG")));
     // Files share one count; the names count pastes and scans each on their own.
@@ -407,7 +407,7 @@ void AcquisitionTest::failureLeavesClipboard() {
     configure(extra, withDevice);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
 
     QCOMPARE(dialogs->errors, QStringList{error});
     QVERIFY(window->documents().isEmpty());
@@ -447,7 +447,7 @@ void AcquisitionTest::cancelRightAfterStart() {
             else
                 w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
         });
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
 
     QVERIFY(driver.acted());
     QCOMPARE(dialogs->errors, QStringList{kFailed});
@@ -459,13 +459,13 @@ void AcquisitionTest::cancelRightAfterStart() {
 }
 
 void AcquisitionTest::acquireEntersMoveResize() {
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     QCOMPARE(window->documents().size(), 1);
     // With a document open and the Pencil on, Twain Acquire begins in the Move/Resize mode.
-    click(CommandId::Lapis1);
+    clickCommand(CommandId::Lapis1);
     QAction* scroll = window->command(CommandId::BT_SCROLL);
     QVERIFY(window->state().PencilTool && !scroll->isChecked());
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     QVERIFY(!window->state().PencilTool);
     QVERIFY(scroll->isChecked());
     QCOMPARE(window->documents().size(), 2);
@@ -506,7 +506,7 @@ void AcquisitionTest::sourceDialog() {
             for (int key : keys)
                 QTest::keyClick(list, Qt::Key(key));
         });
-    click(CommandId::SelecionarCapturaTWAIN1);
+    clickCommand(CommandId::SelecionarCapturaTWAIN1);
     QVERIFY(driver.acted());
     QCOMPARE(data, (QStringList{QStringLiteral("test:0"), QStringLiteral("test:1")}));
     QCOMPARE(names.value(0), QStringLiteral("Noname frontend-tester (virtual device) \u2014 test:0"));
@@ -532,7 +532,7 @@ void AcquisitionTest::chosenSourceSurvivesRestart() {
 
     // A remembered source that has gone away fails like any other acquisition.
     configure({});
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     QCOMPARE(dialogs->errors,
              QStringList{failedWith(QStringLiteral("test:1"),
                                     QStringLiteral("The device cannot be opened: Invalid argument"))});
@@ -772,7 +772,7 @@ void AcquisitionTest::sourceDialogShowsHelperFailure() {
             listed = w->findChild<QListWidget*>(QStringLiteral("SourceList"))->count();
             QTest::keyClick(w, Qt::Key_Escape);
         });
-    click(CommandId::SelecionarCapturaTWAIN1);
+    clickCommand(CommandId::SelecionarCapturaTWAIN1);
     QVERIFY(driver.acted());
     QCOMPARE(status, error);
     QCOMPARE(listed, 0);
@@ -1172,7 +1172,7 @@ void AcquisitionTest::storedChoiceThatCannotBeRead() {
                              Registry::ProgramKey() + QStringLiteral("\\Scanners"),
                              QStringLiteral("test%3A0"), text, true, Registry::Write));
     // The device's own values then, and the scan works.
-    click(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::CapturaTWAIN1);
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->activeDocument()->Image1->photo().size(), kScanSize);
 }
