@@ -47,9 +47,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# Libraries from dpkg-shlibdeps; the Qt plug-ins it cannot see are named here.
+# Libraries from dpkg-shlibdeps; the Qt plug-ins and the toolkit's translations
+# (its dialogs in the user's language) it cannot see are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sane-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

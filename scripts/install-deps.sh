@@ -10,6 +10,7 @@ packages=(
   desktop-file-utils
   libbenchmark-dev
   libopencv-dev opencv-data
+  qt6-translations-l10n
 )
 
 missing=()

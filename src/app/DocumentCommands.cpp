@@ -6,6 +6,7 @@
 #include "components/Dialogs.h"
 #include "components/FileChecks.h"
 #include "components/PictureReader.h"
+#include "components/Wording.h"
 #include "core/DocumentSource.h"
 #include "document/PhotoDocument.h"
 #include "help/HelpWindow.h"
@@ -101,7 +102,7 @@ void TF_HAIR::UpdateCommandState(bool countAll) {
 
 void TF_HAIR::AbrirFoto1Click() {
     Dialogs::FileRequest request;
-    request.title = tr("Open Photo");
+    request.title = Wording::Text("Open Photo");
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
     request.defaultSuffix = QStringLiteral("BMP");
     request.filters = Pictures::DialogFilters();

@@ -28,6 +28,8 @@ public:
     void ImageEnMView2ImageSelect(int row);
     void BT_CABELOSClick();
     void BTMAX2Click();
+    // The roll-out's caption in the language just set.
+    void LanguageChanged();
 
     // Lays the hairstyle of a file over the active photo; bound by the placing code.
     std::function<void(const QString& path)> PlaceHairstyle;
@@ -43,4 +45,5 @@ private:
 
     MainContext& m_main;
     QListWidget* m_typeList;
+    QString m_rolloutSeparator = QStringLiteral(" - ");
 };

@@ -9,6 +9,7 @@
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
 #include "components/ThumbnailList.h"
+#include "components/Wording.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/MainContext.h"
@@ -99,7 +100,7 @@ void PhotosPanel::Salvarcomo1Click() {
     if (!SnapshotActiveDocument(m_main))
         return;
     Dialogs::SaveRequest request;
-    request.file.title = tr("Save As");
+    request.file.title = Wording::Text("Save As");
     request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
     // Only the formats that hold the picture as it is are offered.
     request.file.filters = PictureSaving::SaveDialogFilters(m_main.state().ImageEnView1.size());

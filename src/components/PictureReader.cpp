@@ -1,9 +1,9 @@
 #include "components/PictureReader.h"
 #include "components/FileChecks.h"
+#include "components/Wording.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -305,25 +305,22 @@ ExifThumbnail FindExifThumbnail(const QByteArray& data) {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Pictures", text);
-}
-
 QString failure(const QString& path, const QString& reason) {
-    return tr("The picture \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Wording::Text("The picture \"%1\" cannot be opened: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Reads the whole file after the checks of the name and the kind of file.
 bool readChecked(const QString& path, std::optional<Format> only, QByteArray& data, Format& format,
                  QString& error) {
     if (!IsRegularFile(path)) {
-        error = failure(path, QFileInfo::exists(path) ? tr("it is not an ordinary file.")
-                                                      : tr("it does not exist."));
+        error = failure(path, QFileInfo::exists(path) ? Wording::Text("it is not an ordinary file.")
+                                                      : Wording::Text("it does not exist."));
         return false;
     }
     const auto byExtension = FormatForExtension(path);
     if (!byExtension || (only && *byExtension != *only)) {
-        error = failure(path, tr("its extension names no picture format this program reads."));
+        error = failure(path, Wording::Text("its extension names no picture format this program reads."));
         return false;
     }
     QFile file(path);
@@ -350,16 +347,16 @@ QImage finish(QImage image) {
 }
 
 QString endsEarly(const QString& name, Format format) {
-    return failure(
-        name,
-        tr("the %1 data ends early; the file is damaged or incomplete.").arg(FormatDisplayName(format)));
+    return failure(name, Wording::Text("the %1 data ends early; the file is damaged or incomplete.")
+                             .arg(FormatDisplayName(format)));
 }
 
 QString tooLarge(const QString& name, QSize size, qint64 maxPixels) {
-    return failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(double(maxPixels) / 1'000'000));
+    return failure(
+        name, Wording::Text("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(double(maxPixels) / 1'000'000));
 }
 
 // libheif's objects, released with their own functions.
@@ -464,11 +461,10 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
                       bool thumbnailMayStandIn) {
     LoadResult result;
     auto damaged = [&](const heif_error& error) {
-        result.error =
-            error.subcode == heif_suberror_End_of_data
-                ? endsEarly(name, Format::Heif)
-                : failure(name,
-                          tr("the picture data is damaged (%1).").arg(QString::fromUtf8(error.message)));
+        result.error = error.subcode == heif_suberror_End_of_data
+                           ? endsEarly(name, Format::Heif)
+                           : failure(name, Wording::Text("the picture data is damaged (%1).")
+                                               .arg(QString::fromUtf8(error.message)));
         return result;
     };
     // Once, before any thread decodes: libheif registers its decoders here.
@@ -524,11 +520,12 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
                          qint64 maxPixels) {
     LoadResult result;
     if (bytes.isEmpty()) {
-        result.error = failure(name, tr("the file is empty."));
+        result.error = failure(name, Wording::Text("the file is empty."));
         return result;
     }
     if (SniffFormat(bytes.left(16)) != format) {
-        result.error = failure(name, tr("its content is not a %1 picture.").arg(FormatDisplayName(format)));
+        result.error =
+            failure(name, Wording::Text("its content is not a %1 picture.").arg(FormatDisplayName(format)));
         return result;
     }
     if (format == Format::Heif)
@@ -542,8 +539,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
             result.error = endsEarly(name, format);
             return result;
         case GifCheck::FrameOffScreen:
-            result.error =
-                failure(name, tr("its picture does not lie within the GIF screen; the file is damaged."));
+            result.error = failure(
+                name, Wording::Text("its picture does not lie within the GIF screen; the file is damaged."));
             return result;
         }
     }
@@ -555,7 +552,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
             result.error = endsEarly(name, format);
             return result;
         case BmpCheck::ZeroMasks:
-            result.error = failure(name, tr("its colour masks are all zero; the file is damaged."));
+            result.error =
+                failure(name, Wording::Text("its colour masks are all zero; the file is damaged."));
             return result;
         }
     }
@@ -593,7 +591,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         return result;
     }
     if (!read || image.isNull()) {
-        result.error = failure(name, tr("the picture data is damaged (%1).").arg(reader.errorString()));
+        result.error =
+            failure(name, Wording::Text("the picture data is damaged (%1).").arg(reader.errorString()));
         return result;
     }
     if (format == Format::Jpeg && !JpegDataIsComplete(data)) {
@@ -696,23 +695,28 @@ LoadResult LoadThumbnail(const QString& path, QSize box) {
 }
 
 QStringList DialogFilters() {
-    return {
-        QStringLiteral(
-            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur "
-            "*.avi *.heic *.heif)"),
-        QStringLiteral("JPEG files (*.jpg;*.jpeg) (*.jpg *.jpeg)"),
-        QStringLiteral("GIF files (*.gif) (*.gif)"),
-        QStringLiteral("TIFF files (*.tif;*.tiff) (*.tif *.tiff)"),
-        QStringLiteral("PCX files (*.pcx) (*.pcx)"),
-        QStringLiteral("PNG files (*.png) (*.png)"),
-        QStringLiteral("BMP files (*.bmp) (*.bmp)"),
-        QStringLiteral("WMF files (*.wmf) (*.wmf)"),
-        QStringLiteral("EMF files (*.emf) (*.emf)"),
-        QStringLiteral("ICO files (*.ico) (*.ico)"),
-        QStringLiteral("CUR files (*.cur) (*.cur)"),
-        QStringLiteral("AVI files (*.avi) (*.avi)"),
-        QStringLiteral("HEIC files (*.heic;*.heif) (*.heic *.heif)"),
+    // The kind, as the dialog shows it and as its pattern.
+    static const char* const kinds[][3] = {
+        {"JPEG", "*.jpg;*.jpeg", "*.jpg *.jpeg"},
+        {"GIF", "*.gif", "*.gif"},
+        {"TIFF", "*.tif;*.tiff", "*.tif *.tiff"},
+        {"PCX", "*.pcx", "*.pcx"},
+        {"PNG", "*.png", "*.png"},
+        {"BMP", "*.bmp", "*.bmp"},
+        {"WMF", "*.wmf", "*.wmf"},
+        {"EMF", "*.emf", "*.emf"},
+        {"ICO", "*.ico", "*.ico"},
+        {"CUR", "*.cur", "*.cur"},
+        {"AVI", "*.avi", "*.avi"},
+        {"HEIC", "*.heic;*.heif", "*.heic *.heif"},
     };
+    QStringList filters{Wording::Text("All graphics") +
+                        QStringLiteral(" (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp "
+                                       "*.wmf *.emf *.ico *.cur *.avi *.heic *.heif)")};
+    for (const auto& kind : kinds)
+        filters.append(Wording::Text("%1 files").arg(QLatin1String(kind[0])) +
+                       QStringLiteral(" (%1) (%2)").arg(QLatin1String(kind[1]), QLatin1String(kind[2])));
+    return filters;
 }
 
 bool IsListablePicture(const QString& path) {

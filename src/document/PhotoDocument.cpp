@@ -7,6 +7,7 @@
 #include "components/PictureReader.h"
 #include "components/PictureSaving.h"
 #include "components/SurfaceFill.h"
+#include "components/Wording.h"
 #include "core/ClipboardPhoto.h"
 #include "core/DocumentSource.h"
 #include "core/HairstyleLibrary.h"
@@ -312,7 +313,7 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
     QString error;
     bool stored = false;
     if (!QDir().mkpath(tempDir))
-        error = PictureSaving::SaveFailure(path, tr("the folder cannot be created."));
+        error = PictureSaving::SaveFailure(path, Wording::Text("the folder cannot be created."));
     else
         stored = PictureSaving::SavePicture(Image1->photo(), path, PictureSaving::DefaultJpegQuality, &error);
     if (!stored) {
