@@ -350,7 +350,7 @@ void LanguageEverywhere::noWordOfTheOtherLanguage() {
     QStringList system;
     const QStringList shown = Scenarios().at(scenario).second(*this, system);
     QVERIFY2(!shown.isEmpty(), "nothing was shown");
-        qInfo("%s", qPrintable(shown.join(" | ")));
+    qInfo("%s", qPrintable(shown.join(" | ")));
     const QStringList own = wordsOf(shown, portuguese ? kPortugueseWords : kEnglishWords, system);
     QVERIFY2(!own.isEmpty(), qPrintable(QStringLiteral("not in the language chosen: ") + shown.join(" | ")));
     const QStringList foreign = wordsOf(shown, portuguese ? kEnglishWords : kPortugueseWords, system);
