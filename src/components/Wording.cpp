@@ -64,6 +64,7 @@ constexpr Entry kEntries[] = {
     {"Label184", "Save As"},
     {"Label185", "Web Update"},
     {"Label186", "the folder cannot be created."},
+    {"Label187", "no free number was found."},
     {"Label146", "All graphics"},
     {"Label147", "%1 files"},
     // Starting.
