@@ -48,10 +48,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora developers <velmora@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 # Libraries from dpkg-shlibdeps (OpenCV's as the modules the program links,
-# libopencv-core406 and so on, never a development package); the Qt plug-ins it
-# cannot see and the face cascades of opencv-data are named here.
+# libopencv-core406 and so on, never a development package); the Qt plug-ins,
+# the toolkit's translations (its dialogs in the user's language) and the face
+# cascades of opencv-data, which it cannot see, are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-image-formats-plugins, opencv-data, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sane-utils")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -12,6 +12,7 @@ packages=(
   # Only the OpenCV modules the program uses (photo: inpainting): libopencv-dev
   # would bring every module and VTK. cmake/FindOpenCV.cmake finds them without it.
   libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev libopencv-photo-dev opencv-data
+  qt6-translations-l10n
 )
 
 missing=()

@@ -6,6 +6,7 @@
 #include "components/pictures/PictureReader.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/DocumentSource.h"
 #include "document/MoveResizeMode.h"
@@ -113,7 +114,7 @@ void TF_HAIR::UpdateCommandState(bool countAll) {
 
 void TF_HAIR::AbrirFoto1Click() {
     Dialogs::FileRequest request;
-    request.title = tr("Open Photo");
+    request.title = Wording::Text("Open Photo");
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
     request.defaultSuffix = QStringLiteral("BMP");
     request.filters = Pictures::DialogFilters();

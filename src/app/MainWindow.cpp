@@ -14,6 +14,7 @@
 #include "components/platform/RegistryStore.h"
 #include "components/platform/StoredText.h"
 #include "components/platform/WindowPlacement.h"
+#include "components/platform/Wording.h"
 #include "components/widgets/ColorPickerButton.h"
 #include "components/widgets/CursorTable.h"
 #include "components/widgets/Glyphs.h"
@@ -56,6 +57,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+namespace {
+// The product and version read the same in every language; what follows is translated.
+QString composedTitle(const MainContext& main) {
+    return StoredText::CaptionPrefix() + QLatin1Char(' ') + Registry::ReadValue(QStringLiteral("Version")) +
+           QStringLiteral(" - ") + main.MessageText(QStringLiteral("Label181"));
+}
+} // namespace
 
 TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_programDir(programDir) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
@@ -110,12 +119,19 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     // The language last, so that it finds every window made so far; later ones
     // are translated as they appear.
     m_language = std::make_unique<LanguageChoice>(*this, m_languageBox);
+    connect(m_language.get(), &LanguageChoice::languageChanged, this, [this] {
+        Wording::SetTexts(MessageLabels::WordingTexts(this));
+        setWindowTitle(composedTitle(*this));
+        m_styles->LanguageChanged();
+    });
     bindHandler(CommandId::English1, [this] { m_language->English1Click(); });
     bindHandler(CommandId::Portugus1, [this] { m_language->Portugus1Click(); });
     m_language->Start();
 }
 
 TF_HAIR::~TF_HAIR() {
+    // The sentences below the windows go back to English with the window that translated them.
+    Wording::SetTexts({});
     // Hidden while still whole: hiding moves the focus and may activate another
     // document, and the panels that hear of it call back into this window.
     hide();
@@ -309,8 +325,7 @@ void TF_HAIR::buildSidePanel() {
 
 void TF_HAIR::FormCreate() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    setWindowTitle(StoredText::CaptionPrefix() + QLatin1Char(' ') +
-                   Registry::ReadValue(QStringLiteral("Version")) + StoredText::CaptionSuffix());
+    setWindowTitle(composedTitle(*this));
     CursorTable::RegisterCustomCursors();
     m_state = WorkingState{};
     restoreSettings();

@@ -7,6 +7,7 @@
 #include "collections/PhotosPanel.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/RegistryStore.h"
+#include "components/platform/Wording.h"
 #include "components/widgets/ThumbnailList.h"
 
 #include <QApplication>
@@ -36,9 +37,7 @@ void TF_HAIR::toggleSidePanelMaximized(SidePage pressedTab) {
         bool ok = true;
         const int edge = stored.isEmpty() ? 0 : stored.toInt(&ok);
         if (!ok) {
-            Dialogs::ShowError(
-                this,
-                QApplication::translate("SidePanelLayout", "'%1' is not a valid integer value.").arg(stored));
+            Dialogs::ShowError(this, Wording::Text("'%1' is not a valid integer value.").arg(stored));
             return;
         }
         // The panel over the whole client area: the documents' area steps aside,

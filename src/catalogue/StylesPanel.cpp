@@ -3,6 +3,7 @@
 #include "components/widgets/Glyphs.h"
 #include "components/widgets/RolloutPanel.h"
 #include "components/widgets/ThumbnailList.h"
+#include "core/HairstyleDisplayNames.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
@@ -114,9 +115,14 @@ void StylesPanel::RestoreSelection(const QString& stylesButton, const QString& t
     setRolloutCaption(QStringLiteral(" - "));
 }
 
+void StylesPanel::LanguageChanged() {
+    setRolloutCaption(m_rolloutSeparator);
+}
+
 void StylesPanel::setRolloutCaption(const QString& separator) {
-    JvRollout1->setCaption(m_main.state().StyleFolder + separator +
-                           HairstyleLibrary::TypeCaption(m_main.currentTypeIndex()));
+    m_rolloutSeparator = separator;
+    JvRollout1->setCaption(HairstyleLibrary::FolderDisplayName(m_main.state().StyleFolder) + separator +
+                           HairstyleLibrary::TypeDisplayName(m_main.currentTypeIndex()));
 }
 
 void StylesPanel::FolderButtonClick(int folderIndex) {

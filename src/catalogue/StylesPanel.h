@@ -31,6 +31,8 @@ public:
     // Brings the Styles tab to the front on the folder and type of the hairstyle
     // file at path, with its thumbnail selected (not placed on a photo).
     void ShowHairstyle(const QString& folder, int typeIndex, const QString& path);
+    // The roll-out's caption in the language just set.
+    void LanguageChanged();
 
     // Lays the hairstyle of a file over the active photo; bound by the placing code.
     std::function<void(const QString& path)> PlaceHairstyle;
@@ -50,4 +52,5 @@ private:
 
     MainContext& m_main;
     QListWidget* m_typeList;
+    QString m_rolloutSeparator = QStringLiteral(" - ");
 };

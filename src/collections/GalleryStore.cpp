@@ -1,6 +1,7 @@
 #include "collections/GalleryStore.h"
 
 #include "components/pictures/PictureSaving.h"
+#include "components/platform/Wording.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,9 +59,8 @@ QString StoreNumbered(const QByteArray& bytes, const QString& folder, qint64 fir
             break;
         }
     }
-    *error = PictureSaving::SaveFailure(
-        PathFor(folder, n),
-        QCoreApplication::translate("GalleryStore", "%1 names in a row are taken.").arg(kAttempts));
+    *error = PictureSaving::SaveFailure(PathFor(folder, n),
+                                        Wording::Text("%1 names in a row are taken.").arg(kAttempts));
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include "components/pictures/PictureReader.h"
 #include "components/pictures/PictureSaving.h"
 #include "components/platform/Dialogs.h"
+#include "components/platform/Wording.h"
 #include "components/widgets/Glyphs.h"
 #include "components/widgets/ThumbnailList.h"
 #include "core/Document.h"
@@ -102,7 +103,7 @@ void PhotosPanel::Salvarcomo1Click() {
     if (!SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }))
         return;
     Dialogs::SaveRequest request;
-    request.file.title = tr("Save As");
+    request.file.title = Wording::Text("Save As");
     request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
     // Only the formats that hold the picture as it is are offered.
     request.file.filters = PictureSaving::SaveDialogFilters(m_main.state().ImageEnView1.size());

@@ -2,6 +2,7 @@
 
 #include "components/pictures/PictureReader.h"
 #include "components/platform/Dialogs.h"
+#include "components/platform/Wording.h"
 #include "core/MainContext.h"
 
 #include <QClipboard>
@@ -16,9 +17,8 @@ QImage TakeClipboardPhoto(MainContext& main) {
     }
     if (qint64(pasted.width()) * pasted.height() > Pictures::MaxPixels) {
         Dialogs::ShowError(main.mainWidget(),
-                           QCoreApplication::translate("TF_FILHO",
-                                                       "The picture in the clipboard is too large (%1 x %2 "
-                                                       "pixels; this program takes at most %3 megapixels).")
+                           Wording::Text("The picture in the clipboard is too large (%1 x %2 "
+                                         "pixels; this program takes at most %3 megapixels).")
                                .arg(pasted.width())
                                .arg(pasted.height())
                                .arg(Pictures::MaxPixels / 1'000'000));

@@ -1,5 +1,6 @@
 #include "core/HairstyleLibrary.h"
 #include "components/platform/FileChecks.h"
+#include "core/HairstyleDisplayNames.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -132,7 +133,7 @@ QString DocumentCaption(const QString& folder, int typeIndex, qint32 number) {
     const QString where = folder == QLatin1String("User")
                               ? QStringLiteral("U: ")
                               : QStringLiteral("S") + folder.mid(6, 1) + QStringLiteral(": ");
-    return QString::number(number) + QStringLiteral(" - ") + where + TypeCaption(typeIndex);
+    return QString::number(number) + QStringLiteral(" - ") + where + TypeDisplayName(typeIndex);
 }
 
 } // namespace HairstyleLibrary

@@ -4,6 +4,7 @@
 #include "components/pictures/PictureSaving.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 #include "components/widgets/CursorTable.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/ClipboardPhoto.h"
@@ -312,7 +313,7 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
     QString error;
     bool stored = false;
     if (!QDir().mkpath(tempDir))
-        error = PictureSaving::SaveFailure(path, tr("the folder cannot be created."));
+        error = PictureSaving::SaveFailure(path, Wording::Text("the folder cannot be created."));
     else
         stored = PictureSaving::SavePicture(Image1->photo(), path, PictureSaving::DefaultJpegQuality, &error);
     if (!stored) {

@@ -1,5 +1,7 @@
 #include "localization/MessageLabels.h"
 
+#include "components/platform/Wording.h"
+
 #include <QLabel>
 #include <QWidget>
 
@@ -99,11 +101,24 @@ constexpr Message kMessages[] = {
 } // namespace
 
 void Create(QWidget* mainWindow) {
-    for (const Message& m : kMessages) {
-        auto* label = new QLabel(QString::fromUtf8(m.text), mainWindow);
-        label->setObjectName(QLatin1String(m.label));
+    const auto add = [mainWindow](const char* name, const char* text) {
+        auto* label = new QLabel(QString::fromUtf8(text), mainWindow);
+        label->setObjectName(QLatin1String(name));
         label->hide();
+    };
+    for (const Message& m : kMessages)
+        add(m.label, m.text);
+    for (const Wording::Entry& e : Wording::Entries())
+        add(e.label, e.english);
+}
+
+QHash<QString, QString> WordingTexts(const QWidget* mainWindow) {
+    QHash<QString, QString> texts;
+    for (const Wording::Entry& e : Wording::Entries()) {
+        const QString label = QLatin1String(e.label);
+        texts.insert(label, Text(mainWindow, label));
     }
+    return texts;
 }
 
 QString Text(const QWidget* mainWindow, const QString& label) {

@@ -2,6 +2,7 @@
 
 #include "components/platform/Dialogs.h"
 #include "components/platform/RegistryStore.h"
+#include "components/platform/Wording.h"
 #include "core/MainContext.h"
 #include "preferences/VersionDocument.h"
 
@@ -102,9 +103,9 @@ void WebUpdate::start(const QUrl& address) {
     connect(reply, &QNetworkReply::finished, this, &WebUpdate::finished, Qt::QueuedConnection);
     m_deadline.start(m_timeoutMs);
 
-    m_progress = new QProgressDialog(text("Label34"), tr("Cancel"), 0, 0, m_main.mainWidget());
+    m_progress = new QProgressDialog(text("Label34"), Wording::Text("Cancel"), 0, 0, m_main.mainWidget());
     m_progress->setObjectName(QStringLiteral("WebUpdateProgress"));
-    m_progress->setWindowTitle(tr("Web Update"));
+    m_progress->setWindowTitle(Wording::Text("Web Update"));
     m_progress->setAccessibleName(text("Label34"));
     m_progress->setWindowModality(Qt::NonModal); // the window stays usable meanwhile
     m_progress->setAutoClose(false);

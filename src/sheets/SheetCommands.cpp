@@ -2,6 +2,7 @@
 
 #include "components/platform/FileChecks.h"
 #include "core/Document.h"
+#include "core/HairstyleDisplayNames.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
@@ -73,8 +74,9 @@ SheetWindow* SheetCommands::openHairstyleSheet(int cells) {
     SheetWindow* sheet =
         cells == 21 ? static_cast<SheetWindow*>(new TF_PREVIEW2(m_main, SheetWindow::Kind::Hairstyles))
                     : new TF_PREVIEW(m_main, SheetWindow::Kind::Hairstyles);
-    sheet->setWindowTitle(m_main.state().StyleFolder + QStringLiteral(": ") +
-                          HairstyleLibrary::TypeCaption(m_main.currentTypeIndex()));
+    sheet->setWindowTitle(HairstyleLibrary::FolderDisplayName(m_main.state().StyleFolder) +
+                          QStringLiteral(": ") +
+                          HairstyleLibrary::TypeDisplayName(m_main.currentTypeIndex()));
     present(sheet);
     sheet->AttachDocument(document);
     return sheet;

@@ -4,6 +4,7 @@
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
 #include "components/platform/RegistryStore.h"
+#include "components/platform/Wording.h"
 #include "components/scanning/SaneScanner.h"
 #include "core/DocumentSource.h"
 #include "core/MainContext.h"
@@ -28,33 +29,29 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Acquisition", text);
-}
-
 // The list of sources. Discovery can take seconds (network scanners), so the
 // dialog opens at once and fills its list when the worker is done.
 class SourceDialog : public QDialog {
 public:
     SourceDialog(const QString& current, QWidget* parent) : QDialog(parent), m_current(current) {
         setObjectName(QStringLiteral("SourceDialog"));
-        setWindowTitle(tr("Select Source"));
-        setAccessibleName(tr("Select Source"));
-        m_status = new QLabel(tr("Looking for scanners and cameras..."), this);
+        setWindowTitle(Wording::Text("Select Source"));
+        setAccessibleName(Wording::Text("Select Source"));
+        m_status = new QLabel(Wording::Text("Looking for scanners and cameras..."), this);
         m_status->setObjectName(QStringLiteral("SourceStatus"));
-        m_status->setAccessibleName(tr("Search status"));
+        m_status->setAccessibleName(Wording::Text("Search status"));
         m_status->setWordWrap(true);
         m_list = new QListWidget(this);
         m_list->setObjectName(QStringLiteral("SourceList"));
-        m_list->setAccessibleName(tr("Sources"));
+        m_list->setAccessibleName(Wording::Text("Sources"));
         m_list->setMinimumWidth(320);
         m_status->setBuddy(m_list);
         m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
         QPushButton* ok = m_buttons->button(QDialogButtonBox::Ok);
-        ok->setText(tr("&Select"));
-        ok->setAccessibleName(tr("Select"));
+        ok->setText(Wording::Text("&Select"));
+        ok->setAccessibleName(Wording::Text("Select"));
         ok->setEnabled(false);
-        m_buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+        m_buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(Wording::Text("Cancel"));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(m_status);
         layout->addWidget(m_list);
@@ -81,10 +78,10 @@ private:
             return;
         }
         if (list.devices.isEmpty()) {
-            m_status->setText(tr("No scanner or camera was found."));
+            m_status->setText(Wording::Text("No scanner or camera was found."));
             return;
         }
-        m_status->setText(tr("S&ources:"));
+        m_status->setText(Wording::Text("S&ources:"));
         for (const Sane::Device& device : list.devices) {
             // The SANE name tells two devices of one model apart.
             auto* item = new QListWidgetItem(
@@ -110,24 +107,24 @@ Sane::ScanResult acquireWithProgress(const Sane::ScanRequest& request, QWidget* 
     Sane::Scan scan(request);
     QProgressDialog progress(parent);
     progress.setObjectName(QStringLiteral("AcquireProgress"));
-    progress.setWindowTitle(tr("Twain Acquire"));
-    progress.setAccessibleName(tr("Acquisition progress"));
+    progress.setWindowTitle(Wording::Text("Twain Acquire"));
+    progress.setAccessibleName(Wording::Text("Acquisition progress"));
     auto* label = new QLabel(&progress);
-    label->setAccessibleName(tr("Acquisition status"));
+    label->setAccessibleName(Wording::Text("Acquisition status"));
     progress.setLabel(label);
     auto* bar = new QProgressBar(&progress);
-    bar->setAccessibleName(tr("Bytes received"));
+    bar->setAccessibleName(Wording::Text("Bytes received"));
     progress.setBar(bar);
     // The dialog's own button: replacing it would leave a second Esc shortcut
     // behind, and two make Esc ambiguous.
-    progress.setCancelButtonText(tr("Cancel"));
+    progress.setCancelButtonText(Wording::Text("Cancel"));
     if (auto* cancel = progress.findChild<QPushButton*>()) {
         cancel->setObjectName(QStringLiteral("AcquireCancel"));
-        cancel->setAccessibleName(tr("Cancel acquisition"));
+        cancel->setAccessibleName(Wording::Text("Cancel acquisition"));
     }
     progress.setLabelText(request.deviceName.isEmpty()
-                              ? tr("Acquiring the picture...")
-                              : tr("Acquiring the picture from %1...").arg(request.deviceName));
+                              ? Wording::Text("Acquiring the picture...")
+                              : Wording::Text("Acquiring the picture from %1...").arg(request.deviceName));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
@@ -213,8 +210,8 @@ void Acquisition::CapturaTWAIN1Click() {
     if (result.outcome == Sane::ScanResult::Outcome::TooLarge) {
         Dialogs::ShowError(
             m_main.mainWidget(),
-            tr("The scanned picture is too large (%1 x %2 pixels; this program takes at most %3 "
-               "megapixels).")
+            Wording::Text("The scanned picture is too large (%1 x %2 pixels; this program takes at most %3 "
+                          "megapixels).")
                 .arg(result.size.width())
                 .arg(result.size.height())
                 .arg(Pictures::MaxPixels / 1'000'000));

@@ -1,6 +1,7 @@
 #include "wizard/NewHairstyle.h"
 
 #include "components/pictures/GifWriter.h"
+#include "components/platform/Wording.h"
 #include "core/HairstyleLibrary.h"
 
 #include <QDir>
@@ -142,7 +143,7 @@ SaveResult Save(const QString& programDir, int typeIndex, const QImage& picture,
     if (bytes.isEmpty())
         return fail(why);
     if (!QDir().mkpath(result.folder))
-        return fail(QStringLiteral("the folder cannot be created"));
+        return fail(Wording::Text("the folder cannot be created."));
 
     QTemporaryFile temporary(result.folder + QStringLiteral("/new-hairstyle-XXXXXX.tmp"));
     if (!temporary.open())
@@ -171,7 +172,7 @@ SaveResult Save(const QString& programDir, int typeIndex, const QImage& picture,
             return fail(why);
         }
     }
-    return fail(QStringLiteral("no free number was found"));
+    return fail(Wording::Text("no free number was found."));
 }
 
 } // namespace NewHairstyle

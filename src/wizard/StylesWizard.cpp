@@ -4,6 +4,7 @@
 #include "components/platform/Dialogs.h"
 #include "components/platform/IniLang.h"
 #include "components/widgets/LineWidthComboBox.h"
+#include "core/HairstyleDisplayNames.h"
 #include "core/HairstyleLibrary.h"
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
@@ -322,9 +323,11 @@ void TF_WIZARD::buildWindow() {
         auto* typeLabel = label("LabelType", QStringLiteral("&Type:"));
         ComboType = new QComboBox;
         ComboType->setObjectName(QStringLiteral("ComboType"));
-        // The types are the library's folder names, the same in every language.
+        // The types by their names in the current language; the choice is by index,
+        // as the folders on disk keep their English names.
         ComboType->setProperty(IniLang::KeepTexts, true);
-        ComboType->addItems(HairstyleLibrary::TypeCaptions());
+        for (int i = 0; i < HairstyleLibrary::TypeCaptions().size(); ++i)
+            ComboType->addItem(HairstyleLibrary::TypeDisplayName(i));
         typeLabel->setBuddy(ComboType);
         ComboType->setAccessibleName(QStringLiteral("Type"));
         LabelSize = new QLabel;

@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "components/platform/IniLang.h"
 #include "components/platform/LanguageFile.h"
+#include "components/platform/Wording.h"
 #include "components/printing/PicturePrintDialog.h"
 #include "components/printing/PicturePrinting.h"
 #include "help/HelpWindow.h"
@@ -14,6 +15,9 @@
 #include "tools/ScanDialog.h"
 #include "wizard/StylesWizard.h"
 
+#include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <functional>
 
@@ -76,6 +80,10 @@ private slots:
     void coversEveryWindow();
     void englishIsTheDesignedText_data();
     void englishIsTheDesignedText();
+    void translationsKeepTheirPlaceholders();
+    void shownNamesAgreeWithTheButtons_data();
+    void shownNamesAgreeWithTheButtons();
+    void everySentenceHasALabelOfItsOwn();
 };
 
 void LanguageFiles::identifiesItself_data() {
@@ -163,6 +171,79 @@ void LanguageFiles::englishIsTheDesignedText() {
     for (const QString& fault : faults)
         qWarning("%s", qPrintable(fault));
     QVERIFY2(faults.isEmpty(), "see the warnings above");
+}
+
+// A translation that drops or adds a %1 shows the wrong thing, or the raw marker.
+void LanguageFiles::translationsKeepTheirPlaceholders() {
+    const LanguageFile english = LoadShipped(QStringLiteral("English.ini"));
+    const LanguageFile portuguese = LoadShipped(QStringLiteral("Portugues.ini"));
+    static const QRegularExpression marker(QStringLiteral("%[1-9]"));
+    const auto markers = [](const QString& text) {
+        QStringList found;
+        for (auto it = marker.globalMatch(text); it.hasNext();)
+            found << it.next().captured();
+        found.sort();
+        found.removeDuplicates();
+        return found;
+    };
+    QStringList faults;
+    for (const QString& section : english.sections())
+        for (const QString& key : english.keys(section))
+            if (markers(english.value(section, key)) != markers(portuguese.value(section, key)))
+                faults << key;
+    for (const QString& fault : faults)
+        qWarning("placeholders differ: %s", qPrintable(fault));
+    QVERIFY2(faults.isEmpty(), "see the warnings above");
+}
+
+void LanguageFiles::shownNamesAgreeWithTheButtons_data() {
+    QTest::addColumn<QString>("file");
+    for (const char* file : kFiles)
+        QTest::newRow(file) << QString::fromLatin1(file);
+}
+
+// The library's folders and types are named in captions and titles from one
+// set of texts and on the buttons' hints from another: both must say the same.
+void LanguageFiles::shownNamesAgreeWithTheButtons() {
+    QFETCH(QString, file);
+    const LanguageFile ini = LoadShipped(file);
+    const QString section = QStringLiteral("F_HAIR");
+    const char* const buttons[] = {"BTS1", "BTS2", "BTS3", "BTS4", "BTS5", "BTUS", "BTCC",
+                                   "BTCE", "BTMC", "BTME", "BTLC", "BTLE", "BTFM"};
+    const char* const names[] = {
+        "Styles1",        "Styles2",         "Styles3",        "Styles4",          "Styles5",
+        "User",           "Short and Light", "Short and Dark", "Medium and Light", "Medium and Dark",
+        "Long and Light", "Long and Dark",   "For Men"};
+    for (std::size_t i = 0; i < std::size(buttons); ++i) {
+        const auto entry =
+            std::find_if(Wording::Entries().begin(), Wording::Entries().end(),
+                         [&](const Wording::Entry& e) { return qstrcmp(e.english, names[i]) == 0; });
+        QVERIFY2(entry != Wording::Entries().end(), names[i]);
+        const QString hint =
+            ini.value(section, section + QStringLiteral(".%1.Hint").arg(QLatin1String(buttons[i])));
+        const QString shown =
+            ini.value(section, section + QStringLiteral(".%1.Caption").arg(QLatin1String(entry->label)));
+        QCOMPARE(shown, hint);
+    }
+}
+
+// Each sentence is found by its English text and shown from its own label.
+void LanguageFiles::everySentenceHasALabelOfItsOwn() {
+    TestWorkspace ws;
+    TF_HAIR main(ws.programDir());
+    QSet<QString> labels;
+    for (const QLabel* label : main.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->objectName().isEmpty())
+            continue;
+        QVERIFY2(!labels.contains(label->objectName()), qPrintable(label->objectName()));
+        labels.insert(label->objectName());
+    }
+    QSet<QString> english;
+    for (const Wording::Entry& e : Wording::Entries()) {
+        QVERIFY2(!english.contains(QString::fromUtf8(e.english)), e.english);
+        english.insert(QString::fromUtf8(e.english));
+        QCOMPARE(main.MessageText(QLatin1String(e.label)), QString::fromUtf8(e.english));
+    }
 }
 
 QTEST_MAIN(LanguageFiles)

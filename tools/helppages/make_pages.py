@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
 """Writes the help pages of both languages into workspace/Help from
 pages_en.py and pages_pt.py, with the same frame around every page.
-Run it after editing a page: python3 tools/helppages/make_pages.py"""
+Run it after editing a page: python3 tools/helppages/make_pages.py
+
+The pictures of each language (workspace/Help/<language>/images) show the
+program in that language; take them again after a change to the windows:
+  cmake --build build --target velmora-help-pictures
+  xvfb-run -a -s "-screen 0 1280x1024x24" build/tools/helppages/velmora-help-pictures \
+      build/bin English workspace/Help/English/images   (and Portugues)"""
 import html
 import importlib
 import pathlib

@@ -9,7 +9,7 @@ PAGES = [
 <li><b>Colour it</b> on the <a href="colors.html">Colors</a> tab or with the <a href="virtualcolor.html">Virtual Color</a> menu, and touch up the photo with the <a href="retouch.html">Retouch</a> tools.</li>
 <li><b>Keep the result</b>: <i>File &gt; Save As</i> (Ctrl+S), the tool button <i>Add to Gallery</i> (see the <a href="gallery.html">Gallery</a> tab) or <i>File &gt; Print</i> (Ctrl+P).</li>
 </ol>
-<p><img src="../images/window.png" width="560" alt="The main window with a photo and the Styles tab"></p>
+<p><img src="images/window.png" width="560" alt="The main window with a photo and the Styles tab"></p>
 <p>The main window has the <a href="file.html">menus</a>, the <a href="toolbar.html">tool bar</a> and, on the right, the side panel with four tabs. <i>Hide/Show Tabs</i> on the tool bar hides the side panel to give the photos more room.</p>
 """),
 ("file.html", "File menu", """
@@ -112,7 +112,7 @@ PAGES = [
 </table>
 """),
 ("photos.html", "Photos tab", """
-<p><img src="../images/photos.png" alt="The Photos tab" align="right">The Photos tab shows the pictures of the <i>Photos</i> folder beside the program. Click a picture to open it in a new window.</p>
+<p><img src="images/photos.png" alt="The Photos tab" align="right">The Photos tab shows the pictures of the <i>Photos</i> folder beside the program. Click a picture to open it in a new window.</p>
 <ul>
 <li><b>Delete Photo(s)</b> moves the selected photos to the trash, after asking. Select several with Ctrl or Shift.</li>
 <li><b>Maximize</b> widens the list and shows larger thumbnails; press it again to go back. The thumbnail size is set in Preferences.</li>
@@ -120,11 +120,11 @@ PAGES = [
 <p>Photos you scan or paste are kept in the <i>Temp</i> folder until you save them.</p>
 """),
 ("styles.html", "Styles tab", """
-<p><img src="../images/styles.png" alt="The Styles tab" align="right">The Styles tab is the hairstyle catalogue. The buttons <b>s1</b> to <b>s5</b> and <b>sU</b> choose a folder (<i>Styles1</i> to <i>Styles5</i> and <i>User</i>, where your own hairstyles go); the seven type buttons choose <i>Short and Light</i>, <i>Short and Dark</i>, <i>Medium and Light</i>, <i>Medium and Dark</i>, <i>Long and Light</i>, <i>Long and Dark</i> or <i>For Men</i>. The title above the pictures names the folder and type shown.</p>
+<p><img src="images/styles.png" alt="The Styles tab" align="right">The Styles tab is the hairstyle catalogue. The buttons <b>s1</b> to <b>s5</b> and <b>sU</b> choose a folder (<i>Styles1</i> to <i>Styles5</i> and <i>User</i>, where your own hairstyles go); the seven type buttons choose <i>Short and Light</i>, <i>Short and Dark</i>, <i>Medium and Light</i>, <i>Medium and Dark</i>, <i>Long and Light</i>, <i>Long and Dark</i> or <i>For Men</i>. The title above the pictures names the folder and type shown.</p>
 <p>Click a hairstyle to lay it over the active photo; then move and stretch it with the mouse. <b>Maximize</b> shows more hairstyles at once. The folder and type to start with are set in Preferences.</p>
 """),
 ("colors.html", "Colors tab", """
-<p><img src="../images/colors.png" alt="The Colors tab" align="right">The Colors tab recolours the hairstyle, or the photo when the hairstyle is hidden, or only the lasso selection when there is one.</p>
+<p><img src="images/colors.png" alt="The Colors tab" align="right">The Colors tab recolours the hairstyle, or the photo when the hairstyle is hidden, or only the lasso selection when there is one.</p>
 <ul>
 <li><b>Red, Green, Blue, Contrast, Brightness, Saturation, Sharpness</b>: the sliders work together from the picture as it was when you came to the tab, so moving a slider back removes its effect.</li>
 <li><b>Rotation</b> turns the photo by up to 10 degrees either way.</li>
@@ -137,7 +137,7 @@ PAGES = [
 <p>See also the <a href="virtualcolor.html">Virtual Color menu</a>.</p>
 """),
 ("gallery.html", "Gallery tab", """
-<p><img src="../images/gallery.png" alt="The Gallery tab" align="right">The gallery keeps your compositions: <i>Add to Gallery</i> on the tool bar stores the active photo with its hairstyle, exactly as you see it, as the next numbered JPEG picture (1.jpg, 2.jpg...) of the <i>Gallery</i> folder.</p>
+<p><img src="images/gallery.png" alt="The Gallery tab" align="right">The gallery keeps your compositions: <i>Add to Gallery</i> on the tool bar stores the active photo with its hairstyle, exactly as you see it, as the next numbered JPEG picture (1.jpg, 2.jpg...) of the <i>Gallery</i> folder.</p>
 <ul>
 <li><b>Delete Gallery</b> moves the selected pictures to the trash, after asking. Select several with Ctrl or Shift.</li>
 <li><b>See 21 Gallery Photos</b> shows the gallery 21 pictures to a page, to compare and print them.</li>

@@ -9,7 +9,7 @@ PAGES = [
 <li><b>Mude a cor</b> na guia <a href="colors.html">Cores</a> ou com o menu <a href="virtualcolor.html">Cor Virtual</a>, e retoque a foto com as ferramentas de <a href="retouch.html">Retoque</a>.</li>
 <li><b>Guarde o resultado</b>: <i>Arquivo &gt; Salvar Como</i> (Ctrl+S), o botão <i>Adicionar à Galeria</i> (veja a guia <a href="gallery.html">Galeria</a>) ou <i>Arquivo &gt; Imprimir</i> (Ctrl+P).</li>
 </ol>
-<p><img src="../images/window.png" width="560" alt="A janela principal com uma foto e a guia Estilos"></p>
+<p><img src="images/window.png" width="560" alt="A janela principal com uma foto e a guia Estilos"></p>
 <p>A janela principal tem os <a href="file.html">menus</a>, a <a href="toolbar.html">barra de ferramentas</a> e, à direita, o painel lateral com quatro guias. <i>Ocultar/Mostrar Abas</i> na barra de ferramentas esconde o painel lateral para dar mais espaço às fotos.</p>
 """),
 ("file.html", "Menu Arquivo", """
@@ -112,7 +112,7 @@ PAGES = [
 </table>
 """),
 ("photos.html", "Guia Fotos", """
-<p><img src="../images/photos.png" alt="A guia Fotos" align="right">A guia Fotos mostra as imagens da pasta <i>Photos</i> ao lado do programa. Clique em uma imagem para abri-la em uma nova janela.</p>
+<p><img src="images/photos.png" alt="A guia Fotos" align="right">A guia Fotos mostra as imagens da pasta <i>Photos</i> ao lado do programa. Clique em uma imagem para abri-la em uma nova janela.</p>
 <ul>
 <li><b>Excluir Foto(s)</b> move as fotos selecionadas para a lixeira, depois de perguntar. Selecione várias com Ctrl ou Shift.</li>
 <li><b>Maximizar</b> alarga a lista e mostra miniaturas maiores; pressione de novo para voltar. O tamanho das miniaturas é definido nas Preferências.</li>
@@ -120,11 +120,11 @@ PAGES = [
 <p>As fotos digitalizadas ou coladas ficam na pasta <i>Temp</i> até você salvá-las.</p>
 """),
 ("styles.html", "Guia Estilos", """
-<p><img src="../images/styles.png" alt="A guia Estilos" align="right">A guia Estilos é o catálogo de penteados. Os botões <b>s1</b> a <b>s5</b> e <b>sU</b> escolhem uma pasta (<i>Styles1</i> a <i>Styles5</i> e <i>User</i>, onde ficam os seus próprios penteados); os sete botões de tipo escolhem <i>Curto e Claro</i>, <i>Curto e Escuro</i>, <i>Médio e Claro</i>, <i>Médio e Escuro</i>, <i>Longo e Claro</i>, <i>Longo e Escuro</i> ou <i>Masculino</i>. O título acima das imagens indica a pasta e o tipo mostrados.</p>
+<p><img src="images/styles.png" alt="A guia Estilos" align="right">A guia Estilos é o catálogo de penteados. Os botões <b>s1</b> a <b>s5</b> e <b>sU</b> escolhem uma pasta (<i>Estilos1</i> a <i>Estilos5</i> e <i>Usuário</i>, onde ficam os seus próprios penteados; no disco, as pastas <i>Styles1</i> a <i>Styles5</i> e <i>User</i>); os sete botões de tipo escolhem <i>Curto e Claro</i>, <i>Curto e Escuro</i>, <i>Médio e Claro</i>, <i>Médio e Escuro</i>, <i>Longo e Claro</i>, <i>Longo e Escuro</i> ou <i>Masculino</i>. O título acima das imagens indica a pasta e o tipo mostrados.</p>
 <p>Clique em um penteado para colocá-lo sobre a foto ativa; depois mova-o e estique-o com o mouse. <b>Maximizar</b> mostra mais penteados de uma vez. A pasta e o tipo iniciais são definidos nas Preferências.</p>
 """),
 ("colors.html", "Guia Cores", """
-<p><img src="../images/colors.png" alt="A guia Cores" align="right">A guia Cores muda a cor do penteado, ou da foto quando o penteado está oculto, ou apenas da seleção de laço quando houver uma.</p>
+<p><img src="images/colors.png" alt="A guia Cores" align="right">A guia Cores muda a cor do penteado, ou da foto quando o penteado está oculto, ou apenas da seleção de laço quando houver uma.</p>
 <ul>
 <li><b>Vermelho, Verde, Azul, Contraste, Brilho, Saturação, Nitidez</b>: os controles trabalham juntos a partir da imagem como estava ao entrar na guia; voltar um controle ao ponto inicial remove o efeito dele.</li>
 <li><b>Rotação</b> gira a foto até 10 graus para cada lado.</li>
@@ -137,7 +137,7 @@ PAGES = [
 <p>Veja também o <a href="virtualcolor.html">menu Cor Virtual</a>.</p>
 """),
 ("gallery.html", "Guia Galeria", """
-<p><img src="../images/gallery.png" alt="A guia Galeria" align="right">A galeria guarda as suas composições: <i>Adicionar à Galeria</i> na barra de ferramentas guarda a foto ativa com o penteado, exatamente como você a vê, como a próxima imagem JPEG numerada (1.jpg, 2.jpg...) da pasta <i>Gallery</i>.</p>
+<p><img src="images/gallery.png" alt="A guia Galeria" align="right">A galeria guarda as suas composições: <i>Adicionar à Galeria</i> na barra de ferramentas guarda a foto ativa com o penteado, exatamente como você a vê, como a próxima imagem JPEG numerada (1.jpg, 2.jpg...) da pasta <i>Gallery</i>.</p>
 <ul>
 <li><b>Excluir Galeria</b> move as imagens selecionadas para a lixeira, depois de perguntar. Selecione várias com Ctrl ou Shift.</li>
 <li><b>Ver 21 Fotos da Galeria</b> mostra a galeria com 21 imagens por página, para compará-las e imprimi-las.</li>

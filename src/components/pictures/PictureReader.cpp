@@ -1,9 +1,9 @@
 #include "components/pictures/PictureReader.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 
 #include <QBuffer>
 #include <QColorSpace>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -307,25 +307,22 @@ ExifThumbnail FindExifThumbnail(const QByteArray& data) {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Pictures", text);
-}
-
 QString failure(const QString& path, const QString& reason) {
-    return tr("The picture \"%1\" cannot be opened: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Wording::Text("The picture \"%1\" cannot be opened: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 // Reads the whole file after the checks of the name and the kind of file.
 bool readChecked(const QString& path, std::optional<Format> only, QByteArray& data, Format& format,
                  QString& error) {
     if (!IsRegularFile(path)) {
-        error = failure(path, QFileInfo::exists(path) ? tr("it is not an ordinary file.")
-                                                      : tr("it does not exist."));
+        error = failure(path, QFileInfo::exists(path) ? Wording::Text("it is not an ordinary file.")
+                                                      : Wording::Text("it does not exist."));
         return false;
     }
     const auto byExtension = FormatForExtension(path);
     if (!byExtension || (only && *byExtension != *only)) {
-        error = failure(path, tr("its extension names no picture format this program reads."));
+        error = failure(path, Wording::Text("its extension names no picture format this program reads."));
         return false;
     }
     QFile file(path);
@@ -352,16 +349,16 @@ QImage finish(QImage image) {
 }
 
 QString endsEarly(const QString& name, Format format) {
-    return failure(
-        name,
-        tr("the %1 data ends early; the file is damaged or incomplete.").arg(FormatDisplayName(format)));
+    return failure(name, Wording::Text("the %1 data ends early; the file is damaged or incomplete.")
+                             .arg(FormatDisplayName(format)));
 }
 
 QString tooLarge(const QString& name, QSize size, qint64 maxPixels) {
-    return failure(name, tr("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
-                             .arg(size.width())
-                             .arg(size.height())
-                             .arg(double(maxPixels) / 1'000'000));
+    return failure(
+        name, Wording::Text("it is too large (%1 x %2 pixels; this program takes at most %3 megapixels).")
+                  .arg(size.width())
+                  .arg(size.height())
+                  .arg(double(maxPixels) / 1'000'000));
 }
 
 // Run-length BMP data (8 or 4 bits a pixel) drawn by our own code: the codes
@@ -558,17 +555,18 @@ LoadResult decodeHeif(const QByteArray& bytes, const QString& name, qint64 maxPi
     auto damaged = [&](const heif_error& error) {
         // Beyond the limits libheif was given, or a picture larger than its header said.
         if (error.subcode == heif_suberror_Security_limit_exceeded) {
-            result.error = size.isValid() ? tooLarge(name, size, maxPixels)
-                                          : failure(name, tr("it is too large (this program takes at most %1 "
-                                                             "megapixels).")
-                                                              .arg(double(maxPixels) / 1'000'000));
+            result.error =
+                size.isValid()
+                    ? tooLarge(name, size, maxPixels)
+                    : failure(name,
+                              Wording::Text("it is too large (this program takes at most %1 megapixels).")
+                                  .arg(double(maxPixels) / 1'000'000));
             return result;
         }
-        result.error =
-            error.subcode == heif_suberror_End_of_data
-                ? endsEarly(name, Format::Heif)
-                : failure(name,
-                          tr("the picture data is damaged (%1).").arg(QString::fromUtf8(error.message)));
+        result.error = error.subcode == heif_suberror_End_of_data
+                           ? endsEarly(name, Format::Heif)
+                           : failure(name, Wording::Text("the picture data is damaged (%1).")
+                                               .arg(QString::fromUtf8(error.message)));
         return result;
     };
     // Once, before any thread decodes: libheif registers its decoders here.
@@ -643,11 +641,12 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
                          qint64 maxPixels) {
     LoadResult result;
     if (bytes.isEmpty()) {
-        result.error = failure(name, tr("the file is empty."));
+        result.error = failure(name, Wording::Text("the file is empty."));
         return result;
     }
     if (SniffFormat(bytes.left(16)) != format) {
-        result.error = failure(name, tr("its content is not a %1 picture.").arg(FormatDisplayName(format)));
+        result.error =
+            failure(name, Wording::Text("its content is not a %1 picture.").arg(FormatDisplayName(format)));
         return result;
     }
     if (format == Format::Heif)
@@ -661,8 +660,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
             result.error = endsEarly(name, format);
             return result;
         case GifCheck::FrameOffScreen:
-            result.error =
-                failure(name, tr("its picture does not lie within the GIF screen; the file is damaged."));
+            result.error = failure(
+                name, Wording::Text("its picture does not lie within the GIF screen; the file is damaged."));
             return result;
         }
     }
@@ -674,7 +673,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
             result.error = endsEarly(name, format);
             return result;
         case BmpCheck::ZeroMasks:
-            result.error = failure(name, tr("its colour masks are all zero; the file is damaged."));
+            result.error =
+                failure(name, Wording::Text("its colour masks are all zero; the file is damaged."));
             return result;
         }
     }
@@ -685,8 +685,9 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         case RunLengthResult::NotRunLength:
             break;
         case RunLengthResult::Damaged:
-            result.error =
-                failure(name, tr("its run-length header does not describe a picture; the file is damaged."));
+            result.error = failure(
+                name,
+                Wording::Text("its run-length header does not describe a picture; the file is damaged."));
             return result;
         case RunLengthResult::TooLarge:
             result.error = tooLarge(name, size, maxPixels);
@@ -733,7 +734,8 @@ LoadResult DecodePicture(const QByteArray& bytes, Format format, const QString& 
         return result;
     }
     if (!read || image.isNull()) {
-        result.error = failure(name, tr("the picture data is damaged (%1).").arg(reader.errorString()));
+        result.error =
+            failure(name, Wording::Text("the picture data is damaged (%1).").arg(reader.errorString()));
         return result;
     }
     if (format == Format::Jpeg && !JpegDataIsComplete(data)) {
@@ -836,23 +838,19 @@ LoadResult LoadThumbnail(const QString& path, QSize box) {
 }
 
 QStringList DialogFilters() {
-    return {
-        QStringLiteral(
-            "All graphics (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp *.wmf *.emf *.ico *.cur "
-            "*.avi *.heic *.heif)"),
-        QStringLiteral("JPEG files (*.jpg *.jpeg)"),
-        QStringLiteral("GIF files (*.gif)"),
-        QStringLiteral("TIFF files (*.tif *.tiff)"),
-        QStringLiteral("PCX files (*.pcx)"),
-        QStringLiteral("PNG files (*.png)"),
-        QStringLiteral("BMP files (*.bmp)"),
-        QStringLiteral("WMF files (*.wmf)"),
-        QStringLiteral("EMF files (*.emf)"),
-        QStringLiteral("ICO files (*.ico)"),
-        QStringLiteral("CUR files (*.cur)"),
-        QStringLiteral("AVI files (*.avi)"),
-        QStringLiteral("HEIC files (*.heic *.heif)"),
+    // The kind, as the dialog shows it, and its patterns.
+    static const char* const kinds[][2] = {
+        {"JPEG", "*.jpg *.jpeg"}, {"GIF", "*.gif"}, {"TIFF", "*.tif *.tiff"}, {"PCX", "*.pcx"},
+        {"PNG", "*.png"},         {"BMP", "*.bmp"}, {"WMF", "*.wmf"},         {"EMF", "*.emf"},
+        {"ICO", "*.ico"},         {"CUR", "*.cur"}, {"AVI", "*.avi"},         {"HEIC", "*.heic *.heif"},
     };
+    QStringList filters{Wording::Text("All graphics") +
+                        QStringLiteral(" (*.jpg *.jpeg *.gif *.tif *.tiff *.pcx *.png *.bmp "
+                                       "*.wmf *.emf *.ico *.cur *.avi *.heic *.heif)")};
+    for (const auto& kind : kinds)
+        filters.append(Wording::Text("%1 files").arg(QLatin1String(kind[0])) +
+                       QStringLiteral(" (%1)").arg(QLatin1String(kind[1])));
+    return filters;
 }
 
 bool IsListablePicture(const QString& path) {

@@ -1,9 +1,9 @@
 #include "components/pictures/PictureSaving.h"
 
 #include "components/pictures/GifWriter.h"
+#include "components/platform/Wording.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -24,26 +24,22 @@
 namespace PictureSaving {
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PictureSaving", text);
-}
-
 // The formats Save As writes, with the largest side each holds as it is.
 struct SaveFormat {
     Pictures::Format format;
-    const char* filter;
+    const char* kind; // as the save dialog names it
     const char* patterns;
     int maxSide;
 };
 constexpr int kNoLimit = std::numeric_limits<int>::max();
 constexpr SaveFormat kSaveFormats[] = {
-    {Pictures::Format::Jpeg, "JPEG files", "*.jpg *.jpeg", 65500},
-    {Pictures::Format::Gif, "GIF files", "*.gif", 65535},
-    {Pictures::Format::Tiff, "TIFF files", "*.tif *.tiff", kNoLimit},
-    {Pictures::Format::Png, "PNG files", "*.png", kNoLimit},
-    {Pictures::Format::Bmp, "BMP files", "*.bmp", kNoLimit},
-    {Pictures::Format::Ico, "ICO files", "*.ico", 256},
-    {Pictures::Format::Cur, "CUR files", "*.cur", 256},
+    {Pictures::Format::Jpeg, "JPEG", "*.jpg *.jpeg", 65500},
+    {Pictures::Format::Gif, "GIF", "*.gif", 65535},
+    {Pictures::Format::Tiff, "TIFF", "*.tif *.tiff", kNoLimit},
+    {Pictures::Format::Png, "PNG", "*.png", kNoLimit},
+    {Pictures::Format::Bmp, "BMP", "*.bmp", kNoLimit},
+    {Pictures::Format::Ico, "ICO", "*.ico", 256},
+    {Pictures::Format::Cur, "CUR", "*.cur", 256},
 };
 
 const SaveFormat* saveFormatOf(const QString& path) {
@@ -60,8 +56,8 @@ bool holds(const SaveFormat& format, QSize size) {
 
 QString noWriter(const QString& path) {
     const QString ext = QFileInfo(path).suffix();
-    return ext.isEmpty() ? tr("the name has no extension, so the picture format is unknown.")
-                         : tr("this program cannot write .%1 pictures.").arg(ext);
+    return ext.isEmpty() ? Wording::Text("the name has no extension, so the picture format is unknown.")
+                         : Wording::Text("this program cannot write .%1 pictures.").arg(ext);
 }
 
 // Qt writes a cursor file as an icon; the header's type and the hot spot in
@@ -90,7 +86,7 @@ bool writeAllFd(int fd, const QByteArray& bytes, QString* reason) {
             continue;
         if (n <= 0) {
             *reason = n < 0 ? errnoText(errno)
-                            : tr("only %1 of %2 bytes could be written (the disk may be full).")
+                            : Wording::Text("only %1 of %2 bytes could be written (the disk may be full).")
                                   .arg(done)
                                   .arg(bytes.size());
             return false;
@@ -122,7 +118,7 @@ bool readBack(const QByteArray& nativePath, const QByteArray& bytes, const QImag
         return false;
     }
     if (file.readAll() != bytes) {
-        *reason = tr("the file read back differs from the bytes written.");
+        *reason = Wording::Text("the file read back differs from the bytes written.");
         return false;
     }
     return ReadsBackAs(bytes, picture, path, reason);
@@ -160,7 +156,8 @@ bool createPartial(const QString& folder, const QString& targetName, Partial& pa
         }
         return true; // also where the file system has no locks
     }
-    *reason = tr("no temporary file could be created in %1.").arg(QDir::toNativeSeparators(folder));
+    *reason =
+        Wording::Text("no temporary file could be created in %1.").arg(QDir::toNativeSeparators(folder));
     return false;
 }
 
@@ -193,15 +190,17 @@ QStringList SaveDialogFilters(QSize pictureSize) {
     for (const SaveFormat& f : kSaveFormats) {
         if (!holds(f, pictureSize))
             continue;
-        filters.append(QStringLiteral("%1 (%2)").arg(QLatin1String(f.filter), QLatin1String(f.patterns)));
+        filters.append(Wording::Text("%1 files").arg(QLatin1String(f.kind)) +
+                       QStringLiteral(" (%1)").arg(QLatin1String(f.patterns)));
         all += (all.isEmpty() ? QString() : QStringLiteral(" ")) + QLatin1String(f.patterns);
     }
-    filters.prepend(QStringLiteral("All graphics (%1)").arg(all));
+    filters.prepend(Wording::Text("All graphics") + QStringLiteral(" (%1)").arg(all));
     return filters;
 }
 
 QString SaveFailure(const QString& path, const QString& reason) {
-    return tr("The picture \"%1\" could not be saved: %2").arg(QDir::toNativeSeparators(path), reason);
+    return Wording::Text("The picture \"%1\" could not be saved: %2")
+        .arg(QDir::toNativeSeparators(path), reason);
 }
 
 QByteArray Encode(const QImage& image, const QString& path, int jpegQuality, QString* error) {
@@ -211,15 +210,16 @@ QByteArray Encode(const QImage& image, const QString& path, int jpegQuality, QSt
         return {};
     }
     if (image.isNull()) {
-        *error = SaveFailure(path, tr("there is no picture."));
+        *error = SaveFailure(path, Wording::Text("there is no picture."));
         return {};
     }
     if (!holds(*saveFormat, image.size())) {
-        *error = SaveFailure(path, tr("a %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4.")
-                                       .arg(Pictures::FormatDisplayName(saveFormat->format))
-                                       .arg(saveFormat->maxSide)
-                                       .arg(image.width())
-                                       .arg(image.height()));
+        *error = SaveFailure(
+            path, Wording::Text("a %1 picture holds at most %2 x %2 pixels, and this one is %3 x %4.")
+                      .arg(Pictures::FormatDisplayName(saveFormat->format))
+                      .arg(saveFormat->maxSide)
+                      .arg(image.width())
+                      .arg(image.height()));
         return {};
     }
     if (saveFormat->format == Pictures::Format::Gif) {
@@ -256,11 +256,11 @@ bool ReadsBackAs(const QByteArray& bytes, const QImage& picture, const QString& 
     }
     const Pictures::LoadResult back = Pictures::DecodePicture(bytes, *format, path);
     if (!back.ok()) {
-        *reason = tr("reading it back failed (%1)").arg(back.error);
+        *reason = Wording::Text("reading it back failed (%1)").arg(back.error);
         return false;
     }
     if (back.image.size() != picture.size()) {
-        *reason = tr("it reads back as %1 x %2 pixels instead of %3 x %4.")
+        *reason = Wording::Text("it reads back as %1 x %2 pixels instead of %3 x %4.")
                       .arg(back.image.width())
                       .arg(back.image.height())
                       .arg(picture.width())
@@ -272,7 +272,7 @@ bool ReadsBackAs(const QByteArray& bytes, const QImage& picture, const QString& 
     const QImage expected = (*format == Pictures::Format::Gif ? ReduceTo256Colours(picture) : picture)
                                 .convertToFormat(QImage::Format_BGR888);
     if (back.image != expected) {
-        *reason = tr("it reads back with other pixels than the picture has.");
+        *reason = Wording::Text("it reads back with other pixels than the picture has.");
         return false;
     }
     return true;

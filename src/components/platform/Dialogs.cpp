@@ -1,5 +1,7 @@
 #include "components/platform/Dialogs.h"
 
+#include "components/platform/Wording.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -169,13 +171,13 @@ struct SaveDialog {
 
         if (!request.pictureOptions)
             return;
-        auto* qualityLabel = new QLabel(QApplication::translate("Dialogs", "&JPEG quality:"), &dialog);
+        auto* qualityLabel = new QLabel(Wording::Text("&JPEG quality:"), &dialog);
         quality = new QSpinBox(&dialog);
         quality->setObjectName(QStringLiteral("JpegQuality"));
         quality->setRange(1, 100);
         quality->setValue(request.jpegQuality);
-        quality->setAccessibleName(QApplication::translate("Dialogs", "JPEG quality"));
-        quality->setToolTip(QApplication::translate("Dialogs", "Used when the picture is saved as JPEG"));
+        quality->setAccessibleName(Wording::Text("JPEG quality"));
+        quality->setToolTip(Wording::Text("Used when the picture is saved as JPEG"));
         qualityLabel->setBuddy(quality);
         if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
             const int row = grid->rowCount();
@@ -210,9 +212,8 @@ SaveAnswer GetSaveFileName(QWidget* parent, const SaveRequest& request) {
         answer.path = CompleteSaveName(answer.path, request.file.filters.value(answer.filterIndex));
         if (!QFileInfo::exists(answer.path))
             return answer;
-        const QString text =
-            QApplication::translate("Dialogs", "%1 already exists.\nDo you want to replace it?")
-                .arg(QFileInfo(answer.path).fileName());
+        const QString text = Wording::Text("%1 already exists.").arg(QFileInfo(answer.path).fileName()) +
+                             QLatin1Char('\n') + Wording::Text("Do you want to replace it?");
         if (show(dialog ? &dialog->dialog : parent, Kind::Question, text))
             return answer;
     }

@@ -1,5 +1,7 @@
 #include "components/platform/SingleInstance.h"
 
+#include "components/platform/Wording.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -149,7 +151,7 @@ SingleInstance::Listen SingleInstance::listen() {
     probe.connectToServer(m_name);
     if (probe.waitForConnected(1000)) {
         probe.abort();
-        m_error = tr("Another copy of the program is running (%1).").arg(m_name);
+        m_error = Wording::Text("Another copy of the program is running (%1).").arg(m_name);
         return Listen::OtherCopyAnswers;
     }
     // Nobody answers: what is left is the socket of a copy that crashed.

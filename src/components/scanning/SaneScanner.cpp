@@ -1,5 +1,6 @@
 #include "components/scanning/SaneScanner.h"
 
+#include "components/platform/Wording.h"
 #include "components/scanning/ScanProtocol.h"
 
 #include <QCoreApplication>
@@ -36,12 +37,8 @@ constexpr qint64 kMaxFrameBytes = qint64(1) << 31;
 // rows come, so that parameters alone cannot claim much memory.
 constexpr qint64 kMaxReserve = qint64(64) << 20;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Sane", text);
-}
-
 QString busyText() {
-    return tr("Another scanner operation is still running.");
+    return Wording::Text("Another scanner operation is still running.");
 }
 
 // One scanner operation at a time in this process.
@@ -113,12 +110,12 @@ bool Helper::start(const QStringList& arguments) {
             : m_options.program;
     const QFileInfo info(program);
     if (!info.isFile() || !info.isExecutable()) {
-        m_error = tr("The scanner helper %1 is missing.").arg(QDir::toNativeSeparators(program));
+        m_error = Wording::Text("The scanner helper %1 is missing.").arg(QDir::toNativeSeparators(program));
         return false;
     }
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        m_error = tr("The scanner helper cannot be started: %1").arg(qt_error_string(errno));
+        m_error = Wording::Text("The scanner helper cannot be started: %1").arg(qt_error_string(errno));
         return false;
     }
     std::vector<QByteArray> words{QFile::encodeName(program)};
@@ -155,7 +152,7 @@ bool Helper::start(const QStringList& arguments) {
     if (failure != 0) {
         close(pair[0]);
         m_pid = -1;
-        m_error = tr("The scanner helper cannot be started: %1").arg(qt_error_string(failure));
+        m_error = Wording::Text("The scanner helper cannot be started: %1").arg(qt_error_string(failure));
         return false;
     }
     m_socket = pair[0];
@@ -242,11 +239,11 @@ void Helper::finish() {
 QString readProblem(Helper::Read read) {
     switch (read) {
     case Helper::Read::Silent:
-        return tr("The scanner helper stopped answering.");
+        return Wording::Text("The scanner helper stopped answering.");
     case Helper::Read::Malformed:
-        return tr("The scanner helper sent data this program does not read.");
+        return Wording::Text("The scanner helper sent data this program does not read.");
     default:
-        return tr("The scanner helper ended unexpectedly.");
+        return Wording::Text("The scanner helper ended unexpectedly.");
     }
 }
 
@@ -319,17 +316,17 @@ bool decodeFailure(const QByteArray& payload, Failure* failure) {
 QString failureText(const Failure& f) {
     switch (f.stage) {
     case P::Stage::Init:
-        return tr("The scanner interface (SANE) cannot be started: %1").arg(f.text);
+        return Wording::Text("The scanner interface (SANE) cannot be started: %1").arg(f.text);
     case P::Stage::List:
-        return tr("The list of scanners cannot be read: %1").arg(f.text);
+        return Wording::Text("The list of scanners cannot be read: %1").arg(f.text);
     case P::Stage::Open:
-        return tr("The device cannot be opened: %1").arg(f.text);
+        return Wording::Text("The device cannot be opened: %1").arg(f.text);
     case P::Stage::Setting:
-        return tr("The scanner refused a setting: %1").arg(f.text);
+        return Wording::Text("The scanner refused a setting: %1").arg(f.text);
     case P::Stage::Scan:
         break;
     }
-    return tr("The scanner stopped: %1").arg(f.text);
+    return Wording::Text("The scanner stopped: %1").arg(f.text);
 }
 
 bool decodeOptions(const QByteArray& payload, DeviceOptions* options) {
@@ -432,19 +429,21 @@ uchar sampleAt(const uchar* row, int index, int depth) {
 QString checkParameters(const Parameters& p) {
     const bool knownFormat = p.format == P::Gray || p.format == P::Rgb || isColourPass(p.format);
     if (!knownFormat)
-        return tr("The scanner sends its picture in a form this program does not read.");
+        return Wording::Text("The scanner sends its picture in a form this program does not read.");
     if (p.depth != 1 && p.depth != 8 && p.depth != 16)
-        return tr("The scanner sends %1 bits per sample; this program reads 1, 8 and 16.").arg(p.depth);
+        return Wording::Text("The scanner sends %1 bits per sample; this program reads 1, 8 and 16.")
+            .arg(p.depth);
     // Backends disagree on how 1-bit colour is packed; a wrong guess would give
     // a picture of false colours, so it is refused.
     if (p.depth == 1 && p.format != P::Gray)
-        return tr("The scanner sends colour at 1 bit per sample, which this program does not read; "
-                  "choose colour or gray in the scanner's settings.");
+        return Wording::Text(
+            "The scanner sends colour at 1 bit per sample, which this program does not read; "
+            "choose colour or gray in the scanner's settings.");
     const qint64 bits = qint64(p.pixelsPerLine) * channelsOf(p.format) * p.depth;
     if (p.pixelsPerLine <= 0 || p.bytesPerLine <= 0 || qint64(p.bytesPerLine) * 8 < bits)
-        return tr("The scanner reports a picture of no width.");
+        return Wording::Text("The scanner reports a picture of no width.");
     if (p.bytesPerLine > P::kMaxBytesPerLine)
-        return tr("The scanner reports a picture wider than this program reads.");
+        return Wording::Text("The scanner reports a picture wider than this program reads.");
     return {};
 }
 
@@ -630,7 +629,7 @@ ScanResult Scan::Receiver::run() {
         return malformed();
     if (devices.isEmpty()) {
         m_result.outcome = ScanResult::Outcome::NoDevice;
-        m_result.error = tr("No scanner or camera was found.");
+        m_result.error = Wording::Text("No scanner or camera was found.");
         return m_result;
     }
     const QString& requested = m_scan.m_request.deviceName;
@@ -678,12 +677,12 @@ ScanResult Scan::Receiver::run() {
             return fail(problem);
         if (!frames.empty() &&
             (!isColourPass(p.format) || frames.front().parameters.pixelsPerLine != p.pixelsPerLine))
-            return fail(tr("The scanner sends colour passes that do not fit together."));
+            return fail(Wording::Text("The scanner sends colour passes that do not fit together."));
         if (p.lines > 0 && tooLarge(p, p.lines))
             return m_result;
         const qint64 frameBytes = qint64(p.bytesPerLine) * qMax(p.lines, 0);
         if (frameBytes > kMaxFrameBytes)
-            return fail(tr("There is not enough memory for the scanned picture."));
+            return fail(Wording::Text("There is not enough memory for the scanned picture."));
         if (frames.empty() && p.lines > 0) {
             const int passes = isColourPass(p.format) ? 3 : 1;
             expected = frameBytes * passes;
@@ -703,7 +702,7 @@ ScanResult Scan::Receiver::run() {
             if (p.lines > 0 && rows > p.lines)
                 return malformed();
             if (frame.data.size() + length > kMaxFrameBytes)
-                return fail(tr("There is not enough memory for the scanned picture."));
+                return fail(Wording::Text("There is not enough memory for the scanned picture."));
             frame.data.append(message.payload);
             done += length;
             if (p.lines <= 0 && tooLarge(p, rows))
@@ -724,14 +723,14 @@ ScanResult Scan::Receiver::run() {
         for (const Frame& f : frames)
             seen |= 1 << channelIndex(f.parameters.format);
         if (seen != 7)
-            return fail(tr("The scanner sends colour passes that do not fit together."));
+            return fail(Wording::Text("The scanner sends colour passes that do not fit together."));
     }
     if (frames.front().rows() <= 0)
-        return fail(tr("The scanner delivered no picture."));
+        return fail(Wording::Text("The scanner delivered no picture."));
     m_result.gray = frames.front().parameters.format == P::Gray;
     m_result.image = buildImage(frames);
     if (m_result.image.isNull())
-        return fail(tr("There is not enough memory for the scanned picture."));
+        return fail(Wording::Text("There is not enough memory for the scanned picture."));
     m_result.outcome = ScanResult::Outcome::Picture;
     return m_result;
 }
