@@ -4,14 +4,13 @@
 #include "core/MainContext.h"
 #include "core/WorkingState.h"
 
-bool SnapshotActiveDocument(MainContext& main) {
+QImage SnapshotActiveDocument(MainContext& main) {
     if (!main.activeDocument())
-        return false;
+        return {};
     main.click(CommandId::BT_SCROLL);
     // The mode reset may have made another window active; the snapshot is of the one now active.
     Document* document = main.activeDocument();
     if (!document)
-        return false;
-    main.state().ImageEnView1 = document->WindowSnapshot();
-    return true;
+        return {};
+    return document->WindowSnapshot();
 }

@@ -92,7 +92,8 @@ void GalleryPanel::BTMAX3Click() {
 void GalleryPanel::BT_GALLERYClick() {
     // Laid out at once, so that a maximized document has its final size for the snapshot.
     m_main.revealSidePanel();
-    if (SnapshotActiveDocument(m_main) && !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
+    const QImage snapshot = SnapshotActiveDocument(m_main);
+    if (!snapshot.isNull() && !StorePicture(snapshot).isEmpty()) {
         if (Document* doc = m_main.activeDocument())
             doc->MarkSaved();
     }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -65,12 +66,6 @@ private:
     int m_cells;
     QElapsedTimer m_timer;
     std::unique_ptr<QProgressDialog> m_dialog;
-};
-
-// Empties the work view when the scope ends, however it ends.
-struct WorkViewRelease {
-    QImage& view;
-    ~WorkViewRelease() { view = QImage(); }
 };
 
 } // namespace
@@ -274,35 +269,36 @@ void SheetWindow::ShowHairstylesPage() {
                 this, m_main.MessageText(QStringLiteral("Label38")).arg(QDir::toNativeSeparators(path)));
         }
 
-        Document& doc = *m_document;
-        const int w = loaded.image.width();
-        const int h = loaded.image.height();
-        doc.ImageAux2 = loaded.image;
-        doc.Image2->setPicture(loaded.image);
-        doc.lbW = w;
-        doc.lbH = h;
+        // Each cell is the document drawn with a copy of its hairstyle layer:
+        // the document itself keeps what it shows.
+        const Document& doc = *m_document;
+        StyleLayer layer = doc.hairstyleLayer();
+        layer.naturalSize = loaded.image.size();
+        layer.visible = true;
         const auto stretched = [](int natural, double ratio) {
             return int(std::clamp(RoundHalfEven(natural * ratio), 1.0, double(QWIDGETSIZE_MAX)));
         };
         // Fitted on its own to the face (found once for the photo), or where
-        // the user placed the current hairstyle, at its scale.
-        const QRect fitted =
-            s.FitEachHairstyle ? FaceFit::FitQuietly(m_main, doc, loadedPath, loaded.image) : QRect();
-        if (!fitted.isEmpty())
-            doc.Image2->setGeometry(fitted);
-        else
-            doc.Image2->setGeometry(doc.lbLeft, doc.lbTop, stretched(w, s.StyleScaleX),
-                                    stretched(h, s.StyleScaleY));
-        doc.Image2->show();
-        s.ImageEnView1 = doc.WindowSnapshot();
-        showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0));
+        // the user placed the current hairstyle, at its scale; turned as it is.
+        std::optional<StylePlacement> fitted;
+        if (s.FitEachHairstyle)
+            fitted = FaceFit::FitQuietly(m_main, *m_document, loadedPath, loaded.image);
+        StylePlacement placement =
+            fitted ? *fitted
+                   : doc.placementOfView(QRect(doc.lbLeft, doc.lbTop,
+                                               stretched(loaded.image.width(), s.StyleScaleX),
+                                               stretched(loaded.image.height(), s.StyleScaleY)),
+                                         loaded.image.size());
+        placement.angle = layer.placement.angle;
+        placement.mirrored = layer.placement.mirrored;
+        layer.placement = placement;
+        showCell(k, doc.SnapshotWith(layer, loaded.image), fileName.section(QLatin1Char('.'), 0, 0));
         progress.filled(k);
     }
 }
 
 void SheetWindow::ShowGalleryPage() {
     WaitCursor wait;
-    WorkingState& s = m_main.state();
     const QStringList listed = m_main.listedFiles(SidePage::Gallery);
     PageProgress progress(this, m_main.MessageText(QStringLiteral("Label40")), cellCount());
     for (int k = 1; k <= cellCount(); ++k) {
@@ -319,18 +315,14 @@ void SheetWindow::ShowGalleryPage() {
             Dialogs::ShowError(
                 this, m_main.MessageText(QStringLiteral("Label39")).arg(QDir::toNativeSeparators(path)));
         }
-        s.ImageEnView1 = loaded.image;
-        showCell(k, s.ImageEnView1, QString());
+        showCell(k, loaded.image, QString());
         cell(k)->setAccessibleName(QFileInfo(listed.at(GalleryIndex - 1)).fileName());
-        s.ImageEnView1 = QImage();
         progress.filled(k);
     }
 }
 
 void SheetWindow::ShowDocuments() {
     WaitCursor wait;
-    WorkingState& s = m_main.state();
-    const WorkViewRelease release{s.ImageEnView1};
     const QList<Document*> documents = m_main.documents();
     for (int k = 1; k <= cellCount(); ++k) {
         if (k > documents.size()) {
@@ -338,8 +330,7 @@ void SheetWindow::ShowDocuments() {
             break;
         }
         Document* doc = documents.at(k - 1);
-        s.ImageEnView1 = doc->WindowSnapshot();
-        showCell(k, s.ImageEnView1, doc->windowTitle().left(2));
+        showCell(k, doc->WindowSnapshot(), doc->windowTitle().left(2));
     }
 }
 
@@ -376,8 +367,7 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SheetWindow::Imprimir1Click() {
-    WorkingState& s = m_main.state();
-    const WorkViewRelease release{s.ImageEnView1};
+    QImage page;
     {
         WaitCursor wait;
         PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Landscape);
@@ -385,20 +375,18 @@ void SheetWindow::Imprimir1Click() {
         QImage shot(m_client->size(), QImage::Format_RGB32);
         shot.fill(Qt::white);
         m_client->render(&shot);
-        s.ImageEnView1 = shot.convertToFormat(QImage::Format_BGR888);
-        PicturePrinting::WhitenTopRowAndLeftColumn(s.ImageEnView1);
+        page = shot.convertToFormat(QImage::Format_BGR888);
+        PicturePrinting::WhitenTopRowAndLeftColumn(page);
     }
     // The dialog has the normal cursor: the user works in it.
-    PicturePrinting::PrintWithDialog(this, s.ImageEnView1);
+    PicturePrinting::PrintWithDialog(this, page);
 }
 
 void SheetWindow::StoreCellInGallery(int tag) {
     if (tag < 1 || tag > cellCount() || cell(tag)->picture().isNull())
         return;
     // The full-size snapshot, not the reduced picture the cell shows.
-    WorkingState& s = m_main.state();
-    s.ImageEnView1 = cell(tag)->picture();
-    m_main.StoreInGallery(s.ImageEnView1, this);
+    m_main.StoreInGallery(cell(tag)->picture(), this);
 }
 
 namespace {

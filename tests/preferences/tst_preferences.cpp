@@ -361,7 +361,7 @@ void Preferences::smoothEdgesReachOpenDocuments() {
 void Preferences::fitEachHairstyleIsStored_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("nothing stored: off") << QString() << false;
+    QTest::newRow("nothing stored: on") << QString() << true;
     QTest::newRow("stored on") << QStringLiteral("1") << true;
     QTest::newRow("stored off") << QStringLiteral("0") << false;
 }
@@ -369,8 +369,14 @@ void Preferences::fitEachHairstyleIsStored_data() {
 void Preferences::fitEachHairstyleIsStored() {
     QFETCH(QString, stored);
     QFETCH(bool, shown);
-    if (!stored.isEmpty())
+    // The fixture stores the option off; a new user has nothing stored.
+    if (stored.isEmpty()) {
+        QString none;
+        QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser), Registry::ProgramKey(),
+                                 QStringLiteral("FitEachHairstyle"), none, false, Registry::Delete));
+    } else {
         QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
+    }
     window.reset();
     QVERIFY(startWindow());
     QCOMPARE(window->state().FitEachHairstyle, shown);
@@ -416,7 +422,7 @@ void Preferences::resetAsksFirst() {
     const QList<std::pair<const char*, const char*>> written{
         {"ThumbsSize", "100"},    {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
         {"UndoMemory", "512"},    {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
-        {"SmoothEdges", "1"},     {"FitEachHairstyle", "0"},   {"zColor36", "$0022AAFF"},
+        {"SmoothEdges", "1"},     {"FitEachHairstyle", "1"},   {"zColor36", "$0022AAFF"},
         {"zColor15", "clMaroon"},
     };
     for (const auto& [value, text] : written)

@@ -1,10 +1,14 @@
 #include "support/ProgramFixture.h"
 
+#include "components/RegistryStore.h"
+
 #include <QTest>
 
 void ProgramFixture::setUp() {
     ws = std::make_unique<TestWorkspace>();
     dialogs = std::make_unique<DialogRecorder>();
+    // A hairstyle lands where the test puts it; the tests of fitting switch it on.
+    Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
 }
 
 bool ProgramFixture::startWindow(QSize size) {

@@ -338,16 +338,15 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     Document* first = window->activeDocument();
     QCOMPARE(first->Image1->photo().size(), kScanSize);
     QCOMPARE(first->Image1->photo().convertToFormat(QImage::Format_RGB888), direct);
-    QCOMPARE(first->lblFilename, ws->path(QStringLiteral("Temp/1.JPG")));
+    QCOMPARE(first->model().photoFile(), ws->path(QStringLiteral("Temp/1.JPG")));
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/1.JPG"))).size(), kScanSize);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888), direct);
-    QCOMPARE(window->state().ImageEnView1.convertToFormat(QImage::Format_RGB888), direct);
-    QVERIFY(!window->state().OpeningFromClipboard);
+    QCOMPARE(first->model().origin(), PhotoOrigin::Scan);
 
     // The Ctrl+T command and the tool button run the same handler.
     window->command(CommandId::BT_Captura)->trigger();
     QCOMPARE(window->documents().size(), 2);
-    QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/2.JPG")));
+    QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/2.JPG")));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/2.JPG"))));
 
     // Paste goes on with the same count.
@@ -356,7 +355,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QGuiApplication::clipboard()->setImage(pasted);
     window->click(CommandId::Colar1);
     QCOMPARE(window->documents().size(), 3);
-    QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/3.JPG")));
+    QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/3.JPG")));
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/3.JPG"))).size(), QSize(30, 20));
     QCOMPARE(window->state().PastedPhotoCount, 3);
     QCOMPARE(dialogs->errors, QStringList());
@@ -410,7 +409,6 @@ void AcquisitionTest::failureLeavesClipboard() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
     QCOMPARE(window->state().PastedPhotoCount, 0);
-    QVERIFY(window->state().ImageEnView1.isNull());
     QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
 }
 
