@@ -51,7 +51,7 @@ QRect Document::viewBoundsOf(const StylePlacement& placement, QSize natural) con
     const QSizeF placed(rect.width() * mapping.scaleX(), rect.height() * mapping.scaleY());
     if (!placement.turned())
         return Rounded(QRectF(mapping.toView(rect.topLeft()), placed));
-    const QSizeF cover = HairstyleLayer::TurnedCover(natural, placed, placement.angle);
+    const QSizeF cover = HairstyleLayer::TurnedCover(natural, placed, placement.angle, placement.mirrored);
     const QPointF centre = mapping.toView(placement.centre);
     return Rounded(QRectF(centre.x() - cover.width() / 2.0, centre.y() - cover.height() / 2.0, cover.width(),
                           cover.height()));

@@ -137,17 +137,23 @@ Turned Turn(const QImage& hairstyle, QSizeF placed, double degrees, bool mirrore
     const QSize proportioned = Proportioned(source.size(), placed);
     if (proportioned != source.size())
         source = source.scaled(proportioned, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A border of the transparent colour: a whole quarter turn uncovers no
+    // corner, and the lower-left pixel must stay the transparent colour.
+    QImage bordered(source.size() + QSize(2, 2), QImage::Format_BGR888);
+    bordered.fill(key);
+    for (int y = 0; y < source.height(); ++y)
+        std::copy_n(source.constScanLine(y), qsizetype(source.width()) * 3, bordered.scanLine(y + 1) + 3);
     Turned result;
-    result.picture = RotateAntialiased(source, degrees, key);
+    result.picture = RotateAntialiased(bordered, degrees, key);
     result.covers = Covered(result.picture.size(), proportioned, placed);
     return result;
 }
 
-QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees) {
-    if (natural.isEmpty() || placed.isEmpty() || degrees == 0.0)
+QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees, bool mirrored) {
+    if (natural.isEmpty() || placed.isEmpty() || (degrees == 0.0 && !mirrored))
         return placed;
     const QSize proportioned = Proportioned(natural, placed);
-    return Covered(RotatedSize(proportioned, degrees), proportioned, placed);
+    return Covered(RotatedSize(proportioned + QSize(2, 2), degrees), proportioned, placed);
 }
 
 } // namespace HairstyleLayer

@@ -36,6 +36,6 @@ struct Turned {
 };
 Turned Turn(const QImage& hairstyle, QSizeF placed, double degrees, bool mirrored);
 // What Turn's picture covers for a picture of the natural size, without turning it.
-QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees);
+QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees, bool mirrored);
 
 } // namespace HairstyleLayer

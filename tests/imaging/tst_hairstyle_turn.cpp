@@ -63,7 +63,7 @@ void HairstyleTurn::turned() {
     const HairstyleLayer::Turned turned = HairstyleLayer::Turn(picture, placed, degrees, mirrored);
     QVERIFY(!turned.picture.isNull());
     // Its bounds are known without turning it.
-    const QSizeF cover = HairstyleLayer::TurnedCover(picture.size(), placed, degrees);
+    const QSizeF cover = HairstyleLayer::TurnedCover(picture.size(), placed, degrees, mirrored);
     QVERIFY2(std::abs(cover.width() - turned.covers.width()) < 1e-9 &&
                  std::abs(cover.height() - turned.covers.height()) < 1e-9,
              qPrintable(QStringLiteral("%1 x %2 against %3 x %4")
@@ -71,12 +71,12 @@ void HairstyleTurn::turned() {
                             .arg(cover.height())
                             .arg(turned.covers.width())
                             .arg(turned.covers.height())));
-    // As large as the turned placed rectangle.
+    // As large as the turned placed rectangle (and its border of the transparent colour).
     const double a = degrees * M_PI / 180.0;
     const double w = placed.width() * std::abs(std::cos(a)) + placed.height() * std::abs(std::sin(a));
     const double h = placed.width() * std::abs(std::sin(a)) + placed.height() * std::abs(std::cos(a));
-    QVERIFY2(std::abs(turned.covers.width() - w) <= w * 0.04 &&
-                 std::abs(turned.covers.height() - h) <= h * 0.04,
+    QVERIFY2(std::abs(turned.covers.width() - w) <= w * 0.06 &&
+                 std::abs(turned.covers.height() - h) <= h * 0.06,
              qPrintable(QStringLiteral("covers %1 x %2, turned %3 x %4")
                             .arg(turned.covers.width())
                             .arg(turned.covers.height())
@@ -99,7 +99,8 @@ void HairstyleTurn::unturnedIsThePictureItself() {
     const HairstyleLayer::Turned turned = HairstyleLayer::Turn(picture, QSizeF(133.5, 41.25), 0.0, false);
     QCOMPARE(turned.picture, picture);
     QCOMPARE(turned.covers, QSizeF(133.5, 41.25));
-    QCOMPARE(HairstyleLayer::TurnedCover(picture.size(), QSizeF(133.5, 41.25), 0.0), QSizeF(133.5, 41.25));
+    QCOMPARE(HairstyleLayer::TurnedCover(picture.size(), QSizeF(133.5, 41.25), 0.0, false),
+             QSizeF(133.5, 41.25));
 }
 
 QTEST_MAIN(HairstyleTurn)
