@@ -369,7 +369,7 @@ void Preferences::fitEachHairstyleIsStored_data() {
 void Preferences::fitEachHairstyleIsStored() {
     QFETCH(QString, stored);
     QFETCH(bool, shown);
-    // The fixture stores the option off; a new user has nothing stored.
+    // A new user has nothing stored.
     if (stored.isEmpty()) {
         QString none;
         QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser), Registry::ProgramKey(),
@@ -377,8 +377,13 @@ void Preferences::fitEachHairstyleIsStored() {
     } else {
         QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
     }
+    // Started as the program starts, over the settings as they are (the fixture's start stores the option
+    // off).
     window.reset();
-    QVERIFY(startWindow());
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(1000, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->state().FitEachHairstyle, shown);
     QVERIFY(openDialog());
     QCOMPARE(dialog()->CheckFitEachHairstyle->isChecked(), shown);

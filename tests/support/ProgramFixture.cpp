@@ -7,11 +7,11 @@
 void ProgramFixture::setUp() {
     ws = std::make_unique<TestWorkspace>();
     dialogs = std::make_unique<DialogRecorder>();
-    // A hairstyle lands where the test puts it; the tests of fitting switch it on.
-    Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
 }
 
 bool ProgramFixture::startWindow(QSize size) {
+    // A hairstyle lands where the test puts it; the tests of fitting switch it on.
+    Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
     window = std::make_unique<TF_HAIR>(ws->programDir());
     window->resize(size);
     window->show();
