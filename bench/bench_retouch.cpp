@@ -53,16 +53,15 @@ struct Scene {
     }
 
     void choose(RetouchTools::Kind kind) {
-        main.state().clearToolFlags();
         switch (kind) {
         case RetouchTools::Kind::MakeUp:
-            main.state().MakeUpTool = true;
+            main.state().Tool = RetouchToolChoice::MakeUp;
             break;
         case RetouchTools::Kind::Duplicate:
-            main.state().DuplicateTool = true;
+            main.state().Tool = RetouchToolChoice::Duplicate;
             break;
         default:
-            main.state().PencilTool = true;
+            main.state().Tool = RetouchToolChoice::Pencil;
             break;
         }
         main.retouchTool = tools.ActiveTool();

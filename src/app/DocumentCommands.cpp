@@ -64,14 +64,9 @@ QMdiSubWindow* TF_HAIR::subWindowOf(Document* document) const {
 }
 
 Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
-    // The creation flags say, while the document builds itself, where its photo comes from.
-    m_state.OpeningFromFile = source.kind == DocumentSource::Kind::File;
-    m_state.OpeningFromClipboard = source.kind == DocumentSource::Kind::Clipboard;
-    m_state.OpeningNextStyle = source.kind == DocumentSource::Kind::NextHairstyle;
     auto* document = new TF_FILHO(*this);
     connect(document, &TF_FILHO::saveRequested, this, [this] { m_photos->Salvarcomo1Click(); });
     const bool created = document->FormCreate(source);
-    m_state.OpeningFromFile = m_state.OpeningFromClipboard = m_state.OpeningNextStyle = false;
     if (!created) {
         delete document;
         return nullptr;

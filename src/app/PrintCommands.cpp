@@ -58,17 +58,19 @@ PicturePrinting::FullResolutionOffer TF_HAIR::FullResolutionPrint(Document* docu
 }
 
 void TF_HAIR::Imprimir1Click() {
+    QImage page;
     {
         const WaitCursor wait;
         // The mode reset first, so the hairstyle carries no grab handles; then
-        // the window as the user sees it, 24-bit, into the work view.
-        if (!SnapshotActiveDocument(*this, [this] { enterMoveResizeMode(); }))
+        // the window as the user sees it, 24-bit.
+        page = SnapshotActiveDocument(*this, [this] { enterMoveResizeMode(); });
+        if (page.isNull())
             return;
-        PicturePrinting::WhitenTopRowAndLeftColumn(m_state.ImageEnView1);
+        PicturePrinting::WhitenTopRowAndLeftColumn(page);
     }
     // The dialog is the user's to work in, under the normal cursor; it shows
     // the wait cursor itself while it prints.
-    PicturePrinting::PrintWithDialog(this, m_state.ImageEnView1, FullResolutionPrint(activeDocument()));
+    PicturePrinting::PrintWithDialog(this, page, FullResolutionPrint(activeDocument()));
 }
 
 void TF_HAIR::ConfigurarImpressora1Click() {

@@ -13,6 +13,16 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <optional>
+
+namespace {
+// A fit places and sizes the hairstyle; its turn stays the one the user gave it.
+StylePlacement KeepingTurn(StylePlacement fitted, const StylePlacement& current) {
+    fitted.angle = current.angle;
+    fitted.mirrored = current.mirrored;
+    return fitted;
+}
+} // namespace
 
 HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::Replay1, [this] { Replay1Click(); });
@@ -48,9 +58,7 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
     }
     doc->Image2->setEnabled(true);
     doc->Image2->show();
-    doc->Hair = s.StyleFolder;
-    doc->StyleNumber = number;
-    doc->lblTipo = typeIndex;
+    doc->model().setHairstyleIdentity(s.StyleFolder, typeIndex, number);
     doc->UpdateCaption();
     fitIfWanted(*doc);
 }
@@ -58,11 +66,10 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
 void HairstylePlacement::fitIfWanted(Document& doc) {
     if (!m_main.state().FitEachHairstyle)
         return;
-    const QString path =
-        HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc.Hair, doc.lblTipo, doc.StyleNumber);
-    const QRect bounds = FaceFit::FitQuietly(m_main, doc, path, doc.ImageAux2);
-    if (!bounds.isEmpty())
-        doc.Image2->setGeometry(bounds);
+    const QString path = HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc.model().styleFolder(),
+                                                         doc.model().styleType(), doc.model().styleNumber());
+    if (const std::optional<StylePlacement> fitted = FaceFit::FitQuietly(m_main, doc, path, doc.ImageAux2))
+        doc.model().setPlacement(KeepingTurn(*fitted, doc.model().placement()));
 }
 
 void HairstylePlacement::AjustarRosto1Click() {
@@ -71,7 +78,8 @@ void HairstylePlacement::AjustarRosto1Click() {
         return;
     emit moveResizeModeRequested();
     const QString path =
-        HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc->Hair, doc->lblTipo, doc->StyleNumber);
+        HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc->model().styleFolder(),
+                                        doc->model().styleType(), doc->model().styleNumber());
     FaceFit::Fit fit;
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -83,7 +91,7 @@ void HairstylePlacement::AjustarRosto1Click() {
         Dialogs::ShowInformation(m_main.mainWidget(), FaceFit::MessageFor(m_main, fit));
         return;
     }
-    doc->Image2->setGeometry(fit.bounds);
+    doc->model().setPlacement(KeepingTurn(fit.placement, doc->model().placement()));
     doc->Image2->setEnabled(true);
     doc->Image2->show();
     doc->Image2->update();
@@ -99,9 +107,12 @@ void HairstylePlacement::Replay1Click() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // The new document carries the folder and type of the one it follows; the
     // catalogue keeps showing what its buttons say.
-    Document* next = m_main.CreateDocument(
-        DocumentSource::NextHairstyle(doc->lblFilename, doc->Hair, doc->lblTipo, doc->StyleNumber,
-                                      doc->Image2->pos(), doc->Image1->size(), doc->PhotoName));
+    // The new document lays its hairstyle where this one shows it, turned as it is.
+    const StylePlacement& placement = doc->model().placement();
+    Document* next = m_main.CreateDocument(DocumentSource::NextHairstyle(
+        doc->model().photoFile(), doc->model().styleFolder(), doc->model().styleType(),
+        doc->model().styleNumber(), doc->unturnedViewBounds().topLeft(), doc->Image1->size(), placement.angle,
+        placement.mirrored, doc->PhotoName));
     if (next)
         fitIfWanted(*next);
     QApplication::restoreOverrideCursor();
@@ -116,7 +127,6 @@ void HairstylePlacement::Inserir1Click() {
     doc->Image2->setEnabled(true);
     doc->Image2->show();
     doc->Image2->update();
-    m_main.state().ImageEnView1 = doc->Image2->picture().copy();
     m_main.showSidePage(SidePage::Colors, true);
 }
 

@@ -21,9 +21,9 @@ FullSizeComposition ComposeFullSize(const Document& document) {
     if (shown.isNull()) {
         return result; // nothing to name: the message says only that no picture was made
     }
-    if (document.PhotoFromFile) {
+    if (document.model().photoFromFile()) {
         // The file as it is now, read as every photo is: only what it claims to be, upright.
-        Pictures::LoadResult loaded = Pictures::LoadPhoto(document.lblFilename);
+        Pictures::LoadResult loaded = Pictures::LoadPhoto(document.model().photoFile());
         if (!loaded.ok()) {
             result.error = loaded.error;
             return result;
@@ -38,27 +38,33 @@ FullSizeComposition ComposeFullSize(const Document& document) {
     result.scaleY = double(result.picture.height()) / shown.height();
 
     const HairstyleOverlay* hairstyle = document.Image2;
-    if (hairstyle->isHidden() || hairstyle->picture().isNull())
+    const StyleLayer layer = document.hairstyleLayer();
+    if (!layer.visible || hairstyle->picture().isNull())
         return result;
-    // The hairstyle's place in the shown photo's pixels, from its place in the view.
-    const QRectF shownAt = document.Image1->displayRect();
-    if (shownAt.isEmpty())
+    // The hairstyle's place on the shown photo, scaled to the composition's pixels.
+    const StylePlacement& placement = layer.placement;
+    const QRectF onPhoto = placement.rect(hairstyle->picture().size());
+    const QRectF placed(onPhoto.x() * result.scaleX, onPhoto.y() * result.scaleY,
+                        onPhoto.width() * result.scaleX, onPhoto.height() * result.scaleY);
+    if (!placement.turned()) {
+        HairstyleLayer::Lay(result.picture, hairstyle->picture(), placed, hairstyle->smoothEdges());
         return result;
-    const double perViewX = shown.width() / shownAt.width();
-    const double perViewY = shown.height() / shownAt.height();
-    const QRect bounds = hairstyle->geometry();
-    const QRectF target((bounds.x() - shownAt.x()) * perViewX * result.scaleX,
-                        (bounds.y() - shownAt.y()) * perViewY * result.scaleY,
-                        bounds.width() * perViewX * result.scaleX,
-                        bounds.height() * perViewY * result.scaleY);
-    HairstyleLayer::Lay(result.picture, hairstyle->picture(), target, hairstyle->smoothEdges());
+    }
+    const HairstyleLayer::Turned turned =
+        HairstyleLayer::Turn(hairstyle->picture(), placed.size(), placement.angle, placement.mirrored);
+    const QPointF centre = placed.center();
+    HairstyleLayer::Lay(result.picture, turned.picture,
+                        QRectF(centre.x() - turned.covers.width() / 2.0,
+                               centre.y() - turned.covers.height() / 2.0, turned.covers.width(),
+                               turned.covers.height()),
+                        hairstyle->smoothEdges());
     return result;
 }
 
 QSize PhotoFileSize(const Document& document) {
-    if (!document.PhotoFromFile)
+    if (!document.model().photoFromFile())
         return document.Image1->photo().size();
-    QImageReader reader(document.lblFilename);
+    QImageReader reader(document.model().photoFile());
     QSize size = reader.size();
     if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))
         size.transpose();

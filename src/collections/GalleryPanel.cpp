@@ -91,8 +91,8 @@ void GalleryPanel::BTMAX3Click() {
 
 void GalleryPanel::BT_GALLERYClick() {
     emit sidePanelNeeded();
-    if (SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }) &&
-        !StorePicture(m_main.state().ImageEnView1).isEmpty()) {
+    const QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
+    if (!snapshot.isNull() && !StorePicture(snapshot).isEmpty()) {
         if (Document* doc = m_main.activeDocument())
             doc->MarkSaved();
     }

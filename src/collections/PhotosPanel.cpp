@@ -100,13 +100,14 @@ void PhotosPanel::ExportarTamanhoTotal1Click() {
 }
 
 void PhotosPanel::Salvarcomo1Click() {
-    if (!SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); }))
+    const QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
+    if (snapshot.isNull())
         return;
     Dialogs::SaveRequest request;
     request.file.title = Wording::Text("Save As");
     request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
     // Only the formats that hold the picture as it is are offered.
-    request.file.filters = PictureSaving::SaveDialogFilters(m_main.state().ImageEnView1.size());
+    request.file.filters = PictureSaving::SaveDialogFilters(snapshot.size());
     request.filterIndex = PictureSaving::InitialSaveFilter;
     request.jpegQuality = PictureSaving::DefaultJpegQuality;
     const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(m_main.mainWidget(), request);
@@ -114,8 +115,7 @@ void PhotosPanel::Salvarcomo1Click() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool saved =
-        PictureSaving::SavePicture(m_main.state().ImageEnView1, answer.path, answer.jpegQuality, &error);
+    const bool saved = PictureSaving::SavePicture(snapshot, answer.path, answer.jpegQuality, &error);
     QApplication::restoreOverrideCursor();
     if (!saved) {
         Dialogs::ShowError(m_main.mainWidget(), error);

@@ -193,8 +193,8 @@ void ColourPanel::CaptureTarget() {
     if (s.LassoMode) {
         const PhotoSelection& selection = doc->Image1->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            s.ImageEnView1 = SelectionRegion::TakeOut(doc->Image1->photo(), selection);
-            source = s.ImageEnView1;
+            m_selectionPicture = SelectionRegion::TakeOut(doc->Image1->photo(), selection);
+            source = m_selectionPicture;
         }
         // Without a usable selection there is nothing to colour: the capture stays empty.
     } else if (doc->HairstyleShown()) {
@@ -225,16 +225,15 @@ void ColourPanel::sRedScroll() {
 void ColourPanel::writeBack(Document& doc) {
     WorkingState& s = m_main.state();
     if (s.LassoMode) {
-        WriteDibTo(s.WorkDib, s.ImageEnView1);
+        WriteDibTo(s.WorkDib, m_selectionPicture);
         const PhotoSelection& selection = doc.Image1->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            SelectionRegion::PutBack(doc.Image1->photoForEditing(), s.ImageEnView1, selection);
+            SelectionRegion::PutBack(doc.Image1->photoForEditing(), m_selectionPicture, selection);
             doc.Image1->photoChanged();
         }
     } else if (doc.HairstyleShown()) {
         QImage& picture = doc.Image2->pictureForEditing();
         WriteDibTo(s.WorkDib, picture);
-        s.ImageEnView1 = picture;
         doc.Image2->pictureChanged();
     } else {
         WriteDibTo(s.WorkDib, doc.Image1->photoForEditing());

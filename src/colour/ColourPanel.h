@@ -34,6 +34,9 @@ public:
 
     // The page change handling of the Colors tab: the capture.
     void CaptureTarget();
+    // In lasso mode, the selection taken out of the photo as last coloured (the
+    // colour mix starts from it).
+    const QImage& selectionPicture() const { return m_selectionPicture; }
 
     // Handlers.
     void sRedScroll();    // any of the seven sliders moved: re-render
@@ -83,7 +86,8 @@ private:
     QPointer<Document> m_capturedFrom;
     QPointer<Document> m_rotated; // its photo is a turn of its undo state
     bool m_captureTurned = false; // the buffers hold a turned photo
-    QImage m_previewBase;         // the unturned photo at view size, for dragging the rotation slider
+    QImage m_selectionPicture;
+    QImage m_previewBase; // the unturned photo at view size, for dragging the rotation slider
     qint64 m_previewKey = 0;
     int m_previewEdge = 0;
     QWidget* m_sliders = nullptr;

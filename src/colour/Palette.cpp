@@ -282,8 +282,7 @@ void Palette::OvalButton1Click() {
     if (!doc)
         return;
     WorkingState& s = m_main.state();
-    const bool toolActive = s.PencilTool || s.EyedropperTool || s.SmudgeTool || s.BlurTool ||
-                            s.DuplicateTool || s.BucketTool || s.MakeUpTool;
+    const bool toolActive = s.Tool != RetouchToolChoice::None;
     // Each mix starts from the colour panel's capture, unless a tool is painting.
     if (!toolActive)
         m_panel.BitBtn1Click();
@@ -293,7 +292,7 @@ void Palette::OvalButton1Click() {
     const QColor colour = ChosenColour();
     QImage* target = nullptr;
     if (s.LassoMode) {
-        s.ImageEnView2 = s.ImageEnView1.copy();
+        s.ImageEnView2 = m_panel.selectionPicture().copy();
         s.ImageEnView3 = QImage(doc->Image1->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);
     } else if (doc->HairstyleShown()) {
         s.ImageEnView3 = QImage(doc->Image2->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/DocumentModel.h"
 #include "imaging/AirBrush.h"
 #include "imaging/FaceDetection.h"
 #include "imaging/PictureHistory.h"
@@ -20,7 +21,7 @@ class HairstyleOverlay;
 class Document : public QWidget {
     Q_OBJECT
 public:
-    using QWidget::QWidget;
+    explicit Document(QWidget* parent = nullptr);
 
     // The client area as the user sees it: photo with the stretched hairstyle,
     // transparency applied, without grab handles; 24-bit.
@@ -66,6 +67,24 @@ public:
     // Pasted photos start in the normal (not maximised) window state.
     virtual bool StartsNormalSize() const = 0;
 
+    // The document's model, brought up to date with the hairstyle's place in the
+    // view first (the designer panel drags the control; the model follows).
+    // Setting its placement lays the hairstyle there at the view's zoom.
+    DocumentModel& model();
+    const DocumentModel& model() const;
+    // The hairstyle layer as shown: the model's, visible when the control is.
+    StyleLayer hairstyleLayer() const;
+    // Where a placement of a picture of the natural size lies in the photo view.
+    QRect viewBoundsOf(const StylePlacement& placement, QSize natural) const;
+    // The hairstyle's bounds in the photo view as they would be unturned (the
+    // control's own bounds while it is not turned).
+    QRect unturnedViewBounds() const;
+    // The unturned placement of a picture of the natural size shown over bounds in the photo view.
+    StylePlacement placementOfView(const QRect& bounds, QSize natural) const;
+    // The client area as WindowSnapshot() paints it, with layer and its
+    // picture instead of the hairstyle the document shows.
+    QImage SnapshotWith(const StyleLayer& layer, const QImage& picture) const;
+
     // Controls.
     DesignerPanel* RT1 = nullptr;
     PhotoView* Image1 = nullptr;
@@ -73,11 +92,7 @@ public:
     QImage ImageAux2; // reference copy of the hairstyle picture
 
     // Document values.
-    QString lblFilename; // the photo's source file
-    QString PhotoName;   // how the caption and the questions name the photo
-    QString Hair;        // folder of the hairstyle shown
-    int lblTipo = 0;     // type index of the hairstyle shown
-    qint32 StyleNumber = 0;
+    QString PhotoName;            // how the caption and the questions name the photo
     qint32 lbW = 0, lbH = 0;      // natural size of the hairstyle picture
     qint32 lbLeft = 0, lbTop = 0; // hairstyle position last recorded
     // Retouch tools: a button is down on the photo or the hairstyle picture; the
@@ -92,9 +107,6 @@ public:
     QImage UndoPhoto;       // the photo of the history's current step, whole
     PictureHistory History; // every saved step, under the memory all documents share
 
-    // Whether the photo was read from lblFilename (a pasted or scanned photo was not:
-    // its file is only a copy of what the document shows).
-    bool PhotoFromFile = false;
     // How the shown photo was made from its file, so a full-size composition can
     // make it again at the file's resolution. Each history step keeps the edits
     // of its photo; between steps the changes of shape are noted here as they
@@ -122,10 +134,36 @@ signals:
     void historyChanged();
 
 private:
+    // The photo's place in the view: where it is shown, and its size.
+    struct ViewMapping {
+        QRectF shown;
+        QSize photo;
+        bool operator==(const ViewMapping&) const = default;
+        QPointF toView(QPointF photoPoint) const;
+        QPointF toPhoto(QPointF viewPoint) const;
+        double scaleX() const;
+        double scaleY() const;
+    };
+    ViewMapping currentMapping() const;
+    // Takes the hairstyle's place in the view into the model when the control
+    // was moved or stretched, its picture changed size or the view changed
+    // since the model was last laid or taken: the hairstyle stays where it is seen.
+    void takePlacementFromView() const;
+    void layHairstyle();
+
+    mutable DocumentModel m_model;
+    mutable bool m_takingPlacement = false;
+    // What the model's placement was last matched with.
+    mutable QRect m_matchedBounds;
+    mutable ViewMapping m_matchedMapping;
+    mutable QSize m_matchedNatural;
+
     struct Look {
         qint64 photo = 0, hairstyle = 0;
         QRect hairstyleBounds;
         bool hairstyleShown = false;
+        double hairstyleAngle = 0.0;
+        bool hairstyleMirrored = false;
         bool operator==(const Look&) const = default;
     };
     Look currentLook() const;

@@ -25,20 +25,6 @@ const FaceDetection::Result& FaceOf(Document& doc, bool* lookedForNow) {
     return doc.FaceFound;
 }
 
-HairstyleFit::FaceTarget TargetInView(const Document& doc, const FaceDetection::Face& face) {
-    HairstyleFit::FaceTarget target = HairstyleFit::TargetOf(face);
-    const QImage& photo = doc.Image1->photo();
-    const QRectF shown = doc.Image1->displayRect();
-    if (photo.isNull() || shown.isEmpty() || !target.valid())
-        return {};
-    const double sx = shown.width() / photo.width();
-    const double sy = shown.height() / photo.height();
-    target.centreX = shown.left() + target.centreX * sx;
-    target.hairlineY = shown.top() + target.hairlineY * sy;
-    target.width *= sx;
-    return target;
-}
-
 Fit FitFor(Document& doc, const QString& path, const QImage& picture) {
     Fit fit;
     const FaceDetection::Result& face = FaceOf(doc, &fit.faceNew);
@@ -57,8 +43,15 @@ Fit FitFor(Document& doc, const QString& path, const QImage& picture) {
         return fit;
     }
     const HairstyleGeometry geometry = HairstyleGeometryCache::Shared().geometryOf(path, picture);
-    fit.bounds = HairstyleFit::Place(geometry, picture.size(), TargetInView(doc, face.face));
-    fit.outcome = fit.bounds.isEmpty() ? Outcome::NoOpening : Outcome::Fitted;
+    // Fitted in the photo's own pixels; the view shows it at its zoom.
+    const QRect onPhoto = HairstyleFit::Place(geometry, picture.size(), HairstyleFit::TargetOf(face.face));
+    if (onPhoto.isEmpty() || doc.Image1->photo().isNull()) {
+        fit.outcome = Outcome::NoOpening;
+        return fit;
+    }
+    fit.placement = StylePlacement::FromRect(QRectF(onPhoto), picture.size());
+    fit.bounds = doc.viewBoundsOf(fit.placement, picture.size());
+    fit.outcome = Outcome::Fitted;
     return fit;
 }
 
@@ -78,10 +71,11 @@ QString MessageFor(const MainContext& main, const Fit& fit) {
     return {};
 }
 
-QRect FitQuietly(MainContext& main, Document& doc, const QString& path, const QImage& picture) {
+std::optional<StylePlacement> FitQuietly(MainContext& main, Document& doc, const QString& path,
+                                         const QImage& picture) {
     const Fit fit = FitFor(doc, path, picture);
     if (fit.outcome == Outcome::Fitted)
-        return fit.bounds;
+        return fit.placement;
     // A hairstyle without an opening keeps the recorded place without a word;
     // a photo without a face is said once, not for every hairstyle laid on it.
     if (fit.faceNew && fit.outcome != Outcome::NoOpening) {
@@ -93,7 +87,7 @@ QRect FitQuietly(MainContext& main, Document& doc, const QString& path, const QI
         if (waiting)
             QApplication::restoreOverrideCursor();
     }
-    return {};
+    return std::nullopt;
 }
 
 } // namespace FaceFit

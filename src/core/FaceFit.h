@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/DocumentModel.h"
 #include "imaging/FaceDetection.h"
 #include "imaging/HairstyleFit.h"
 
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <optional>
 
 class Document;
 class MainContext;
@@ -18,16 +20,14 @@ enum class Outcome { Fitted, NoFace, PhotoTooSmall, CascadeMissing, NoOpening };
 
 struct Fit {
     Outcome outcome = Outcome::NoFace;
-    QRect bounds;         // the overlay's bounds in the photo view, when fitted
-    QString missingFile;  // the cascade file that is missing
-    bool faceNew = false; // the face was looked for now, not taken from the document's last search
+    StylePlacement placement; // where the hairstyle lies on the photo, when fitted
+    QRect bounds;             // the overlay's bounds in the photo view, when fitted
+    QString missingFile;      // the cascade file that is missing
+    bool faceNew = false;     // the face was looked for now, not taken from the document's last search
 };
 
 // The face in the document's photo, in the photo's pixels.
 const FaceDetection::Result& FaceOf(Document& doc, bool* lookedForNow = nullptr);
-
-// The face's target mapped into the photo view's coordinates (where the overlay lives).
-HairstyleFit::FaceTarget TargetInView(const Document& doc, const FaceDetection::Face& face);
 
 // The bounds that fit the hairstyle file at path, loaded as picture, to the document's face.
 Fit FitFor(Document& doc, const QString& path, const QImage& picture);
@@ -35,10 +35,11 @@ Fit FitFor(Document& doc, const QString& path, const QImage& picture);
 // The message of a fit that failed (empty for a fitted one).
 QString MessageFor(const MainContext& main, const Fit& fit);
 
-// The bounds for a hairstyle that is fitted on its own (placing, Next
-// Hairstyle, a sheet's cell): empty when it cannot be fitted, and the caller
+// The placement of a hairstyle that is fitted on its own (placing, Next
+// Hairstyle, a sheet's cell): none when it cannot be fitted, and the caller
 // keeps the place it would have used. A photo without a face is reported
-// once, when it is first searched.
-QRect FitQuietly(MainContext& main, Document& doc, const QString& path, const QImage& picture);
+// once, when it is first searched. The placement is unturned.
+std::optional<StylePlacement> FitQuietly(MainContext& main, Document& doc, const QString& path,
+                                         const QImage& picture);
 
 } // namespace FaceFit

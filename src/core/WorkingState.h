@@ -14,28 +14,22 @@ inline bool SmoothEdgesFromText(const QString& text) {
     return text.trimmed() != QLatin1String("0");
 }
 
-// The stored "FitEachHairstyle" value: only "1" turns fitting on.
+// The stored "FitEachHairstyle" value: only "0" turns fitting off.
 inline bool FitEachHairstyleFromText(const QString& text) {
-    return text.trimmed() == QLatin1String("1");
+    return text.trimmed() != QLatin1String("0");
 }
+
+// The retouch tool that is on, if any.
+enum class RetouchToolChoice { None, Pencil, Eyedropper, Smudge, Blur, Duplicate, Bucket, MakeUp };
 
 struct WorkingState {
     QString StyleFolder;     // current hairstyle folder: "Styles1".."Styles5" or "User"
     bool ClosingAll = false; // Close All is closing every document
     bool FirstActivation = true;
 
-    // A document is being created from a file, the clipboard or as the next hairstyle.
-    bool OpeningFromFile = false;
-    bool OpeningFromClipboard = false;
-    bool OpeningNextStyle = false;
-
     QString PhotoFileName;       // photo file handed to the next new document
     qint32 PastedPhotoCount = 0; // names the temporary files of pasted and acquired photos
     qint32 NextStyleNumber = 0;
-    qint32 NextStyleLeft = 0;
-    qint32 NextStyleTop = 0;
-    qint32 NextPhotoWidth = 0;
-    qint32 NextPhotoHeight = 0;
 
     // Hairstyle size relative to its natural size, recorded when Move/Resize mode is entered.
     double StyleScaleX = 0.0;
@@ -44,13 +38,14 @@ struct WorkingState {
     qint32 StyleSelectCount = 0; // select events in the hairstyle list since the last release on it
 
     // Retouch tools: at most one is on.
-    bool PencilTool = false;
-    bool EyedropperTool = false;
-    bool SmudgeTool = false;
-    bool BlurTool = false;
-    bool DuplicateTool = false;
-    bool BucketTool = false;
-    bool MakeUpTool = false;
+    RetouchToolChoice Tool = RetouchToolChoice::None;
+    bool PencilTool() const { return Tool == RetouchToolChoice::Pencil; }
+    bool EyedropperTool() const { return Tool == RetouchToolChoice::Eyedropper; }
+    bool SmudgeTool() const { return Tool == RetouchToolChoice::Smudge; }
+    bool BlurTool() const { return Tool == RetouchToolChoice::Blur; }
+    bool DuplicateTool() const { return Tool == RetouchToolChoice::Duplicate; }
+    bool BucketTool() const { return Tool == RetouchToolChoice::Bucket; }
+    bool MakeUpTool() const { return Tool == RetouchToolChoice::MakeUp; }
 
     bool LassoMode = false;
     bool ColorLock = false;
@@ -60,11 +55,9 @@ struct WorkingState {
     bool SmoothEdges = true;
     // Placing a hairstyle, Next Hairstyle and the hairstyle sheets fit every
     // hairstyle to the face ("FitEachHairstyle"); off keeps the recorded place and scale.
-    bool FitEachHairstyle = false;
+    bool FitEachHairstyle = true;
 
-    // Hidden work views: scratch pictures through which commands pass the active
-    // document's pictures (snapshots, hairstyle copies, the colour mix).
-    QImage ImageEnView1;
+    // Hidden work views of the colour mix: the picture mixed and the colour laid over it.
     QImage ImageEnView2;
     QImage ImageEnView3;
 
@@ -74,7 +67,5 @@ struct WorkingState {
     TFastDIB BaseDib;
     QImage TintBitmap; // exists only while Tint Hairstyle runs
 
-    void clearToolFlags() {
-        PencilTool = EyedropperTool = SmudgeTool = BlurTool = DuplicateTool = BucketTool = MakeUpTool = false;
-    }
+    void clearToolFlags() { Tool = RetouchToolChoice::None; }
 };

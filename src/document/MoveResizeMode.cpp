@@ -44,14 +44,16 @@ void MoveResizeMode::BT_SCROLLClick() {
 }
 
 void MoveResizeMode::RecordOverlay(Document& doc, WorkingState& s) {
-    doc.lbLeft = doc.Image2->x();
-    doc.lbTop = doc.Image2->y();
+    // A turned hairstyle's control holds its turned bounds: the place recorded is the unturned one.
+    const QRect bounds = doc.unturnedViewBounds();
+    doc.lbLeft = bounds.x();
+    doc.lbTop = bounds.y();
     if (doc.lbW <= 0 || doc.lbH <= 0) {
         s.StyleScaleX = s.StyleScaleY = 1.0;
         return;
     }
-    const qint32 width100 = doc.Image2->width() * 100;
-    const qint32 height100 = doc.Image2->height() * 100;
+    const qint32 width100 = bounds.width() * 100;
+    const qint32 height100 = bounds.height() * 100;
     s.StyleScaleX = double(width100) / doc.lbW / 100.0;
     s.StyleScaleY = double(height100) / doc.lbH / 100.0;
 }

@@ -73,53 +73,64 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     const QString folder = next ? source.styleFolder : s.StyleFolder;
     const int typeIndex = qMax(0, next ? source.typeIndex : m_main.currentTypeIndex());
 
-    if (source.kind == DocumentSource::Kind::NextHairstyle) {
+    if (next) {
         // What the next document takes over from the one it follows.
         s.PhotoFileName = source.photoPath;
         s.NextStyleNumber = source.styleNumber;
-        s.NextStyleLeft = source.stylePosition.x();
-        s.NextStyleTop = source.stylePosition.y();
-        s.NextPhotoWidth = source.photoViewSize.width();
-        s.NextPhotoHeight = source.photoViewSize.height();
     }
 
-    if (s.OpeningFromFile) {
-        const QString& path = source.photoPath;
-        if (!loadPhotoFromFile(path))
+    qint32 number = 1; // of the hairstyle shown
+    switch (source.kind) {
+    case DocumentSource::Kind::File:
+        if (!loadPhotoFromFile(source.photoPath))
             return false;
-        lblFilename = path;
-        PhotoFromFile = true;
-        StyleNumber = 1;
+        model().setPhotoSource(PhotoOrigin::File, source.photoPath);
+        number = 1;
         Image2->move(0, 0);
         Image2->hide();
         s.StyleScaleX = s.StyleScaleY = 1.0;
-    } else if (s.OpeningFromClipboard) {
+        break;
+    case DocumentSource::Kind::Clipboard:
+    case DocumentSource::Kind::Scan: {
+        const bool scanned = source.kind == DocumentSource::Kind::Scan;
+        if (scanned && source.picture.isNull())
+            return false;
         if (!loadPhotoFromClipboard(source.picture))
             return false;
-        StyleNumber = 1;
+        model().setPhotoSource(scanned ? PhotoOrigin::Scan : PhotoOrigin::Clipboard,
+                               m_main.state().PhotoFileName);
+        number = 1;
         Image2->move(0, 0);
         Image2->hide();
-        s.OpeningFromClipboard = false;
         m_startsNormal = true;
         s.StyleScaleX = s.StyleScaleY = 1.0;
-    } else if (s.OpeningNextStyle) {
-        if (!loadPhotoFromFile(s.PhotoFileName))
+        break;
+    }
+    case DocumentSource::Kind::NextHairstyle:
+        if (!loadPhotoFromFile(source.photoPath))
             return false;
-        lblFilename = s.PhotoFileName;
-        PhotoFromFile = true;
+        model().setPhotoSource(PhotoOrigin::NextHairstyle, source.photoPath);
         s.NextStyleNumber += 1;
-        StyleNumber = s.NextStyleNumber;
-        if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), folder, typeIndex, StyleNumber))
-            StyleNumber = 1;
-    } else {
-        return false;
+        number = s.NextStyleNumber;
+        if (!HairstyleLibrary::HairstyleExists(m_main.ProgramDir(), folder, typeIndex, number))
+            number = 1;
+        break;
     }
 
+    // The view takes its size before the hairstyle is laid on it, so that the
+    // hairstyle's place on the photo is read at the zoom it is shown at.
+    m_clientSize = next ? source.photoViewSize + QSize(2, 2) : QSize(243, 315);
+    resize(m_clientSize);
+    // The photo view takes the client area once and keeps that size afterwards.
+    RT1->setGeometry(rect());
+    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
+    if (Image1->autoFit())
+        Image1->fit();
+
     // A pasted or scanned photo has the name it was given; a file, its own.
-    PhotoName = !source.photoName.isEmpty() ? source.photoName : QFileInfo(lblFilename).fileName();
-    lblTipo = typeIndex;
-    Hair = folder;
-    if (!LoadHairstyle(folder, typeIndex, StyleNumber, false)) {
+    PhotoName = !source.photoName.isEmpty() ? source.photoName : QFileInfo(model().photoFile()).fileName();
+    model().setHairstyleIdentity(folder, typeIndex, number);
+    if (!LoadHairstyle(folder, typeIndex, number, false)) {
         // No hairstyle to show: the document opens with an empty, hidden overlay.
         ImageAux2 = QImage();
         Image2->setPicture(QImage());
@@ -127,19 +138,22 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         Image2->hide();
         lbW = lbH = 0;
     }
-    if (s.OpeningNextStyle && lbW > 0 && lbH > 0) {
-        Image2->setGeometry(s.NextStyleLeft, s.NextStyleTop, qMax(1, int(RoundHalfEven(lbW * s.StyleScaleX))),
+    if (next && lbW > 0 && lbH > 0) {
+        Image2->setGeometry(source.stylePosition.x(), source.stylePosition.y(),
+                            qMax(1, int(RoundHalfEven(lbW * s.StyleScaleX))),
                             qMax(1, int(RoundHalfEven(lbH * s.StyleScaleY))));
+        if (source.styleAngle != 0.0 || source.styleMirrored) {
+            // The turn of the hairstyle it follows, about the same centre.
+            StylePlacement turned = model().placement();
+            turned.angle = source.styleAngle;
+            turned.mirrored = source.styleMirrored;
+            model().setPlacement(turned);
+        }
     }
     UpdateCaption();
-    lbTop = Image2->y();
-    lbLeft = Image2->x();
-
-    m_clientSize = s.OpeningNextStyle ? QSize(s.NextPhotoWidth + 2, s.NextPhotoHeight + 2) : QSize(243, 315);
-    resize(m_clientSize);
-    // The photo view takes the client area once and keeps that size afterwards.
-    RT1->setGeometry(rect());
-    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
+    const QRect laid = unturnedViewBounds();
+    lbTop = laid.y();
+    lbLeft = laid.x();
 
     NotePhotoLoaded();
     SavePhotoUndo();
@@ -320,7 +334,6 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
         Dialogs::ShowError(m_main.mainWidget(), error);
         return false;
     }
-    lblFilename = path;
     s.PhotoFileName = path;
     // Kept whole in its file, worked on at the most the screen can show.
     const QSize box = PhotoView::LargestPhotoSize();
@@ -341,19 +354,27 @@ bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number
     }
     ImageAux2 = result.image;
     Image2->setPicture(result.image);
-    Image2->setGeometry(0, 0, result.image.width(), result.image.height());
+    // A hairstyle loaded anew lies unturned at the top left, at its natural size in the view.
     lbW = result.image.width();
     lbH = result.image.height();
+    model().setPlacement(placementOfView(QRect(0, 0, lbW, lbH), result.image.size()));
+    Image2->setGeometry(0, 0, lbW, lbH);
     return true;
 }
 
 void TF_FILHO::UpdateCaption() {
     // The hairstyle first (its number leads), then the photo, so that two
     // windows of different photos never share a caption.
-    QString caption = HairstyleLibrary::DocumentCaption(Hair, lblTipo, StyleNumber);
+    const DocumentModel& shown = model();
+    QString caption =
+        HairstyleLibrary::DocumentCaption(shown.styleFolder(), shown.styleType(), shown.styleNumber());
     if (!PhotoName.isEmpty())
         caption += QStringLiteral(" \u2014 ") + PhotoName;
     setWindowTitle(caption);
+}
+
+void TF_FILHO::TurnHairstyle(double degrees) {
+    model().turnBy(degrees);
 }
 
 void TF_FILHO::RT1SelectControl() {
@@ -361,15 +382,7 @@ void TF_FILHO::RT1SelectControl() {
 }
 
 QImage TF_FILHO::WindowSnapshot() const {
-    QImage shot(size(), QImage::Format_RGB32);
-    shot.fill(palette().color(QPalette::Window));
-    QPainter painter(&shot);
-    // The panel's background, then the photo view with the hairstyle: never the grab handles.
-    RT1->render(&painter, RT1->pos(), QRegion(), QWidget::DrawWindowBackground);
-    Image1->render(&painter, RT1->pos() + Image1->pos(), QRegion(),
-                   QWidget::DrawWindowBackground | QWidget::DrawChildren);
-    painter.end();
-    return shot.convertToFormat(QImage::Format_BGR888);
+    return SnapshotWith(hairstyleLayer(), Image2->picture());
 }
 
 void TF_FILHO::RestoreHairBackground() {
@@ -398,12 +411,23 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
         const double scale = Image1->zoom() > 0.0 ? 100.0 / Image1->zoom() : 1.0;
         pointer.toPicture =
             QTransform::fromTranslate(-shown.x(), -shown.y()) * QTransform::fromScale(scale, scale);
-    } else {
+    } else if (Image2->angle() == 0.0 && !Image2->mirrored()) {
         const QSize natural = Image2->naturalSize();
         const QSize shown = Image2->size();
         pointer.toPicture =
             QTransform::fromScale(shown.width() > 0 ? double(natural.width()) / shown.width() : 1.0,
                                   shown.height() > 0 ? double(natural.height()) / shown.height() : 1.0);
+    } else {
+        // A turned hairstyle: about the control's middle, the turn undone, then the stretch and the mirror.
+        const QSizeF natural = Image2->naturalSize();
+        const QSizeF placed = Image2->placedSize();
+        QTransform toPicture = QTransform::fromTranslate(-Image2->width() / 2.0, -Image2->height() / 2.0);
+        toPicture *= QTransform().rotate(Image2->angle());
+        toPicture *= QTransform::fromScale((placed.width() > 0 ? natural.width() / placed.width() : 1.0) *
+                                               (Image2->mirrored() ? -1.0 : 1.0),
+                                           placed.height() > 0 ? natural.height() / placed.height() : 1.0);
+        toPicture *= QTransform::fromTranslate(natural.width() / 2.0, natural.height() / 2.0);
+        pointer.toPicture = toPicture;
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -451,6 +475,14 @@ bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
 void TF_FILHO::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape) {
         RT1->clearSelection();
+        return;
+    }
+    const Qt::KeyboardModifiers turnMods =
+        modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown) &&
+        (turnMods == Qt::ControlModifier || turnMods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (HairstyleShown())
+            TurnHairstyle((key == Qt::Key_PageUp ? 1.0 : -1.0) * (turnMods & Qt::ShiftModifier ? 5.0 : 1.0));
         return;
     }
     if (modifiers == Qt::ControlModifier && (key == Qt::Key_F8 || key == Qt::Key_F9)) {

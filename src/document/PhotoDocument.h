@@ -36,6 +36,10 @@ public:
     bool IsMaximized() const override;
     bool StartsNormalSize() const override { return m_startsNormal; }
 
+    // Turns the hairstyle about its centre, counter-clockwise for positive degrees
+    // (Ctrl+Page Up and Ctrl+Page Down, by 5 with Shift).
+    void TurnHairstyle(double degrees);
+
     // Lasso mode: the selection changed, a key went down in the photo view.
     void Image1SelectionChange();
     void Image1KeyDown(int key);

@@ -1,6 +1,7 @@
 #include "imaging/HairstyleLayer.h"
 
 #include "imaging/ImageOps.h"
+#include "imaging/PhotoRotation.h"
 #include "imaging/RowBands.h"
 #include "imaging/SoftEdges.h"
 
@@ -105,6 +106,54 @@ void Lay(QImage& photo, const QImage& hairstyleIn, const QRectF& target, bool sm
             }
         }
     });
+}
+
+namespace {
+
+// A picture of the natural size stretched to the proportions of placed, keeping about its number of pixels.
+QSize Proportioned(QSize natural, QSizeF placed) {
+    const double k =
+        std::sqrt(placed.width() * placed.height() / (double(natural.width()) * natural.height()));
+    return {std::max(1, int(std::lround(placed.width() / k))),
+            std::max(1, int(std::lround(placed.height() / k)))};
+}
+
+QSizeF Covered(QSize turned, QSize proportioned, QSizeF placed) {
+    return {turned.width() * placed.width() / proportioned.width(),
+            turned.height() * placed.height() / proportioned.height()};
+}
+
+} // namespace
+
+Turned Turn(const QImage& hairstyle, QSizeF placed, double degrees, bool mirrored) {
+    if (hairstyle.isNull() || placed.isEmpty())
+        return {};
+    QImage source = hairstyle.convertToFormat(QImage::Format_BGR888);
+    if (degrees == 0.0 && !mirrored)
+        return {source, placed};
+    const QRgb key = source.pixel(0, source.height() - 1);
+    if (mirrored)
+        source = ImageOps::FlipHorizontal(source);
+    const QSize proportioned = Proportioned(source.size(), placed);
+    if (proportioned != source.size())
+        source = source.scaled(proportioned, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // A border of the transparent colour: a whole quarter turn uncovers no
+    // corner, and the lower-left pixel must stay the transparent colour.
+    QImage bordered(source.size() + QSize(2, 2), QImage::Format_BGR888);
+    bordered.fill(key);
+    for (int y = 0; y < source.height(); ++y)
+        std::copy_n(source.constScanLine(y), qsizetype(source.width()) * 3, bordered.scanLine(y + 1) + 3);
+    Turned result;
+    result.picture = RotateAntialiased(bordered, degrees, key);
+    result.covers = Covered(result.picture.size(), proportioned, placed);
+    return result;
+}
+
+QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees, bool mirrored) {
+    if (natural.isEmpty() || placed.isEmpty() || (degrees == 0.0 && !mirrored))
+        return placed;
+    const QSize proportioned = Proportioned(natural, placed);
+    return Covered(RotatedSize(proportioned + QSize(2, 2), degrees), proportioned, placed);
 }
 
 } // namespace HairstyleLayer

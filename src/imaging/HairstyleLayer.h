@@ -25,4 +25,17 @@ std::array<quint8, 256> EdgeCurve(double scale);
 // is resampled; without, the plain key is drawn with the firm EdgeCurve.
 void Lay(QImage& photo, const QImage& hairstyle, const QRectF& target, bool smoothEdges = false);
 
+// A hairstyle picture as it lies mirrored and turned: mirrored when asked,
+// stretched pixel for pixel (so the transparent colour stays exact) to the
+// proportions of the size it is placed at, then turned about its centre by
+// RotateAntialiased, the photo's own rotation, over its transparent colour.
+// Unturned and unmirrored it is the picture itself.
+struct Turned {
+    QImage picture; // 24-bit; its lower-left pixel is the transparent colour
+    QSizeF covers;  // the size the picture takes where the unturned one takes `placed`
+};
+Turned Turn(const QImage& hairstyle, QSizeF placed, double degrees, bool mirrored);
+// What Turn's picture covers for a picture of the natural size, without turning it.
+QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees, bool mirrored);
+
 } // namespace HairstyleLayer

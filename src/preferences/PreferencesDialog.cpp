@@ -477,7 +477,7 @@ void TF_OPCOES::BT_RESETClick() {
     pressStyle(kResetStyle);
     pressType(kResetType);
     CheckSmoothEdges->setChecked(true);
-    CheckFitEachHairstyle->setChecked(false);
+    CheckFitEachHairstyle->setChecked(true);
     BT_GRAVARClick();
 }
 

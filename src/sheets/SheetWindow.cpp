@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -67,12 +68,6 @@ private:
     int m_cells;
     QElapsedTimer m_timer;
     std::unique_ptr<QProgressDialog> m_dialog;
-};
-
-// Empties the work view when the scope ends, however it ends.
-struct WorkViewRelease {
-    QImage& view;
-    ~WorkViewRelease() { view = QImage(); }
 };
 
 } // namespace
@@ -281,28 +276,30 @@ void SheetWindow::ShowHairstylesPage() {
                 this, m_main.MessageText(QStringLiteral("Label38")).arg(QDir::toNativeSeparators(path)));
         }
 
-        Document& doc = *m_document;
-        const int w = loaded.image.width();
-        const int h = loaded.image.height();
-        doc.ImageAux2 = loaded.image;
-        doc.Image2->setPicture(loaded.image);
-        doc.lbW = w;
-        doc.lbH = h;
+        // Each cell is the document drawn with a copy of its hairstyle layer:
+        // the document itself keeps what it shows.
+        const Document& doc = *m_document;
+        StyleLayer layer = doc.hairstyleLayer();
+        layer.naturalSize = loaded.image.size();
+        layer.visible = true;
         const auto stretched = [](int natural, double ratio) {
             return int(std::clamp(RoundHalfEven(natural * ratio), 1.0, double(QWIDGETSIZE_MAX)));
         };
         // Fitted on its own to the face (found once for the photo), or where
-        // the user placed the current hairstyle, at its scale.
-        const QRect fitted =
-            s.FitEachHairstyle ? FaceFit::FitQuietly(m_main, doc, loadedPath, loaded.image) : QRect();
-        if (!fitted.isEmpty())
-            doc.Image2->setGeometry(fitted);
-        else
-            doc.Image2->setGeometry(doc.lbLeft, doc.lbTop, stretched(w, s.StyleScaleX),
-                                    stretched(h, s.StyleScaleY));
-        doc.Image2->show();
-        s.ImageEnView1 = doc.WindowSnapshot();
-        showCell(k, s.ImageEnView1, fileName.section(QLatin1Char('.'), 0, 0),
+        // the user placed the current hairstyle, at its scale; turned as it is.
+        std::optional<StylePlacement> fitted;
+        if (s.FitEachHairstyle)
+            fitted = FaceFit::FitQuietly(m_main, *m_document, loadedPath, loaded.image);
+        StylePlacement placement =
+            fitted ? *fitted
+                   : doc.placementOfView(QRect(doc.lbLeft, doc.lbTop,
+                                               stretched(loaded.image.width(), s.StyleScaleX),
+                                               stretched(loaded.image.height(), s.StyleScaleY)),
+                                         loaded.image.size());
+        placement.angle = layer.placement.angle;
+        placement.mirrored = layer.placement.mirrored;
+        layer.placement = placement;
+        showCell(k, doc.SnapshotWith(layer, loaded.image), fileName.section(QLatin1Char('.'), 0, 0),
                  QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)));
         progress.filled(k);
     }
@@ -310,7 +307,6 @@ void SheetWindow::ShowHairstylesPage() {
 
 void SheetWindow::ShowGalleryPage() {
     WaitCursor wait;
-    WorkingState& s = m_main.state();
     const QStringList listed = m_main.listedFiles(SidePage::Gallery);
     PageProgress progress(this, m_main.MessageText(QStringLiteral("Label40")), cellCount());
     for (int k = 1; k <= cellCount(); ++k) {
@@ -327,18 +323,14 @@ void SheetWindow::ShowGalleryPage() {
             Dialogs::ShowError(
                 this, m_main.MessageText(QStringLiteral("Label39")).arg(QDir::toNativeSeparators(path)));
         }
-        s.ImageEnView1 = loaded.image;
-        showCell(k, s.ImageEnView1, QString());
+        showCell(k, loaded.image, QString());
         cell(k)->setAccessibleName(QFileInfo(listed.at(GalleryIndex - 1)).fileName());
-        s.ImageEnView1 = QImage();
         progress.filled(k);
     }
 }
 
 void SheetWindow::ShowDocuments() {
     WaitCursor wait;
-    WorkingState& s = m_main.state();
-    const WorkViewRelease release{s.ImageEnView1};
     const QList<Document*> documents = m_main.documents();
     const QStringList captions = UniqueButtonCaptions(documents, cellCount());
     for (int k = 1; k <= cellCount(); ++k) {
@@ -347,8 +339,7 @@ void SheetWindow::ShowDocuments() {
             break;
         }
         Document* doc = documents.at(k - 1);
-        s.ImageEnView1 = doc->WindowSnapshot();
-        showCell(k, s.ImageEnView1, captions.at(k - 1), doc->windowTitle());
+        showCell(k, doc->WindowSnapshot(), captions.at(k - 1), doc->windowTitle());
     }
 }
 
@@ -385,8 +376,7 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
 }
 
 void SheetWindow::Imprimir1Click() {
-    WorkingState& s = m_main.state();
-    const WorkViewRelease release{s.ImageEnView1};
+    QImage page;
     {
         WaitCursor wait;
         PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Landscape);
@@ -394,20 +384,18 @@ void SheetWindow::Imprimir1Click() {
         QImage shot(m_client->size(), QImage::Format_RGB32);
         shot.fill(Qt::white);
         m_client->render(&shot);
-        s.ImageEnView1 = shot.convertToFormat(QImage::Format_BGR888);
-        PicturePrinting::WhitenTopRowAndLeftColumn(s.ImageEnView1);
+        page = shot.convertToFormat(QImage::Format_BGR888);
+        PicturePrinting::WhitenTopRowAndLeftColumn(page);
     }
     // The dialog has the normal cursor: the user works in it.
-    PicturePrinting::PrintWithDialog(this, s.ImageEnView1);
+    PicturePrinting::PrintWithDialog(this, page);
 }
 
 void SheetWindow::StoreCellInGallery(int tag) {
     if (tag < 1 || tag > cellCount() || cell(tag)->picture().isNull())
         return;
     // The full-size snapshot, not the reduced picture the cell shows.
-    WorkingState& s = m_main.state();
-    s.ImageEnView1 = cell(tag)->picture();
-    const QString stored = m_main.StoreInGallery(s.ImageEnView1, this);
+    const QString stored = m_main.StoreInGallery(cell(tag)->picture(), this);
     if (stored.isEmpty())
         return;
     // Said where the user looks, and kept on the button.

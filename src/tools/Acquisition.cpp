@@ -224,13 +224,12 @@ void Acquisition::CapturaTWAIN1Click() {
     }
 
     WorkingState& s = m_main.state();
-    s.ImageEnView1 = result.image;
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setImage(result.image);
     const QMimeData* data = clipboard->mimeData();
     if (!data || !data->hasImage())
         return;
     s.PastedPhotoCount += 1;
-    m_main.CreateDocument(
-        DocumentSource::FromClipboard({}, m_main.MessageText(QStringLiteral("Label201")).arg(++m_scans)));
+    m_main.CreateDocument(DocumentSource::FromScan(
+        result.image, m_main.MessageText(QStringLiteral("Label201")).arg(++m_scans)));
 }

@@ -53,8 +53,7 @@ void EditCommands::Copiar1Click() {
         const PhotoSelection& s = view->selection();
         picture = ImageOps::CutOut(view->photo(), s.bounds(), s.mask(), qRgb(0, 0, 0));
     } else {
-        m_main.state().ImageEnView1 = doc->WindowSnapshot();
-        picture = m_main.state().ImageEnView1;
+        picture = doc->WindowSnapshot();
     }
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();

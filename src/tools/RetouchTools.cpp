@@ -262,24 +262,24 @@ Choice ChoiceOf(RetouchTools::Kind kind) {
     return {};
 }
 
-bool& FlagOf(WorkingState& s, RetouchTools::Kind kind) {
+RetouchToolChoice ToolChoiceOf(RetouchTools::Kind kind) {
     switch (kind) {
     case RetouchTools::Kind::Pencil:
-        return s.PencilTool;
+        return RetouchToolChoice::Pencil;
     case RetouchTools::Kind::Eyedropper:
-        return s.EyedropperTool;
+        return RetouchToolChoice::Eyedropper;
     case RetouchTools::Kind::Bucket:
-        return s.BucketTool;
+        return RetouchToolChoice::Bucket;
     case RetouchTools::Kind::Blur:
-        return s.BlurTool;
+        return RetouchToolChoice::Blur;
     case RetouchTools::Kind::Smudge:
-        return s.SmudgeTool;
+        return RetouchToolChoice::Smudge;
     case RetouchTools::Kind::Duplicate:
-        return s.DuplicateTool;
+        return RetouchToolChoice::Duplicate;
     case RetouchTools::Kind::MakeUp:
         break;
     }
-    return s.MakeUpTool;
+    return RetouchToolChoice::MakeUp;
 }
 
 } // namespace
@@ -367,19 +367,14 @@ void RetouchTools::choose(Kind kind) {
     if (kind == Kind::MakeUp)
         doc->Image1->setCursor(cursor);
     doc->Image1->setInteraction(PhotoView::Interaction::None);
-    FlagOf(m_main.state(), kind) = true;
+    m_main.state().Tool = ToolChoiceOf(kind);
 }
 
 RetouchTool* RetouchTools::ActiveTool() const {
-    const WorkingState& s = m_main.state();
-    const std::pair<bool, Kind> flags[] = {
-        {s.PencilTool, Kind::Pencil}, {s.EyedropperTool, Kind::Eyedropper},
-        {s.BucketTool, Kind::Bucket}, {s.BlurTool, Kind::Blur},
-        {s.SmudgeTool, Kind::Smudge}, {s.DuplicateTool, Kind::Duplicate},
-        {s.MakeUpTool, Kind::MakeUp},
-    };
-    for (const auto& [on, kind] : flags)
-        if (on)
+    const RetouchToolChoice choice = m_main.state().Tool;
+    for (const Kind kind : {Kind::Pencil, Kind::Eyedropper, Kind::Bucket, Kind::Blur, Kind::Smudge,
+                            Kind::Duplicate, Kind::MakeUp})
+        if (ToolChoiceOf(kind) == choice)
             return Tool(kind);
     return nullptr;
 }

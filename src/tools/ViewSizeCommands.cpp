@@ -49,14 +49,15 @@ void ViewSizeCommands::BT_DIMINUIClick() {
     doc->SetClientSize(QSize(243, 315));
     doc->AlignPhotoViewToClient();
     emit moveResizeModeRequested();
-    if (!QFileInfo::exists(doc->lblFilename)) {
+    if (!QFileInfo::exists(doc->model().photoFile())) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
     }
     doc->Image1->setScrollOffset(QPoint(0, 0));
     doc->Image1->fit();
     // The hairstyle in its file's colours, at natural size, top left.
-    doc->LoadHairstyle(doc->Hair, doc->lblTipo, doc->StyleNumber, true);
+    doc->LoadHairstyle(doc->model().styleFolder(), doc->model().styleType(), doc->model().styleNumber(),
+                       true);
 }
 
 void ViewSizeCommands::FotoOriginal1Click() {
@@ -65,11 +66,12 @@ void ViewSizeCommands::FotoOriginal1Click() {
         return;
     WaitCursor wait;
     emit moveResizeModeRequested();
-    if (!QFileInfo::exists(doc->lblFilename)) {
+    if (!QFileInfo::exists(doc->model().photoFile())) {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
     }
-    const Pictures::LoadResult loaded = Pictures::LoadPhoto(doc->lblFilename, PhotoView::LargestPhotoSize());
+    const Pictures::LoadResult loaded =
+        Pictures::LoadPhoto(doc->model().photoFile(), PhotoView::LargestPhotoSize());
     if (!loaded.ok()) {
         Dialogs::ShowError(m_main.mainWidget(), loaded.error);
         return;

@@ -246,7 +246,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     }
     if (before & PencilOn) {
         clickCommand(CommandId::BT_DRAW);
-        QVERIFY(s.PencilTool && s.ColorLock);
+        QVERIFY(s.PencilTool() && s.ColorLock);
         QVERIFY(!window->command(CommandId::BT_SCROLL)->isChecked());
     }
     if (before & Maximized) {
@@ -277,7 +277,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     Palette* palette = window->colours()->palette();
     QAction* scroll = window->command(CommandId::BT_SCROLL);
     if (after & PencilOff)
-        QVERIFY(!s.PencilTool);
+        QVERIFY(!s.PencilTool());
     if (after & ScrollDown)
         QVERIFY(scroll->isChecked());
     if (after & LockOn)
@@ -319,11 +319,11 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     if (after & LassoDown)
         QVERIFY(window->command(CommandId::BT_LACO)->isChecked());
     if (after & BucketOn)
-        QVERIFY(s.BucketTool);
+        QVERIFY(s.BucketTool());
     if (after & MakeUpOn)
-        QVERIFY(s.MakeUpTool);
+        QVERIFY(s.MakeUpTool());
     if (after & EyedropperOn)
-        QVERIFY(s.EyedropperTool);
+        QVERIFY(s.EyedropperTool());
     if (after & RedoReturns) {
         QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
         QCOMPARE(doc->Image1->photo(), photoBeforeCommand);

@@ -474,7 +474,7 @@ void DailyUse::printPreviewButtonsAreUniqueAndTell() {
     for (int number : hairstyles) {
         clickThumbnail(photos, 0);
         Document* doc = window->activeDocument();
-        doc->StyleNumber = number;
+        doc->model().setHairstyleIdentity(doc->model().styleFolder(), doc->model().styleType(), number);
         doc->UpdateCaption();
     }
     SheetWindow* sheet = openSheet();

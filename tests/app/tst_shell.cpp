@@ -311,8 +311,8 @@ void Shell::openPhoto() {
     Document* doc = openPhoto(QStringLiteral("portrait.png"));
     QVERIFY(doc);
     QCOMPARE(dialogs->lastOpenFolder, ws->path(QStringLiteral("Photos/")));
-    QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Photos/portrait.png")));
-    QVERIFY(!window->state().OpeningFromFile);
+    QCOMPARE(doc->model().photoFile(), ws->path(QStringLiteral("Photos/portrait.png")));
+    QCOMPARE(doc->model().origin(), PhotoOrigin::File);
 }
 
 void Shell::openPhotoNotFound() {
@@ -321,7 +321,6 @@ void Shell::openPhotoNotFound() {
     window->command(CommandId::AbrirFoto1)->trigger();
     QCOMPARE(dialogs->errors, QStringList{QStringLiteral("File not found.")});
     QVERIFY(window->documents().isEmpty());
-    QVERIFY(!window->state().OpeningFromFile);
 }
 
 void Shell::openPhotoCancelled() {

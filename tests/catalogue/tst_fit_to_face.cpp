@@ -3,6 +3,7 @@
 // face moves nothing and says so once, and the sheets fit each cell.
 #include "StyleLibrary.h"
 #include "catalogue/HairstylePlacement.h"
+#include "components/pictures/PictureReader.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "core/FaceFit.h"
@@ -206,19 +207,28 @@ void FitToFace::sheetFitsEveryCell() {
     Document* doc = openPortrait();
     QVERIFY(doc);
     window->placement()->PlaceHairstyle(stylePath(1));
+    const QRect chosen = doc->Image2->geometry();
     window->command(CommandId::VerTodos1)->trigger();
     const QList<SheetWindow*> sheets = window->sheets()->openSheets();
     QCOMPARE(sheets.size(), 1);
     SheetWindow* sheet = sheets.constFirst();
     QVERIFY(sheet->cell(21)->isVisible());
     QVERIFY(dialogs->informations.isEmpty());
-    // The document shows the page's last hairstyle, fitted on its own.
+    // The page's last cell shows its hairstyle fitted on its own, not at the recorded place.
     const QString last = stylePath(sheet->button(21)->text().toInt());
-    const FaceFit::Fit fit = FaceFit::FitFor(*doc, last, doc->ImageAux2);
+    const QImage lastPicture = Pictures::LoadHairstyle(last).image;
+    const FaceFit::Fit fit = FaceFit::FitFor(*doc, last, lastPicture);
     QCOMPARE(fit.outcome, FaceFit::Outcome::Fitted);
-    QCOMPARE(doc->Image2->geometry(), fit.bounds);
-    QVERIFY(doc->Image2->geometry() !=
-            QRect(doc->lbLeft, doc->lbTop, doc->lbW * window->state().StyleScaleX, doc->lbH));
+    StyleLayer fitted = doc->hairstyleLayer();
+    fitted.placement = fit.placement;
+    StyleLayer recorded = fitted;
+    recorded.placement = doc->placementOfView(
+        QRect(doc->lbLeft, doc->lbTop, lastPicture.width(), lastPicture.height()), lastPicture.size());
+    QCOMPARE(sheet->cell(21)->picture(), doc->SnapshotWith(fitted, lastPicture));
+    QVERIFY(sheet->cell(21)->picture() != doc->SnapshotWith(recorded, lastPicture));
+    // The document keeps the hairstyle the client chose.
+    QCOMPARE(doc->Image2->geometry(), chosen);
+    QCOMPARE(doc->model().styleNumber(), 1);
     sheet->close();
 }
 

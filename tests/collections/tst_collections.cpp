@@ -301,10 +301,10 @@ void Collections::releaseOfAnyButtonOpensPhoto() {
     const QPoint centre = list->view()->visualRect(list->model()->index(0)).center();
     QTest::mouseClick(list->view()->viewport(), Qt::MouseButton(mouseButton), {}, centre);
     QCOMPARE(window->documents().size(), 1);
-    QCOMPARE(window->activeDocument()->lblFilename, path);
+    QCOMPARE(window->activeDocument()->model().photoFile(), path);
     QCOMPARE(window->state().PhotoFileName, path);
     QCOMPARE(window->state().NextStyleNumber, 0);
-    QVERIFY(!window->state().OpeningFromFile);
+    QCOMPARE(window->activeDocument()->model().origin(), PhotoOrigin::File);
     QVERIFY(window->command(CommandId::Salvarcomo1)->isEnabled());
 }
 
@@ -369,7 +369,6 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     QCOMPARE(QColor(saved.pixel(photo)), kPhoto);
     QCOMPARE(captions(window->photos()->ImageEnMView1),
              (QStringList{QStringLiteral("portrait"), QStringLiteral("result")})); // reloaded
-    QCOMPARE(window->state().ImageEnView1.size(), doc->size());
 }
 
 void Collections::saveAsJpegQuality_data() {

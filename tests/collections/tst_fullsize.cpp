@@ -2,20 +2,26 @@
 // resolution, the hairstyle scaled and placed by the same factor, the crops and
 // turns carried over, and every refusal reported without a file left behind.
 #include "collections/FullSizeComposition.h"
+#include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
+#include "imaging/HairstyleLayer.h"
 #include "imaging/ImageOps.h"
 #include "imaging/PhotoEdits.h"
 #include "imaging/PhotoRotation.h"
+#include "sheets/SheetCommands.h"
+#include "sheets/SheetWindow.h"
 #include "support/ProgramFixture.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QSlider>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -61,6 +67,10 @@ private slots:
     void pastedPhotoAtItsOwnSize();
     void pixelChanges_data();
     void pixelChanges();
+    void unturnedHairstyleDrawsAsBefore_data();
+    void unturnedHairstyleDrawsAsBefore();
+    void turnedHairstyleEverywhere_data();
+    void turnedHairstyleEverywhere();
 
 private:
     Document* open(const QImage& photo, const QString& name);
@@ -227,7 +237,7 @@ void FullSize::refusalsLeaveNoFile() {
     Document* doc = open(photo, QStringLiteral("gone.png"));
     QVERIFY(doc);
     if (removePhoto)
-        QVERIFY(QFile::remove(doc->lblFilename));
+        QVERIFY(QFile::remove(doc->model().photoFile()));
     dialogs->nextSaveFile = ws->path(target);
     trigger("ExportarTamanhoTotal1");
     QCOMPARE(dialogs->errors.size(), 1);
@@ -245,7 +255,7 @@ void FullSize::pastedPhotoAtItsOwnSize() {
     trigger("Colar1");
     Document* doc = window->activeDocument();
     QVERIFY(doc);
-    QVERIFY(!doc->PhotoFromFile);
+    QVERIFY(!doc->model().photoFromFile());
     const QImage out = exportTo(QStringLiteral("pasted.png"));
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
     QCOMPARE(out.size(), QSize(300, 200));
@@ -294,6 +304,122 @@ void FullSize::pixelChanges() {
             if (!big.adjusted(-factor * 2, -factor * 2, factor * 2, factor * 2).contains(x, y))
                 QVERIFY2(out.pixel(x, y) == file.pixel(x, y),
                          qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+}
+
+void FullSize::unturnedHairstyleDrawsAsBefore_data() {
+    QTest::addColumn<bool>("smooth");
+    QTest::addColumn<QRect>("bounds");
+    QTest::newRow("smooth edges, stretched unevenly") << true << QRect(37, 45, 131, 97);
+    QTest::newRow("plain key, stretched unevenly") << false << QRect(37, 45, 131, 97);
+    QTest::newRow("smooth edges, natural size, partly outside") << true << QRect(-20, 3, 60, 60);
+}
+
+void FullSize::unturnedHairstyleDrawsAsBefore() {
+    QFETCH(bool, smooth);
+    QFETCH(QRect, bounds);
+    Document* doc = open(quarters(QSize(700, 910)), QStringLiteral("quarters.png"));
+    QVERIFY(doc);
+    doc->Image2->setSmoothEdges(smooth);
+    trigger("Inserir1");
+    doc->Image2->setGeometry(bounds);
+    QCOMPARE(doc->model().placement().angle, 0.0);
+
+    // The window as its widgets paint it: the panel, the photo view and the hairstyle control in it.
+    QImage painted(doc->size(), QImage::Format_RGB32);
+    painted.fill(doc->palette().color(QPalette::Window));
+    {
+        QPainter painter(&painted);
+        doc->RT1->render(&painter, doc->RT1->pos(), QRegion(), QWidget::DrawWindowBackground);
+        doc->Image1->render(&painter, doc->RT1->pos() + doc->Image1->pos(), QRegion(),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    }
+    QCOMPARE(doc->WindowSnapshot(), painted.convertToFormat(QImage::Format_BGR888));
+
+    // The composition as the control's place in the view gives it.
+    const FullSizeComposition composed = ComposeFullSize(*doc);
+    QVERIFY(composed.ok());
+    QImage laid = quarters(QSize(700, 910));
+    const QRectF shownAt = doc->Image1->displayRect();
+    const double perViewX = doc->Image1->photo().width() / shownAt.width() * composed.scaleX;
+    const double perViewY = doc->Image1->photo().height() / shownAt.height() * composed.scaleY;
+    HairstyleLayer::Lay(laid, doc->Image2->picture(),
+                        QRectF((bounds.x() - shownAt.x()) * perViewX, (bounds.y() - shownAt.y()) * perViewY,
+                               bounds.width() * perViewX, bounds.height() * perViewY),
+                        smooth);
+    QCOMPARE(composed.picture, laid);
+}
+
+void FullSize::turnedHairstyleEverywhere_data() {
+    QTest::addColumn<bool>("smooth");
+    QTest::newRow("smooth edges") << true;
+    QTest::newRow("plain key") << false;
+}
+
+// A hairstyle turned a quarter counter-clockwise has its top on the left: the
+// export, the window's snapshot (Save As, Add to Gallery, Print), a sheet's
+// cell and Next Hairstyle all show it so.
+void FullSize::turnedHairstyleEverywhere() {
+    QFETCH(bool, smooth);
+    QImage photo(600, 780, QImage::Format_BGR888);
+    photo.fill(kPhoto);
+    Document* doc = open(photo, QStringLiteral("plain.png"));
+    QVERIFY(doc);
+    doc->Image2->setSmoothEdges(smooth);
+    trigger("Inserir1");
+    trigger("BT_SCROLL");
+    doc->Image2->setGeometry(60, 70, 90, 90);
+    doc->RT1->setFocus();
+    for (int i = 0; i < 18; ++i)
+        QTest::keyClick(doc->RT1, Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
+    const StylePlacement placement = doc->model().placement();
+    QCOMPARE(placement.angle, 90.0);
+    const double h = doc->Image2->naturalSize().height() * placement.scaleY;
+    // Turned, the picture's top middle lies left of its centre (unturned, the
+    // photo shows there, left of the ellipse), its bottom on the right and its
+    // right side above (unturned, the top of the ellipse).
+    const QPointF top = placement.centre + QPointF(-0.4 * h, 0);
+    const QPointF bottom = placement.centre + QPointF(0.42 * h, 0);
+    const QPointF above = placement.centre + QPointF(0, -0.45 * h);
+    const auto expectTurned = [&](const QImage& picture, const std::function<QPointF(QPointF)>& toPicture,
+                                  const char* what) {
+        const struct {
+            QPointF at;
+            QColor expected;
+        } probes[] = {{placement.centre, kHair}, {top, kHair}, {bottom, kPhoto}, {above, kPhoto}};
+        for (const auto& p : probes) {
+            const QPointF at = toPicture(p.at);
+            const QColor got = picture.pixelColor(at.toPoint());
+            QVERIFY2(near(got, p.expected, 8),
+                     qPrintable(QLatin1String(what) + u' ' + describe(at, got, p.expected)));
+        }
+    };
+
+    const QImage out = exportTo(QStringLiteral("turned.png"));
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(out.size(), photo.size());
+    expectTurned(
+        out, [](QPointF p) { return p; }, "export");
+
+    const QRectF shown = doc->Image1->displayRect();
+    const double perPixel = shown.width() / doc->Image1->photo().width();
+    const QPoint viewAt = doc->RT1->pos() + doc->Image1->pos();
+    const auto inWindow = [&](QPointF p) {
+        return QPointF(viewAt) + shown.topLeft() + p * perPixel;
+    };
+    const QImage snapshot = doc->WindowSnapshot();
+    expectTurned(snapshot, inWindow, "snapshot");
+
+    trigger("VerTodos1");
+    const QList<SheetWindow*> sheets = window->sheets()->openSheets();
+    QCOMPARE(sheets.size(), 1);
+    QCOMPARE(sheets.constFirst()->cell(1)->picture(), doc->WindowSnapshot());
+    sheets.constFirst()->close();
+
+    trigger("Replay1");
+    Document* next = window->activeDocument();
+    QVERIFY(next && next != doc);
+    QCOMPARE(next->model().placement().angle, 90.0);
+    expectTurned(next->WindowSnapshot(), inWindow, "next hairstyle");
 }
 
 QTEST_MAIN(FullSize)

@@ -543,7 +543,7 @@ void ColourPanelTest::lock() {
     pal->BT_LOCK->click();
     QVERIFY(window->state().ColorLock);
     QVERIFY(pal->BT_LOCK->isChecked());
-    window->state().PencilTool = pencil;
+    window->state().Tool = pencil ? RetouchToolChoice::Pencil : RetouchToolChoice::None;
     panel()->sGreen->setValue(90);
     const QImage coloured = doc->Image2->picture().copy();
     pal->Button(2)->click();
@@ -556,7 +556,7 @@ void ColourPanelTest::lock() {
     QCOMPARE(airbrush, colour);
 
     // The mode reset switches the lock off.
-    window->state().PencilTool = false;
+    window->state().Tool = RetouchToolChoice::None;
     trigger("BT_SCROLL");
     QVERIFY(!window->state().ColorLock);
     QVERIFY(!pal->BT_LOCK->isChecked());

@@ -307,7 +307,7 @@ void Desktop::handedPhotosWaitForAnOpenDialog() {
     QVERIFY(window->documents().isEmpty());
     preferences.accept();
     QTRY_COMPARE(window->documents().size(), 1);
-    QCOMPARE(window->documents().at(0)->lblFilename, photo);
+    QCOMPARE(window->documents().at(0)->model().photoFile(), photo);
 }
 
 void Desktop::firstStartLayout_data() {

@@ -100,10 +100,10 @@ void DocumentTest::fromFile() {
     Document* doc = openFile(photo);
     QVERIFY(doc);
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light \u2014 portrait.png"));
-    QCOMPARE(doc->lblFilename, photo);
-    QCOMPARE(doc->StyleNumber, 1);
-    QCOMPARE(doc->Hair, kFolder);
-    QCOMPARE(doc->lblTipo, 0);
+    QCOMPARE(doc->model().photoFile(), photo);
+    QCOMPARE(doc->model().styleNumber(), 1);
+    QCOMPARE(doc->model().styleFolder(), kFolder);
+    QCOMPARE(doc->model().styleType(), 0);
     QVERIFY(doc->Image2->isHidden());
     QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 101, 81));
     QCOMPARE(doc->lbW, 101);
@@ -122,9 +122,10 @@ void DocumentTest::fromClipboard() {
     window->state().PastedPhotoCount = 2;
     Document* doc = window->CreateDocument(DocumentSource::FromClipboard());
     QVERIFY(doc);
-    QVERIFY(!window->state().OpeningFromClipboard);
+    QCOMPARE(doc->model().origin(), PhotoOrigin::Clipboard);
+    QVERIFY(!doc->model().photoFromFile());
     const QString expected = ws->path(QStringLiteral("Temp/2.JPG"));
-    QCOMPARE(doc->lblFilename, expected);
+    QCOMPARE(doc->model().photoFile(), expected);
     QCOMPARE(window->state().PhotoFileName, expected);
     QVERIFY(QFile::exists(expected));
     QCOMPARE(QImage(expected).size(), QSize(40, 30));
@@ -135,7 +136,6 @@ void DocumentTest::fromClipboard() {
 void DocumentTest::fromClipboardWithoutPicture() {
     QGuiApplication::clipboard()->setText(QStringLiteral("only text"));
     QVERIFY(!window->CreateDocument(DocumentSource::FromClipboard()));
-    QVERIFY(!window->state().OpeningFromClipboard);
     QCOMPARE(dialogs->informations, QStringList{QStringLiteral("There is no bitmap in the clipboard.")});
     QVERIFY(window->documents().isEmpty());
     QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
@@ -161,7 +161,7 @@ void DocumentTest::nextHairstyle() {
     const QString photo = ws->addPhoto(QStringLiteral("p.png"), 300, 400, Qt::gray);
     Document* first = openFile(photo);
     QVERIFY(first);
-    first->StyleNumber = shown;
+    first->model().setStyleNumber(shown);
     first->Image2->move(24, 40);
 
     WorkingState& s = window->state();
@@ -169,8 +169,8 @@ void DocumentTest::nextHairstyle() {
     window->command(CommandId::Replay1)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != first);
-    QVERIFY(!s.OpeningNextStyle);
-    QCOMPARE(next->StyleNumber, expectedNumber);
+    QCOMPARE(next->model().origin(), PhotoOrigin::NextHairstyle);
+    QCOMPARE(next->model().styleNumber(), expectedNumber);
     QCOMPARE(next->windowTitle(),
              QStringLiteral("%1 - S4: Short and Light \u2014 p.png").arg(expectedNumber));
     QCOMPARE(next->Image2->pos(), QPoint(24, 40));
@@ -314,7 +314,7 @@ void DocumentTest::largePhotoIsHeldFitted() {
         QGuiApplication::clipboard()->setImage(picture);
         doc = window->CreateDocument(DocumentSource::FromClipboard());
         QVERIFY(doc);
-        QCOMPARE(QImage(doc->lblFilename).size(), large);
+        QCOMPARE(QImage(doc->model().photoFile()).size(), large);
     } else {
         const QString path = ws->path(QStringLiteral("Photos/large.") +
                                       (source == QLatin1String("png") ? source : QStringLiteral("jpg")));
@@ -328,7 +328,7 @@ void DocumentTest::largePhotoIsHeldFitted() {
         file.close();
         doc = openFile(path);
         QVERIFY(doc);
-        QCOMPARE(doc->lblFilename, path);
+        QCOMPARE(doc->model().photoFile(), path);
     }
     const QSize fitted = (turned ? large.transposed() : large).scaled(box, Qt::KeepAspectRatio);
     QCOMPARE(doc->Image1->photo().size(), fitted);

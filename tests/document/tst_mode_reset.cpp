@@ -74,14 +74,14 @@ void ModeReset::cleanup() {
 void ModeReset::resetEndsToolsAndRecordsTheHairstyle() {
     MoveResizeMode mode(*main);
     WorkingState& s = main->state();
-    s.PencilTool = s.MakeUpTool = true;
+    s.Tool = RetouchToolChoice::MakeUp;
     s.ColorLock = true;
     s.LassoMode = true;
     main->command(CommandId::BT_SCROLL)->setCheckable(true);
 
     main->click(CommandId::BT_SCROLL);
 
-    QVERIFY(!s.PencilTool && !s.MakeUpTool && !s.ColorLock && !s.LassoMode);
+    QVERIFY(!s.PencilTool() && !s.MakeUpTool() && !s.ColorLock && !s.LassoMode);
     QCOMPARE(main->colorLockReleases, 1);
     QVERIFY(main->command(CommandId::BT_SCROLL)->isChecked());
     QVERIFY(doc->RT1->isActive());

@@ -5,11 +5,14 @@
 #include "catalogue/StylesPanel.h"
 #include "components/widgets/DesignerPanel.h"
 #include "components/widgets/ThumbnailList.h"
+#include "core/DocumentSource.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "document/MoveResizeMode.h"
 #include "document/PhotoDocument.h"
 #include "support/ProgramFixture.h"
+
+#include <cmath>
 
 #include <QAction>
 #include <QFile>
@@ -43,6 +46,9 @@ private slots:
     void nextHairstyleLeavesTheCatalogueOnItsType();
     void showHideAndUpdateColor();
     void snapshotHasNoGrabHandles();
+    void turnKeys_data();
+    void turnKeys();
+    void turnedHairstyleDraggedAndCarriedOn();
 
 private:
     Document* openPhoto();
@@ -269,9 +275,9 @@ void MoveResize::placeHairstyle() {
     window->styles()->ImageEnMView2->waitUntilLoaded();
     clickThumbnail(number - 1, Qt::LeftButton);
     QCOMPARE(doc->windowTitle(), caption + QStringLiteral(" \u2014 p.png"));
-    QCOMPARE(doc->StyleNumber, number);
-    QCOMPARE(QString::number(doc->lblTipo), typeIndex);
-    QCOMPARE(doc->Hair, folder);
+    QCOMPARE(doc->model().styleNumber(), number);
+    QCOMPARE(QString::number(doc->model().styleType()), typeIndex);
+    QCOMPARE(doc->model().styleFolder(), folder);
     QVERIFY(!doc->Image2->isHidden());
     QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 40 + number, 30 + number));
     QCOMPARE(doc->lbW, 40 + number);
@@ -292,7 +298,7 @@ void MoveResize::leftClickRecordsFreshHairstyle() {
     QCOMPARE(window->state().StyleScaleY, 1.0);
     QCOMPARE(doc->lbLeft, 0);
     QCOMPARE(doc->lbTop, 0);
-    QCOMPARE(doc->StyleNumber, 2);
+    QCOMPARE(doc->model().styleNumber(), 2);
 }
 
 void MoveResize::noPhotoMessageOncePerClick() {
@@ -318,7 +324,7 @@ void MoveResize::removedHairstyleKeepsCurrent() {
     clickThumbnail(2, Qt::LeftButton);
     QCOMPARE(dialogs->errors.size(), 1); // one click, one message, though it selects twice
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("3.GIF")));
-    QCOMPARE(doc->StyleNumber, 1);
+    QCOMPARE(doc->model().styleNumber(), 1);
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light \u2014 p.png"));
     QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 120, 90));
     QVERIFY(!doc->ImageAux2.isNull());
@@ -349,7 +355,7 @@ void MoveResize::nextHairstyleLeavesTheCatalogueOnItsType() {
     QVERIFY(window->styles()->TypeButtons.at(5)->isChecked());
     Document* third = openPhoto();
     QVERIFY(third);
-    QCOMPARE(third->lblTipo, 5);
+    QCOMPARE(third->model().styleType(), 5);
 }
 
 void MoveResize::nextHairstyleUsesScaleOfLastReset() {
@@ -362,11 +368,11 @@ void MoveResize::nextHairstyleUsesScaleOfLastReset() {
     window->command(CommandId::Replay1)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next != doc);
-    QCOMPARE(next->StyleNumber, 2);
+    QCOMPARE(next->model().styleNumber(), 2);
     QCOMPARE(next->Image2->geometry(), QRect(32, 24, 100, 80)); // position live, scale 1.0 of the reset
-    QCOMPARE(next->lblFilename, doc->lblFilename);
+    QCOMPARE(next->model().photoFile(), doc->model().photoFile());
     QCOMPARE(window->documents().size(), 2);
-    QVERIFY(!window->state().OpeningNextStyle);
+    QCOMPARE(next->model().origin(), PhotoOrigin::NextHairstyle);
 }
 
 void MoveResize::showHideAndUpdateColor() {
@@ -375,7 +381,6 @@ void MoveResize::showHideAndUpdateColor() {
     window->command(CommandId::Inserir1)->trigger();
     QVERIFY(!doc->Image2->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
-    QCOMPARE(window->state().ImageEnView1.size(), QSize(100, 80));
     // Update Color commits the current look as the reference copy.
     doc->Image2->pictureForEditing().fill(Qt::red);
     window->findChild<QToolButton*>(QStringLiteral("BT_UPDTHAIR"))->click();
@@ -397,6 +402,105 @@ void MoveResize::snapshotHasNoGrabHandles() {
     const QImage without = doc->WindowSnapshot();
     doc->RT1->selectControl(doc->Image2);
     QCOMPARE(doc->WindowSnapshot(), without);
+}
+
+void MoveResize::turnKeys_data() {
+    QTest::addColumn<QList<int>>("keys"); // key codes with their modifiers
+    QTest::addColumn<double>("angle");
+    const int ctrl = int(Qt::ControlModifier), shift = int(Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Page Up turns 1 degree counter-clockwise")
+        << QList<int>{Qt::Key_PageUp | ctrl} << 1.0;
+    QTest::newRow("Ctrl+Page Down turns back") << QList<int>{Qt::Key_PageDown | ctrl} << -1.0;
+    QTest::newRow("with Shift by 5") << QList<int>{Qt::Key_PageUp | ctrl | shift, Qt::Key_PageUp | ctrl}
+                                     << 6.0;
+    QTest::newRow("back to upright") << QList<int>{Qt::Key_PageDown | ctrl | shift,
+                                                   Qt::Key_PageUp | ctrl | shift}
+                                     << 0.0;
+    QTest::newRow("Page Up alone does not turn") << QList<int>{Qt::Key_PageUp} << 0.0;
+    QTest::newRow("Alt+Ctrl+Page Up does not turn")
+        << QList<int>{Qt::Key_PageUp | ctrl | int(Qt::AltModifier)} << 0.0;
+    QList<int> round;
+    for (int i = 0; i < 37; ++i)
+        round.append(Qt::Key_PageUp | ctrl | shift);
+    QTest::newRow("past half a turn comes round from the other side") << round << -175.0;
+}
+
+void MoveResize::turnKeys() {
+    QFETCH(QList<int>, keys);
+    QFETCH(double, angle);
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    window->command(CommandId::Inserir1)->trigger();
+    window->command(CommandId::BT_SCROLL)->trigger();
+    doc->Image2->setGeometry(40, 48, 100, 80);
+    doc->MarkSaved();
+    // The user clicks the hairstyle, then types.
+    QTest::mouseClick(doc->Image2, Qt::LeftButton, {}, QPoint(50, 40));
+    QCOMPARE(doc->RT1->selectedControl(), doc->Image2);
+    for (int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
+                        Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
+
+    QCOMPARE(doc->model().placement().angle, angle);
+    QCOMPARE(doc->RT1->hairstyleAngle(), angle);
+    QCOMPARE(doc->HasUnsavedChanges(), angle != 0.0);
+    // Turned about its centre: the control holds the turned bounds around the same middle.
+    const QRect bounds = doc->Image2->geometry();
+    QVERIFY2(std::abs(bounds.center().x() - 89) <= 1 && std::abs(bounds.center().y() - 87) <= 1,
+             qPrintable(QStringLiteral("centre %1,%2").arg(bounds.center().x()).arg(bounds.center().y())));
+    if (angle == 0.0) {
+        QCOMPARE(bounds, QRect(40, 48, 100, 80));
+        QVERIFY(DesignerPanel::AngleText(angle).isEmpty());
+    } else {
+        const double a = angle * M_PI / 180.0;
+        const double w = 100 * std::abs(std::cos(a)) + 80 * std::abs(std::sin(a));
+        QVERIFY2(std::abs(bounds.width() - w) <= 3,
+                 qPrintable(QStringLiteral("width %1").arg(bounds.width())));
+        QCOMPARE(DesignerPanel::AngleText(angle), QString::number(angle) + QChar(0x00B0));
+    }
+}
+
+// Dragging a turned hairstyle moves it without undoing the turn; the mode
+// reset records its unturned place, and Next Hairstyle carries place and turn on.
+void MoveResize::turnedHairstyleDraggedAndCarriedOn() {
+    Document* doc = openPhoto();
+    QVERIFY(doc);
+    window->command(CommandId::Inserir1)->trigger();
+    window->command(CommandId::BT_SCROLL)->trigger();
+    doc->Image2->setGeometry(40, 48, 100, 80);
+    doc->RT1->setFocus();
+    QTest::keyClick(doc->RT1, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(doc->RT1, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(doc->model().placement().angle, -10.0);
+    const QPointF centre = doc->model().placement().centre;
+    const QRect turned = doc->Image2->geometry();
+
+    // Drag the turned hairstyle 16 pixels to the right.
+    const QPoint grip = doc->Image2->mapTo(doc->RT1, QPoint(turned.width() / 2, turned.height() / 2));
+    QTest::mousePress(doc->RT1, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(doc->RT1, grip + QPoint(16, 0));
+    QTest::mouseRelease(doc->RT1, Qt::LeftButton, {}, grip + QPoint(16, 0));
+    QCOMPARE(doc->Image2->geometry().size(), turned.size());
+    const StylePlacement moved = doc->model().placement();
+    QCOMPARE(moved.angle, -10.0);
+    const double perPhotoPixel = doc->Image1->displayRect().width() / doc->Image1->photo().width();
+    const double shift = (doc->Image2->x() - turned.x()) / perPhotoPixel;
+    QVERIFY(shift > 0);
+    QVERIFY(std::abs(moved.centre.x() - centre.x() - shift) < 0.01);
+    QVERIFY(std::abs(moved.centre.y() - centre.y()) < 0.01);
+
+    window->command(CommandId::BT_SCROLL)->trigger();
+    const QRect unturned = doc->unturnedViewBounds();
+    QCOMPARE(QPoint(doc->lbLeft, doc->lbTop), unturned.topLeft());
+    QCOMPARE(unturned.size(), QSize(100, 80));
+    QCOMPARE(window->state().StyleScaleX, 1.0);
+
+    window->command(CommandId::Replay1)->trigger();
+    Document* next = window->activeDocument();
+    QVERIFY(next && next != doc);
+    QCOMPARE(next->model().placement().angle, -10.0);
+    QCOMPARE(next->unturnedViewBounds(), unturned);
+    QCOMPARE(next->Image2->geometry(), doc->Image2->geometry());
 }
 
 QTEST_MAIN(MoveResize)

@@ -361,7 +361,7 @@ void Preferences::smoothEdgesReachOpenDocuments() {
 void Preferences::fitEachHairstyleIsStored_data() {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("nothing stored: off") << QString() << false;
+    QTest::newRow("nothing stored: on") << QString() << true;
     QTest::newRow("stored on") << QStringLiteral("1") << true;
     QTest::newRow("stored off") << QStringLiteral("0") << false;
 }
@@ -369,10 +369,21 @@ void Preferences::fitEachHairstyleIsStored_data() {
 void Preferences::fitEachHairstyleIsStored() {
     QFETCH(QString, stored);
     QFETCH(bool, shown);
-    if (!stored.isEmpty())
+    // A new user has nothing stored.
+    if (stored.isEmpty()) {
+        QString none;
+        QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser), Registry::ProgramKey(),
+                                 QStringLiteral("FitEachHairstyle"), none, false, Registry::Delete));
+    } else {
         QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
+    }
+    // Started as the program starts, over the settings as they are (the fixture's start stores the option
+    // off).
     window.reset();
-    QVERIFY(startWindow());
+    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window->resize(1000, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(window->state().FitEachHairstyle, shown);
     QVERIFY(openDialog());
     QCOMPARE(dialog()->CheckFitEachHairstyle->isChecked(), shown);
@@ -416,7 +427,7 @@ void Preferences::resetAsksFirst() {
     const QList<std::pair<const char*, const char*>> written{
         {"ThumbsSize", "100"},    {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
         {"UndoMemory", "512"},    {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
-        {"SmoothEdges", "1"},     {"FitEachHairstyle", "0"},   {"zColor36", "$0022AAFF"},
+        {"SmoothEdges", "1"},     {"FitEachHairstyle", "1"},   {"zColor36", "$0022AAFF"},
         {"zColor15", "clMaroon"},
     };
     for (const auto& [value, text] : written)

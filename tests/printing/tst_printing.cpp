@@ -638,9 +638,11 @@ void Printing::mainWindowPrint() {
     QImage shown = doc->WindowSnapshot();
     bool opened = false;
     bool waitCursorOverDialog = false;
+    QImage offered;
     whenDialogOpens([&](PicturePrintDialog* dialog) {
         opened = true;
         waitCursorOverDialog = QApplication::overrideCursor() != nullptr;
+        offered = dialog->picture();
         click(dialog, qPrintable(answer));
         if (dialog->isVisible())
             click(dialog, "BtnCancel");
@@ -648,8 +650,8 @@ void Printing::mainWindowPrint() {
     window->command(CommandId::Imprimir1)->trigger();
     QVERIFY(opened);
     QVERIFY(!waitCursorOverDialog);
-    QCOMPARE(window->state().ImageEnView1.size(), QSize(400, 300));
-    QCOMPARE(window->state().ImageEnView1.depth(), 24);
+    QCOMPARE(offered.size(), QSize(400, 300));
+    QCOMPARE(offered.depth(), 24);
 
     const QString pdf = pdfPath(QStringLiteral("printed.pdf"));
     if (!printer) {

@@ -71,13 +71,15 @@ private slots:
     void hairstylePaging_data();
     void hairstylePaging();
     void ratiosCarriedToEveryCell();
-    void documentPreparedAndLeftShowingLastHairstyle();
+    void documentPreparedAndLeftAsItWas();
     void sheetsKeepTheirOwnPaging();
     void missingOrDamagedHairstyle_data();
     void missingOrDamagedHairstyle();
     void nextScreenAfterDocumentClosed();
     void escapeClosesAndNewSheetStartsAtFirst_data();
     void escapeClosesAndNewSheetStartsAtFirst();
+    void closingLeavesTheDocumentAsItWas_data();
+    void closingLeavesTheDocumentAsItWas();
 
     void gallerySheet_data();
     void gallerySheet();
@@ -255,12 +257,14 @@ void Sheets::ratiosCarriedToEveryCell() {
         QVERIFY2(near(at(x0 - 3, cy), kPhoto), where + " left edge outside");
         QVERIFY2(near(at(cx, y1 - 3), kHair), where + " bottom inside");
         QVERIFY2(near(at(cx, y1 + 3), kPhoto), where + " bottom outside");
-        if (k == 4)
-            QCOMPARE(doc->Image2->geometry(), QRect(QPoint(30, 40), QSize(w, h)));
     }
+    // The cells were drawn from copies: the document still shows hairstyle 1 where the user put it.
+    QCOMPARE(doc->Image2->geometry(), QRect(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5));
+    QCOMPARE(doc->Image2->naturalSize(), natural);
+    QCOMPARE(doc->model().styleNumber(), 1);
 }
 
-void Sheets::documentPreparedAndLeftShowingLastHairstyle() {
+void Sheets::documentPreparedAndLeftAsItWas() {
     addHairstyles(range(1, 3));
     start();
     Document* doc = openPhotoWithHairstyle();
@@ -269,21 +273,25 @@ void Sheets::documentPreparedAndLeftShowingLastHairstyle() {
     QVERIFY(frame);
     frame->showMaximized();
     const QString caption = doc->windowTitle();
-    const qint32 styleNumber = doc->StyleNumber;
+    const qint32 styleNumber = doc->model().styleNumber();
     const QSize view = doc->Image1->size();
+    const QImage shown = doc->ImageAux2;
+    const QSize natural(doc->lbW, doc->lbH);
+    doc->MarkSaved();
     SheetWindow* sheet = openSheet(CommandId::VerTodos81);
     QVERIFY(sheet);
     QVERIFY(!frame->isMaximized());
     QCOMPARE(doc->size(), view + QSize(2, 2));
     QCOMPARE(doc->Image1->size(), view);
     QCOMPARE(doc->Image1->pos(), QPoint(1, 1));
-    // The last hairstyle of the page, with its natural size recorded.
-    const QImage third(ws->path(QStringLiteral("%1/%2/3.GIF").arg(kFolder, kType)));
-    QCOMPARE(QSize(doc->lbW, doc->lbH), third.size());
-    QCOMPARE(doc->ImageAux2.size(), third.size());
+    QCOMPARE(shownNumbers(sheet), range(1, 3));
+    // The document keeps the hairstyle it showed: the cells were drawn from copies.
+    QCOMPARE(QSize(doc->lbW, doc->lbH), natural);
+    QCOMPARE(doc->ImageAux2, shown);
     QVERIFY(doc->Image2->isVisible());
     QCOMPARE(doc->windowTitle(), caption);
-    QCOMPARE(doc->StyleNumber, styleNumber);
+    QCOMPARE(doc->model().styleNumber(), styleNumber);
+    QVERIFY(!doc->HasUnsavedChanges());
 }
 
 void Sheets::sheetsKeepTheirOwnPaging() {
@@ -391,6 +399,60 @@ void Sheets::escapeClosesAndNewSheetStartsAtFirst() {
     QCOMPARE(shownNumbers(again), range(1, 21));
 }
 
+void Sheets::closingLeavesTheDocumentAsItWas_data() {
+    QTest::addColumn<bool>("fit");
+    QTest::addColumn<bool>("byEscape");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("Escape, fitting each hairstyle") << true << true << 0.0;
+    QTest::newRow("Return, fitting each hairstyle") << true << false << 0.0;
+    QTest::newRow("Escape, at the recorded place, turned") << false << true << -7.0;
+    QTest::newRow("Return, at the recorded place") << false << false << 0.0;
+}
+
+// The client's choice survives a look at the other hairstyles: the document
+// shows the same hairstyle at the same place, and Close asks nothing.
+void Sheets::closingLeavesTheDocumentAsItWas() {
+    QFETCH(bool, fit);
+    QFETCH(bool, byEscape);
+    QFETCH(double, angle);
+    addHairstyles(range(1, 9));
+    start();
+    window->state().FitEachHairstyle = fit;
+    Document* doc = openPhotoWithHairstyle(5);
+    QVERIFY(doc);
+    doc->Image2->setGeometry(24, 32, 60, 50);
+    doc->model().turnBy(angle);
+    doc->MarkSaved();
+    const QString caption = doc->windowTitle();
+    const QImage picture = doc->Image2->picture();
+    const QImage reference = doc->ImageAux2;
+    const QRect bounds = doc->Image2->geometry();
+    const StylePlacement placement = doc->model().placement();
+    const QImage shown = doc->WindowSnapshot();
+
+    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos81);
+    QVERIFY(sheet);
+    QCOMPARE(shownNumbers(sheet), range(1, 8));
+    if (byEscape)
+        QTest::keyClick(sheet, Qt::Key_Escape);
+    else
+        sheet->Sair1->trigger();
+    QTRY_VERIFY(sheet.isNull());
+
+    QCOMPARE(doc->windowTitle(), caption);
+    QCOMPARE(doc->model().styleNumber(), 5);
+    QCOMPARE(doc->Image2->picture(), picture);
+    QCOMPARE(doc->ImageAux2, reference);
+    QCOMPARE(doc->Image2->geometry(), bounds);
+    QVERIFY(doc->model().placement() == placement);
+    QVERIFY(!doc->Image2->isHidden());
+    QCOMPARE(doc->WindowSnapshot(), shown);
+    QVERIFY(!doc->HasUnsavedChanges());
+    qobject_cast<QWidget*>(doc->parentWidget())->close();
+    QVERIFY(dialogs->saveQuestions.isEmpty());
+    QTRY_VERIFY(window->documents().isEmpty());
+}
+
 void Sheets::gallerySheet_data() {
     QTest::addColumn<int>("pictures");
     QTest::addColumn<int>("firstPage");
@@ -435,7 +497,6 @@ void Sheets::gallerySheet() {
         QCOMPARE(sheet->cell(1)->picture().format(), QImage::Format_BGR888);
     sheet->ProximaTela1->trigger();
     QCOMPARE(visibleCells(), secondPage);
-    QVERIFY(window->state().ImageEnView1.isNull());
 }
 
 void Sheets::printPreview_data() {
@@ -470,7 +531,6 @@ void Sheets::printPreview() {
     }
     QCOMPARE(sheet->button(1)->text().replace(QStringLiteral("&&"), QStringLiteral("&")), buttonCaption);
     QCOMPARE(sheet->cell(1)->picture().size(), first->size());
-    QVERIFY(window->state().ImageEnView1.isNull());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -549,7 +609,6 @@ void Sheets::printSheetLandscapeAndWhitened() {
         QCOMPARE(offered.pixel(x, 0), qRgb(255, 255, 255));
     for (int y = 0; y < offered.height(); ++y)
         QCOMPARE(offered.pixel(0, y), qRgb(255, 255, 255));
-    QVERIFY(window->state().ImageEnView1.isNull());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(sheet->isVisible());
 }

@@ -1,5 +1,7 @@
 #include "support/ProgramFixture.h"
 
+#include "components/platform/RegistryStore.h"
+
 #include <QAction>
 #include <QTest>
 
@@ -9,6 +11,8 @@ void ProgramFixture::setUp() {
 }
 
 bool ProgramFixture::startWindow(QSize size) {
+    // A hairstyle lands where the test puts it; the tests of fitting switch it on.
+    Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
     window = std::make_unique<TF_HAIR>(ws->programDir());
     window->resize(size);
     window->show();

@@ -338,17 +338,16 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     Document* first = window->activeDocument();
     QCOMPARE(first->Image1->photo().size(), kScanSize);
     QCOMPARE(first->Image1->photo().convertToFormat(QImage::Format_RGB888), direct);
-    QCOMPARE(first->lblFilename, ws->path(QStringLiteral("Temp/1.JPG")));
+    QCOMPARE(first->model().photoFile(), ws->path(QStringLiteral("Temp/1.JPG")));
     QCOMPARE(first->PhotoName, QStringLiteral("Scan 1")); // its window says so, not "1.JPG"
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/1.JPG"))).size(), kScanSize);
     QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB888), direct);
-    QCOMPARE(window->state().ImageEnView1.convertToFormat(QImage::Format_RGB888), direct);
-    QVERIFY(!window->state().OpeningFromClipboard);
+    QCOMPARE(first->model().origin(), PhotoOrigin::Scan);
 
     // The Ctrl+T command and the tool button run the same handler.
     window->command(CommandId::BT_Captura)->trigger();
     QCOMPARE(window->documents().size(), 2);
-    QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/2.JPG")));
+    QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/2.JPG")));
     QCOMPARE(window->activeDocument()->PhotoName, QStringLiteral("Scan 2"));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/2.JPG"))));
 
@@ -358,7 +357,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QGuiApplication::clipboard()->setImage(pasted);
     clickCommand(CommandId::Colar1);
     QCOMPARE(window->documents().size(), 3);
-    QCOMPARE(window->activeDocument()->lblFilename, ws->path(QStringLiteral("Temp/3.JPG")));
+    QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/3.JPG")));
     // Files share one count; the names count pastes and scans each on their own.
     QCOMPARE(window->activeDocument()->PhotoName, QStringLiteral("Pasted photo 1"));
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/3.JPG"))).size(), QSize(30, 20));
@@ -414,7 +413,6 @@ void AcquisitionTest::failureLeavesClipboard() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasImage());
     QCOMPARE(window->state().PastedPhotoCount, 0);
-    QVERIFY(window->state().ImageEnView1.isNull());
     QVERIFY(QDir(ws->path(QStringLiteral("Temp"))).isEmpty());
 }
 
@@ -464,9 +462,9 @@ void AcquisitionTest::acquireEntersMoveResize() {
     // With a document open and the Pencil on, Twain Acquire begins in the Move/Resize mode.
     clickCommand(CommandId::Lapis1);
     QAction* scroll = window->command(CommandId::BT_SCROLL);
-    QVERIFY(window->state().PencilTool && !scroll->isChecked());
+    QVERIFY(window->state().PencilTool() && !scroll->isChecked());
     clickCommand(CommandId::CapturaTWAIN1);
-    QVERIFY(!window->state().PencilTool);
+    QVERIFY(!window->state().PencilTool());
     QVERIFY(scroll->isChecked());
     QCOMPARE(window->documents().size(), 2);
 }

@@ -460,7 +460,7 @@ void Editing::normalSizeReloadsHairstyle() {
 void Editing::normalSizeWhenPhotoDeleted() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    QFile::remove(doc->lblFilename);
+    QFile::remove(doc->model().photoFile());
     doc->SetClientSize(QSize(400, 300));
     trigger("BT_DIMINUI");
     QCOMPARE(dialogs->informations, QStringList{QStringLiteral("This photo is already deleted.")});
@@ -526,8 +526,8 @@ void Editing::pasteNumbersTempFiles() {
         trigger("Colar1");
         Document* doc = window->activeDocument();
         QVERIFY(doc);
-        QCOMPARE(doc->lblFilename, ws->path(QStringLiteral("Temp/%1.JPG").arg(n)));
-        QVERIFY(QFile::exists(doc->lblFilename));
+        QCOMPARE(doc->model().photoFile(), ws->path(QStringLiteral("Temp/%1.JPG").arg(n)));
+        QVERIFY(QFile::exists(doc->model().photoFile()));
     }
     QCOMPARE(window->state().PastedPhotoCount, 2);
 }

@@ -190,8 +190,8 @@ void Retouch::choosingATool() {
     window->command(*CommandByName(command))->trigger();
 
     const WorkingState& s = window->state();
-    const int flags = s.PencilTool + s.EyedropperTool + s.BucketTool + s.BlurTool + s.SmudgeTool +
-                      s.DuplicateTool + s.MakeUpTool;
+    const int flags = s.PencilTool() + s.EyedropperTool() + s.BucketTool() + s.BlurTool() + s.SmudgeTool() +
+                      s.DuplicateTool() + s.MakeUpTool();
     QCOMPARE(flags, 1);
     QVERIFY(window->activeRetouchTool());
     QCOMPARE(s.ColorLock, lock);

@@ -258,9 +258,9 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     list->waitUntilLoaded();
     const QPoint first = list->view()->visualRect(list->model()->index(0, 0)).center();
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, first);
-    QCOMPARE(doc->Hair, QStringLiteral("User"));
-    QCOMPARE(doc->lblTipo, 6);
-    QCOMPARE(doc->StyleNumber, 1);
+    QCOMPARE(doc->model().styleFolder(), QStringLiteral("User"));
+    QCOMPARE(doc->model().styleType(), 6);
+    QCOMPARE(doc->model().styleNumber(), 1);
     QVERIFY(doc->Image2->isVisible());
     QCOMPARE(doc->Image2->size(), gif.size());
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men \u2014 astronaut-portrait.jpg"));

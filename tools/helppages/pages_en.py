@@ -5,7 +5,7 @@ PAGES = [
 <ol>
 <li><b>Open a photo</b>: <i>File &gt; Open Photo</i> (Ctrl+O), a click on a picture of the <a href="photos.html">Photos</a> tab, <i>Edit &gt; Paste</i> (Ctrl+V) or <i>Image &gt; Twain Acquire</i> (Ctrl+T). Each photo opens in a window of its own.</li>
 <li><b>Choose a hairstyle</b> on the <a href="styles.html">Styles</a> tab: pick a folder and a type, then click a picture. The hairstyle is laid over the photo at its top-left corner.</li>
-<li><b>Fit it to the head</b>: in the <i>Move, Resize Hairstyle</i> mode (the four arrows on the tool bar) drag the hairstyle into place and pull its handles to stretch it. The arrow keys move it one pixel at a time.</li>
+<li><b>Fit it to the head</b>: in the <i>Move, Resize Hairstyle</i> mode (the four arrows on the tool bar) drag the hairstyle into place and pull its handles to stretch it. The arrow keys move it one pixel at a time; Ctrl+Page Up and Ctrl+Page Down turn it by one degree (five with Shift), and the angle shows at its corner.</li>
 <li><b>Colour it</b> on the <a href="colors.html">Colors</a> tab or with the <a href="virtualcolor.html">Virtual Color</a> menu, and touch up the photo with the <a href="retouch.html">Retouch</a> tools.</li>
 <li><b>Keep the result</b>: <i>File &gt; Save As</i> (Ctrl+S), the tool button <i>Add to Gallery</i> (see the <a href="gallery.html">Gallery</a> tab) or <i>File &gt; Print</i> (Ctrl+P).</li>
 </ol>

@@ -5,7 +5,7 @@ PAGES = [
 <ol>
 <li><b>Abra uma foto</b>: <i>Arquivo &gt; Abrir Foto</i> (Ctrl+O), um clique em uma imagem da guia <a href="photos.html">Fotos</a>, <i>Editar &gt; Colar</i> (Ctrl+V) ou <i>Imagem &gt; Capturar Twain</i> (Ctrl+T). Cada foto abre em uma janela própria.</li>
 <li><b>Escolha um penteado</b> na guia <a href="styles.html">Estilos</a>: escolha uma pasta e um tipo e clique em uma imagem. O penteado é colocado sobre a foto, no canto superior esquerdo.</li>
-<li><b>Ajuste-o à cabeça</b>: no modo <i>Mover, Redimensionar Penteado</i> (as quatro setas na barra de ferramentas), arraste o penteado até o lugar e puxe as alças para esticá-lo. As setas do teclado o movem um pixel por vez.</li>
+<li><b>Ajuste-o à cabeça</b>: no modo <i>Mover, Redimensionar Penteado</i> (as quatro setas na barra de ferramentas), arraste o penteado até o lugar e puxe as alças para esticá-lo. As setas do teclado o movem um pixel por vez; Ctrl+Page Up e Ctrl+Page Down o giram um grau (cinco com Shift), e o ângulo aparece no canto dele.</li>
 <li><b>Mude a cor</b> na guia <a href="colors.html">Cores</a> ou com o menu <a href="virtualcolor.html">Cor Virtual</a>, e retoque a foto com as ferramentas de <a href="retouch.html">Retoque</a>.</li>
 <li><b>Guarde o resultado</b>: <i>Arquivo &gt; Salvar Como</i> (Ctrl+S), o botão <i>Adicionar à Galeria</i> (veja a guia <a href="gallery.html">Galeria</a>) ou <i>Arquivo &gt; Imprimir</i> (Ctrl+P).</li>
 </ol>

@@ -2,6 +2,7 @@
 
 #include "components/widgets/ArrowKeys.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,9 +18,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        if (!m_panel->m_active || !m_panel->m_selected)
+        if (!m_panel->m_active)
             return;
         QPainter p(this);
+        drawAngle(p);
+        if (!m_panel->m_selected)
+            return;
         const QRect bounds = m_panel->boundsInPanel(m_panel->m_selected);
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);
@@ -33,6 +37,23 @@ protected:
     }
 
 private:
+    // The turn of a turned hairstyle, on a white tag at its top left corner.
+    void drawAngle(QPainter& p) {
+        QWidget* hairstyle = m_panel->m_hairstyle;
+        const QString text = DesignerPanel::AngleText(m_panel->m_angle);
+        if (text.isEmpty() || !hairstyle || !hairstyle->isVisible())
+            return;
+        const QRect bounds = m_panel->boundsInPanel(hairstyle);
+        const QFontMetrics metrics(font());
+        QRect tag(bounds.topLeft() + QPoint(2, 2), metrics.size(Qt::TextSingleLine, text) + QSize(6, 2));
+        // A hairstyle dragged partly out of sight keeps its tag in sight.
+        tag.moveLeft(qBound(0, tag.left(), qMax(0, width() - tag.width())));
+        tag.moveTop(qBound(0, tag.top(), qMax(0, height() - tag.height())));
+        p.fillRect(tag, QColor(255, 255, 255, 220));
+        p.setPen(Qt::black);
+        p.drawText(tag, Qt::AlignCenter, text);
+    }
+
     DesignerPanel* m_panel;
 };
 
@@ -54,6 +75,19 @@ void DesignerPanel::setControls(QWidget* photoView, QWidget* hairstyle) {
     for (QWidget* w : {static_cast<QWidget*>(this), photoView, hairstyle})
         w->installEventFilter(this);
     m_handles->raise();
+}
+
+void DesignerPanel::setHairstyleAngle(double degrees) {
+    if (degrees == m_angle)
+        return;
+    m_angle = degrees;
+    m_handles->update();
+}
+
+QString DesignerPanel::AngleText(double degrees) {
+    if (degrees == 0.0)
+        return {};
+    return QString::number(degrees, 'g', 4) + QChar(0x00B0);
 }
 
 void DesignerPanel::setActive(bool active) {

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class DesignerHandles;
@@ -38,6 +39,12 @@ public:
     // No control selected, no grab handles.
     void clearSelection();
 
+    // The hairstyle's turn in degrees, shown beside it while the panel is on.
+    double hairstyleAngle() const { return m_angle; }
+    void setHairstyleAngle(double degrees);
+    // The text the panel shows for an angle ("-5°"); empty for none.
+    static QString AngleText(double degrees);
+
     bool isDragging() const { return m_dragEdges != Edges(); }
     QRect dragOutline() const { return m_outline; } // in the panel's coordinates
 
@@ -70,6 +77,7 @@ private:
     void repaintHandles();
 
     bool m_active = false;
+    double m_angle = 0.0;
     QPointer<QWidget> m_photoView;
     QPointer<QWidget> m_hairstyle;
     QPointer<QWidget> m_selected;
