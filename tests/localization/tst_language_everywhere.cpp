@@ -346,7 +346,7 @@ void LanguageEverywhere::noWordOfTheOtherLanguage_data() {
 void LanguageEverywhere::noWordOfTheOtherLanguage() {
     QFETCH(int, scenario);
     QFETCH(bool, portuguese);
-    window->click(portuguese ? CommandId::Portugus1 : CommandId::English1);
+    clickCommand(portuguese ? CommandId::Portugus1 : CommandId::English1);
     QStringList system;
     const QStringList shown = Scenarios().at(scenario).second(*this, system);
     QVERIFY2(!shown.isEmpty(), "nothing was shown");
@@ -370,7 +370,7 @@ void LanguageEverywhere::numbersFollowTheLanguage_data() {
 void LanguageEverywhere::numbersFollowTheLanguage() {
     QFETCH(bool, portuguese);
     QFETCH(QString, gamma);
-    window->click(portuguese ? CommandId::Portugus1 : CommandId::English1);
+    clickCommand(portuguese ? CommandId::Portugus1 : CommandId::English1);
     PicturePrintDialog dialog(QImage(40, 30, QImage::Format_RGB32), PicturePrinting::SharedPrinter());
     auto* box = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("EditGamma"));
     QVERIFY(box);
