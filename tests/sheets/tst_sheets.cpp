@@ -232,8 +232,6 @@ void Sheets::ratiosCarriedToEveryCell() {
     const QPoint origin = doc->Image1->mapTo(doc, QPoint(0, 0));
     for (int k = 1; k <= 4; ++k) {
         const QImage hair = QImage(ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(k)));
-        const int w = int(RoundHalfEven(hair.width() * 1.5));
-        const int h = int(RoundHalfEven(hair.height() * 1.2));
         const QImage shot = sheet->cell(k)->picture();
         QCOMPARE(shot.size(), doc->size());
         // The test hairstyle is an ellipse over the upper three quarters, an
