@@ -454,7 +454,9 @@ void MoveResize::turnKeys() {
     } else {
         const double a = angle * M_PI / 180.0;
         const double w = 100 * std::abs(std::cos(a)) + 80 * std::abs(std::sin(a));
-        QVERIFY2(std::abs(bounds.width() - w) <= 3,
+        // The turned picture keeps a one-pixel border of its transparent colour
+        // on each side, stretched with the hairstyle.
+        QVERIFY2(std::abs(bounds.width() - w) <= 5,
                  qPrintable(QStringLiteral("width %1").arg(bounds.width())));
         QCOMPARE(DesignerPanel::AngleText(angle), QString::number(angle) + QChar(0x00B0));
     }
