@@ -138,7 +138,7 @@ std::span<const Entry> Entries() {
 }
 
 QString Text(const char* english) {
-    const QString text = QString::fromUtf8(english);
+    QString text = QString::fromUtf8(english);
     const Entry* entry = byEnglish().value(text);
     if (!entry)
         return text;
