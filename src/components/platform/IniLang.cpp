@@ -260,11 +260,12 @@ void apply(QObject* object, const Slot& slot, const QString& text) {
 IniLang::IniLang(QComboBox* languageBox, QObject* parent) : QObject(parent), m_languageBox(languageBox) {
     if (m_languageBox)
         m_languageBox->setProperty(IniLang::KeepTexts, true);
-    qApp->installEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 IniLang::~IniLang() {
-    qApp->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 void IniLang::FindLanguages(const QString& folder, const QString& idName) {
