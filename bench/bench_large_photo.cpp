@@ -103,10 +103,10 @@ const Photos& photos() {
 struct Program {
     TestWorkspace ws;
     DialogRecorder dialogs;
-    std::unique_ptr<TF_HAIR> window;
+    std::unique_ptr<MainWindow> window;
 
     Program() {
-        window = std::make_unique<TF_HAIR>(ws.programDir());
+        window = std::make_unique<MainWindow>(ws.programDir());
         window->resize(1000, 760);
         window->show();
         while (window->state().FirstActivation)
@@ -140,11 +140,11 @@ void BM_OpenLargePhoto(benchmark::State& state) {
             return;
         }
         peakMb = qMax(peakMb, double(statusKib("VmHWM") - before) / 1024.0);
-        shown = doc->Image1->photo().size();
+        shown = doc->photoView->photo().size();
         heldMb =
-            double(doc->Image1->photo().sizeInBytes() + doc->UndoPhoto.sizeInBytes()) / (1024.0 * 1024.0);
+            double(doc->photoView->photo().sizeInBytes() + doc->UndoPhoto.sizeInBytes()) / (1024.0 * 1024.0);
         state.PauseTiming();
-        program.window->FecharTudo1Click();
+        program.window->closeAllDocuments();
         QApplication::processEvents();
         state.ResumeTiming();
     }

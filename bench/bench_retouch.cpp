@@ -33,18 +33,18 @@ struct Scene {
     FakeMainContext main;
     ViewSizeCommands viewSizes{main};
     RetouchTools tools{main, viewSizes};
-    std::unique_ptr<TF_FILHO> doc;
+    std::unique_ptr<PhotoDocument> doc;
 
     Scene(int megapixels, bool oneToOne) {
-        doc = std::make_unique<TF_FILHO>(main);
+        doc = std::make_unique<PhotoDocument>(main);
         main.active = doc.get();
         doc->resize(1002, 752);
         doc->AlignPhotoViewToClient();
-        doc->Image1->setPhoto(PhotoImage(megapixels));
+        doc->photoView->setPhoto(PhotoImage(megapixels));
         if (oneToOne) {
-            doc->Image1->setAutoFit(false);
-            doc->Image1->setZoom(100.0);
-            doc->Image1->setScrollOffset(QPoint(0, 0));
+            doc->photoView->setAutoFit(false);
+            doc->photoView->setZoom(100.0);
+            doc->photoView->setScrollOffset(QPoint(0, 0));
         }
         doc->show();
         QApplication::processEvents();
@@ -68,9 +68,9 @@ struct Scene {
     }
 
     void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), doc->Image1->mapToGlobal(QPointF(at)), button, buttons,
+        QMouseEvent event(type, QPointF(at), doc->photoView->mapToGlobal(QPointF(at)), button, buttons,
                           Qt::NoModifier);
-        QApplication::sendEvent(doc->Image1, &event);
+        QApplication::sendEvent(doc->photoView, &event);
     }
 };
 
@@ -93,7 +93,7 @@ void BM_MoveEvent(benchmark::State& state) {
     scene.send(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton, Qt::LeftButton);
     QApplication::processEvents();
     PaintCounter counter;
-    scene.doc->Image1->installEventFilter(&counter);
+    scene.doc->photoView->installEventFilter(&counter);
     int i = 0;
     std::vector<double> times;
     QElapsedTimer timer;
@@ -116,13 +116,13 @@ void BM_MoveEvent(benchmark::State& state) {
         state.counters["max_ms"] = times.back();
         state.counters["paints_per_move"] = double(counter.paints) / double(times.size());
     }
-    scene.doc->Image1->removeEventFilter(&counter);
+    scene.doc->photoView->removeEventFilter(&counter);
 }
 
 // The press's undo copy, through the document, and memcpy of the same bytes.
 void BM_UndoCopy(benchmark::State& state) {
     Scene scene(int(state.range(0)), false);
-    const QImage& photo = scene.doc->Image1->photo();
+    const QImage& photo = scene.doc->photoView->photo();
     scene.doc->SavePhotoUndo(); // the store's memory exists from the document's creation on
     for (auto _ : state) {
         scene.doc->SavePhotoUndo();

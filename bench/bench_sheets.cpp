@@ -27,7 +27,7 @@ namespace {
 struct Program {
     TestWorkspace ws;
     DialogRecorder dialogs;
-    std::unique_ptr<TF_HAIR> window;
+    std::unique_ptr<MainWindow> window;
     bool ok = false;
 
     Program() {
@@ -38,7 +38,7 @@ struct Program {
         }
         const QString photo = ws.path(QStringLiteral("Photos/astronaut-portrait.jpg"));
         QFile::copy(QStringLiteral(VELMORA_SAMPLE_PORTRAIT), photo);
-        window = std::make_unique<TF_HAIR>(ws.programDir());
+        window = std::make_unique<MainWindow>(ws.programDir());
         window->resize(1000, 760);
         window->show();
         while (window->state().FirstActivation)
@@ -78,19 +78,19 @@ void OpenSheet(benchmark::State& state, CommandId command, int cells) {
 }
 
 void BM_See21Hairstyles(benchmark::State& state) {
-    OpenSheet(state, CommandId::VerTodos1, 21);
+    OpenSheet(state, CommandId::See21Hairstyles, 21);
 }
 BENCHMARK(BM_See21Hairstyles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_See8Hairstyles(benchmark::State& state) {
-    OpenSheet(state, CommandId::VerTodos81, 8);
+    OpenSheet(state, CommandId::See8Hairstyles, 8);
 }
 BENCHMARK(BM_See8Hairstyles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 // Next Screen from the end of the library: the page starts again at 1 and fills all 21 cells.
 void BM_NextScreen21(benchmark::State& state) {
     Program& p = TheProgram();
-    SheetWindow* sheet = p.ok ? p.open(CommandId::VerTodos1) : nullptr;
+    SheetWindow* sheet = p.ok ? p.open(CommandId::See21Hairstyles) : nullptr;
     if (!sheet) {
         state.SkipWithError("no sheet");
         return;

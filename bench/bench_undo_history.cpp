@@ -119,17 +119,17 @@ BENCHMARK(BM_UndoOneStepWhole)->Unit(benchmark::kMillisecond);
 void BM_DocumentUndoStep(benchmark::State& state) {
     const bool undo = state.range(0) != 0;
     FakeMainContext main;
-    TF_FILHO doc(main);
+    PhotoDocument doc(main);
     main.active = &doc;
     doc.resize(1002, 752);
     doc.AlignPhotoViewToClient();
-    doc.Image1->setPhoto(Photo24());
+    doc.photoView->setPhoto(Photo24());
     doc.show();
     QApplication::processEvents();
     for (int i = 0; i < 10; ++i) {
         doc.SavePhotoUndo(); // the press
-        Stroke(doc.Image1->photoForEditing(), i + 1);
-        doc.Image1->photoChanged(QRect(2700, 1800, 600, 40));
+        Stroke(doc.photoView->photoForEditing(), i + 1);
+        doc.photoView->photoChanged(QRect(2700, 1800, 600, 40));
     }
     doc.SavePhotoUndo();
     QApplication::processEvents();
@@ -148,7 +148,7 @@ void BM_DocumentUndoStep(benchmark::State& state) {
         }
         timer.start();
         undo ? doc.UndoPhotoStep() : doc.RedoPhotoStep();
-        doc.Image1->repaint();
+        doc.photoView->repaint();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1e3);
@@ -165,11 +165,11 @@ BENCHMARK(BM_DocumentUndoStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->U
 // stroke is kept as a step (for Redo) and the state before it comes back.
 void BM_DocumentUndoAfterStroke(benchmark::State& state) {
     FakeMainContext main;
-    TF_FILHO doc(main);
+    PhotoDocument doc(main);
     main.active = &doc;
     doc.resize(1002, 752);
     doc.AlignPhotoViewToClient();
-    doc.Image1->setPhoto(Photo24());
+    doc.photoView->setPhoto(Photo24());
     doc.show();
     QApplication::processEvents();
     std::vector<double> times;
@@ -178,13 +178,13 @@ void BM_DocumentUndoAfterStroke(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         doc.SavePhotoUndo(); // the press
-        Stroke(doc.Image1->photoForEditing(), seed++);
-        doc.Image1->photoChanged(QRect(2700, 1800, 600, 40));
+        Stroke(doc.photoView->photoForEditing(), seed++);
+        doc.photoView->photoChanged(QRect(2700, 1800, 600, 40));
         QApplication::processEvents();
         state.ResumeTiming();
         timer.start();
         doc.UndoPhotoStep();
-        doc.Image1->repaint();
+        doc.photoView->repaint();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
         times.push_back(seconds * 1e3);

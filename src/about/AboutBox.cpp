@@ -82,7 +82,7 @@ void FitLabel::paintEvent(QPaintEvent*) {
     p.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
 }
 
-TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("F_SOBRE"));
     setWindowTitle(tr("About"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -129,7 +129,7 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
         "QPushButton { background: #94CEEC; color: #000080; border: 1px solid #5C8DB8; border-radius: 2px; }"
         "QPushButton:hover, QPushButton:focus { background: #D4E6FC; }"
         "QPushButton:pressed { background: #7FB6DA; }"));
-    connect(LbSpeedButton1, &QPushButton::clicked, this, &TF_SOBRE::LbSpeedButton1Click);
+    connect(LbSpeedButton1, &QPushButton::clicked, this, &AboutBox::closeWindow);
 
     JvHotLink1 = new HotLink(panel);
     JvHotLink1->setObjectName(QStringLiteral("JvHotLink1"));
@@ -183,10 +183,10 @@ TF_SOBRE::TF_SOBRE(QWidget* parent) : QDialog(parent) {
     // The Tab order follows the reading order: OK, then the two links.
     setTabOrder(LbSpeedButton1, JvHotLink1);
     setTabOrder(JvHotLink1, JvHotLink2);
-    FormCreate();
+    createContents();
 }
 
-void TF_SOBRE::FormCreate() {
+void AboutBox::createContents() {
     // Set before the language file is applied, so a file that names them wins.
     ProductName->setText(StoredText::ProductName() + QLatin1Char(' ') +
                          Registry::ReadValue(QStringLiteral("Version")));
@@ -199,34 +199,34 @@ void TF_SOBRE::FormCreate() {
     JvHotLink2->setTarget(QStringLiteral("mailto:") + mail);
 }
 
-QString TF_SOBRE::BuiltVersion() {
+QString AboutBox::BuiltVersion() {
     return QStringLiteral(VELMORA_VERSION);
 }
 
-QString TF_SOBRE::BuiltOn() {
+QString AboutBox::BuiltOn() {
     return QStringLiteral(VELMORA_BUILD_DATE);
 }
 
-void TF_SOBRE::FormActivate() {
+void AboutBox::FormActivate() {
     setWindowTitle(StoredText::AboutCaption());
 }
 
-void TF_SOBRE::LbSpeedButton1Click() {
+void AboutBox::closeWindow() {
     close();
 }
 
-void TF_SOBRE::SobreoPrograma1Click() {
+void AboutBox::showAbout() {
     ShowCentredAndRaise(this, parentWidget());
     LbSpeedButton1->setFocus(Qt::OtherFocusReason);
 }
 
-bool TF_SOBRE::event(QEvent* event) {
+bool AboutBox::event(QEvent* event) {
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return QDialog::event(event);
 }
 
-void TF_SOBRE::keyPressEvent(QKeyEvent* event) {
+void AboutBox::keyPressEvent(QKeyEvent* event) {
     // Every key reaches the box first: Escape closes it from any control.
     if (event->key() == Qt::Key_Escape) {
         close();

@@ -25,17 +25,17 @@ class QToolButton;
 // The about box: the product logo, a notice line, the product name with the
 // installed version, the web and e-mail links and a decorative picture.
 // Created once, right after the main window; closing it only hides it.
-class TF_SOBRE : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_SOBRE(QWidget* parent = nullptr);
+    explicit AboutBox(QWidget* parent = nullptr);
 
     // The main window's Help > About: shows the box modally.
-    void SobreoPrograma1Click();
+    void showAbout();
 
     // Handlers.
-    void FormActivate();        // sets the window caption
-    void LbSpeedButton1Click(); // OK
+    void FormActivate(); // sets the window caption
+    void closeWindow();  // OK
 
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr; // the notice line
@@ -60,5 +60,5 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate();
+    void createContents();
 };

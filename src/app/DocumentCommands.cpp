@@ -27,17 +27,17 @@
 #include <QTimer>
 #include <QUrl>
 
-void TF_HAIR::bindShellHandlers() {
-    bindHandler(CommandId::AbrirFoto1, [this] { AbrirFoto1Click(); });
-    bindHandler(CommandId::Fechar1, [this] { Fechar1Click(); });
-    bindHandler(CommandId::FecharTudo1, [this] { FecharTudo1Click(); });
-    bindHandler(CommandId::Sair1, [this] { Sair1Click(); });
-    bindHandler(CommandId::TopicosAjuda1, [this] { TopicosAjuda1Click(); });
-    bindHandler(CommandId::BT_FOTOS, [this] { BT_FOTOSClick(); });
-    bindHandler(CommandId::BT_TABS, [this] { BT_TABSClick(); });
+void MainWindow::bindShellHandlers() {
+    bindHandler(CommandId::OpenPhoto, [this] { openPhoto(); });
+    bindHandler(CommandId::Close, [this] { closeDocument(); });
+    bindHandler(CommandId::CloseAll, [this] { closeAllDocuments(); });
+    bindHandler(CommandId::Exit, [this] { exitWindow(); });
+    bindHandler(CommandId::HelpTopics, [this] { showHelpTopics(); });
+    bindHandler(CommandId::PhotosPageButton, [this] { showPhotosPage(); });
+    bindHandler(CommandId::SidePanelButton, [this] { toggleSidePanel(); });
 }
 
-Document* TF_HAIR::activeDocument() const {
+Document* MainWindow::activeDocument() const {
     QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
     if (!sub) {
         // While the frame itself is inactive the area reports no active window;
@@ -48,7 +48,7 @@ Document* TF_HAIR::activeDocument() const {
     return sub ? qobject_cast<Document*>(sub->widget()) : nullptr;
 }
 
-QList<Document*> TF_HAIR::documents() const {
+QList<Document*> MainWindow::documents() const {
     QList<Document*> list;
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
         if (auto* doc = qobject_cast<Document*>(sub->widget()))
@@ -56,17 +56,17 @@ QList<Document*> TF_HAIR::documents() const {
     return list;
 }
 
-QMdiSubWindow* TF_HAIR::subWindowOf(Document* document) const {
+QMdiSubWindow* MainWindow::subWindowOf(Document* document) const {
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->widget() == document)
             return sub;
     return nullptr;
 }
 
-Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
-    auto* document = new TF_FILHO(*this);
-    connect(document, &TF_FILHO::saveRequested, this, [this] { m_photos->Salvarcomo1Click(); });
-    const bool created = document->FormCreate(source);
+Document* MainWindow::CreateDocument(const DocumentSource& source) {
+    auto* document = new PhotoDocument(*this);
+    connect(document, &PhotoDocument::saveRequested, this, [this] { m_photos->saveAs(); });
+    const bool created = document->createContents(source);
     if (!created) {
         delete document;
         return nullptr;
@@ -85,29 +85,29 @@ Document* TF_HAIR::CreateDocument(const DocumentSource& source) {
         sub->showNormal();
     m_mdiArea->setActiveSubWindow(sub);
     // A new document starts in the mode that is on: in Move/Resize, its hairstyle can be dragged at once.
-    document->RT1->setActive(command(CommandId::BT_SCROLL)->isChecked());
+    document->RT1->setActive(command(CommandId::MoveResizeButton)->isChecked());
     document->MarkSaved(); // nothing done to it yet
     UpdateCommandState(true);
     return document;
 }
 
-void TF_HAIR::enterMoveResizeMode() {
+void MainWindow::enterMoveResizeMode() {
     // As its tool button would: not while the button is off (no document, or the last one closing).
-    if (command(CommandId::BT_SCROLL)->isEnabled())
-        m_moveResize->BT_SCROLLClick();
+    if (command(CommandId::MoveResizeButton)->isEnabled())
+        m_moveResize->toggleMoveResize();
 }
 
-void TF_HAIR::UpdateCommandState(bool countAll) {
+void MainWindow::UpdateCommandState(bool countAll) {
     const qsizetype n = m_mdiArea->subWindowList().size();
     const bool enabled = n > 0 && !m_state.ClosingAll && (countAll || n > 1);
     for (QAction* action : std::as_const(m_managed))
         action->setEnabled(enabled);
     updateStartHint();
     // A closing window hides only after this; look again then.
-    QMetaObject::invokeMethod(this, &TF_HAIR::updateStartHint, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &MainWindow::updateStartHint, Qt::QueuedConnection);
 }
 
-void TF_HAIR::AbrirFoto1Click() {
+void MainWindow::openPhoto() {
     Dialogs::FileRequest request;
     request.title = Wording::Text("Open Photo");
     request.initialFolder = m_programDir + QStringLiteral("Photos/");
@@ -119,14 +119,14 @@ void TF_HAIR::AbrirFoto1Click() {
         OpenPhotoFile(chosen);
 }
 
-void TF_HAIR::OpenPhotoFile(const QString& path) {
+void MainWindow::OpenPhotoFile(const QString& path) {
     if (QFileInfo::exists(path))
         CreateDocument(DocumentSource::FromFile(QFileInfo(path).absoluteFilePath()));
     else
         Dialogs::ShowError(this, MessageText(QStringLiteral("Label1")));
 }
 
-void TF_HAIR::OpenHandedPhotos(const QStringList& paths) {
+void MainWindow::OpenHandedPhotos(const QStringList& paths) {
     m_handedPhotos += paths;
     if (isMinimized())
         showMaximized();
@@ -135,7 +135,7 @@ void TF_HAIR::OpenHandedPhotos(const QStringList& paths) {
     openHandedPhotosWhenFree();
 }
 
-void TF_HAIR::openHandedPhotosWhenFree() {
+void MainWindow::openHandedPhotosWhenFree() {
     // A dialog or message box that is up finishes its work first; the photos open after it.
     while (!m_handedPhotos.isEmpty() && !QApplication::activeModalWidget())
         OpenPhotoFile(m_handedPhotos.takeFirst());
@@ -148,12 +148,12 @@ void TF_HAIR::openHandedPhotosWhenFree() {
     }
 }
 
-void TF_HAIR::Fechar1Click() {
+void MainWindow::closeDocument() {
     if (QMdiSubWindow* sub = subWindowOf(activeDocument()))
         sub->close();
 }
 
-void TF_HAIR::FecharTudo1Click() {
+void MainWindow::closeAllDocuments() {
     const auto windows = m_mdiArea->subWindowList(QMdiArea::CreationOrder);
     for (QMdiSubWindow* sub : windows)
         if (!sub->close())
@@ -163,25 +163,25 @@ void TF_HAIR::FecharTudo1Click() {
     m_state.ClosingAll = false;
 }
 
-void TF_HAIR::Sair1Click() {
+void MainWindow::exitWindow() {
     close(); // the close handler closes the documents first, and may be cancelled there
 }
 
-void TF_HAIR::TopicosAjuda1Click() {
-    m_help->TopicosAjuda1Click();
+void MainWindow::showHelpTopics() {
+    m_help->showHelpTopics();
 }
 
-void TF_HAIR::closeEvent(QCloseEvent* event) {
-    FecharTudo1Click();
+void MainWindow::closeEvent(QCloseEvent* event) {
+    closeAllDocuments();
     if (!m_mdiArea->subWindowList().isEmpty()) {
         event->ignore(); // a document's unsaved work was kept
         return;
     }
-    FormClose();
+    releaseOnClose();
     QMainWindow::closeEvent(event);
 }
 
-void TF_HAIR::FormClose() {
+void MainWindow::releaseOnClose() {
     m_sheets->CloseAll();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Temporary PNG files only; the numbered JPEGs of pasted photos stay.

@@ -66,7 +66,8 @@ QString composedTitle(const MainContext& main) {
 }
 } // namespace
 
-TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(parent), m_programDir(programDir) {
+MainWindow::MainWindow(const QString& programDir, QWidget* parent)
+    : QMainWindow(parent), m_programDir(programDir) {
     if (!m_programDir.endsWith(QLatin1Char('/')))
         m_programDir += QLatin1Char('/');
     setObjectName(QStringLiteral("F_HAIR"));
@@ -99,23 +100,23 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
         m_placement->PlaceHairstyle(path);
     };
     m_webUpdate = std::make_unique<WebUpdate>(*this);
-    bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
+    bindHandler(CommandId::WebUpdate, [this] { m_webUpdate->checkWebUpdate(); });
     bindSheetCommands();
     connectCommandRequests();
     bindWizardCommand();
-    FormCreate();
+    createContents();
     // The about box and the preferences dialog come right after the window, in
     // that order, and read the settings once, now.
-    m_about = new TF_SOBRE(this);
-    bindHandler(CommandId::SobreoPrograma1, [this] { m_about->SobreoPrograma1Click(); });
-    m_preferences = new TF_OPCOES(*this, this);
-    connect(m_preferences, &TF_OPCOES::colourMixPercentSaved, this, &TF_HAIR::setColourMixPercent);
-    connect(m_preferences, &TF_OPCOES::makeUpIntensitySaved, this, &TF_HAIR::setMakeUpIntensity);
-    connect(m_preferences, &TF_OPCOES::paletteColourSaved, this, &TF_HAIR::setPaletteColour);
-    bindHandler(CommandId::Opcoes1, [this] { m_preferences->Opcoes1Click(); });
-    m_help = new TF_AJUDA(*this, this);
-    m_history = new TF_HISTORICO(*this, m_mdiArea, this);
-    bindHandler(CommandId::Historico1, [this] { m_history->Historico1Click(); });
+    m_about = new AboutBox(this);
+    bindHandler(CommandId::About, [this] { m_about->showAbout(); });
+    m_preferences = new PreferencesDialog(*this, this);
+    connect(m_preferences, &PreferencesDialog::colourMixPercentSaved, this, &MainWindow::setColourMixPercent);
+    connect(m_preferences, &PreferencesDialog::makeUpIntensitySaved, this, &MainWindow::setMakeUpIntensity);
+    connect(m_preferences, &PreferencesDialog::paletteColourSaved, this, &MainWindow::setPaletteColour);
+    bindHandler(CommandId::Preferences, [this] { m_preferences->showPreferences(); });
+    m_help = new HelpWindow(*this, this);
+    m_history = new HistoryWindow(*this, m_mdiArea, this);
+    bindHandler(CommandId::History, [this] { m_history->showHistory(); });
     // The language last, so that it finds every window made so far; later ones
     // are translated as they appear.
     m_language = std::make_unique<LanguageChoice>(*this, m_languageBox);
@@ -124,12 +125,12 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
         setWindowTitle(composedTitle(*this));
         m_styles->LanguageChanged();
     });
-    bindHandler(CommandId::English1, [this] { m_language->English1Click(); });
-    bindHandler(CommandId::Portugus1, [this] { m_language->Portugus1Click(); });
+    bindHandler(CommandId::English, [this] { m_language->chooseEnglish(); });
+    bindHandler(CommandId::Portuguese, [this] { m_language->choosePortuguese(); });
     m_language->Start();
 }
 
-TF_HAIR::~TF_HAIR() {
+MainWindow::~MainWindow() {
     // The sentences below the windows go back to English with the window that translated them.
     Wording::SetTexts({});
     // Hidden while still whole: hiding moves the focus and may activate another
@@ -143,7 +144,7 @@ TF_HAIR::~TF_HAIR() {
     m_sidePanel->disconnect();
 }
 
-void TF_HAIR::buildHiddenControls() {
+void MainWindow::buildHiddenControls() {
     // The hidden type list: its entries are the type folder names and are never translated.
     m_typeList = new QListWidget(this);
     m_typeList->setObjectName(QStringLiteral("CB_TIPO"));
@@ -158,7 +159,7 @@ void TF_HAIR::buildHiddenControls() {
     MessageLabels::Create(this);
 }
 
-void TF_HAIR::buildStartHint() {
+void MainWindow::buildStartHint() {
     // Lies on the work area under the photo windows, and is seen only while there are none.
     m_startHint = new QFrame(m_mdiArea->viewport());
     m_startHint->setObjectName(QStringLiteral("StartHint"));
@@ -189,11 +190,11 @@ void TF_HAIR::buildStartHint() {
     updateStartHint();
 }
 
-QString TF_HAIR::samplePhotoPath() const {
+QString MainWindow::samplePhotoPath() const {
     return m_programDir + QStringLiteral("Photos/astronaut-portrait.jpg");
 }
 
-void TF_HAIR::updateStartHint() {
+void MainWindow::updateStartHint() {
     // A window being closed is hidden at once, though it goes only later.
     const auto windows = m_mdiArea->subWindowList();
     const bool empty = std::none_of(windows.cbegin(), windows.cend(),
@@ -204,7 +205,7 @@ void TF_HAIR::updateStartHint() {
         placeStartHint();
 }
 
-void TF_HAIR::placeStartHint() {
+void MainWindow::placeStartHint() {
     m_startHint->adjustSize();
     const QRect area = m_mdiArea->viewport()->rect();
     QRect hint(QPoint(), m_startHint->size());
@@ -213,15 +214,15 @@ void TF_HAIR::placeStartHint() {
     m_startHint->lower();
 }
 
-bool TF_HAIR::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // The work area changed size, or the hint's texts changed with the language.
     if ((watched == m_mdiArea->viewport() && event->type() == QEvent::Resize) ||
         (watched == m_startHint && event->type() == QEvent::LayoutRequest))
-        QMetaObject::invokeMethod(this, &TF_HAIR::placeStartHint, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::placeStartHint, Qt::QueuedConnection);
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TF_HAIR::buildCommands() {
+void MainWindow::buildCommands() {
     QMenuBar* bar = menuBar();
     bar->setObjectName(QStringLiteral("MM_MENU"));
     QHash<QString, QMenu*> menus;
@@ -248,7 +249,7 @@ void TF_HAIR::buildCommands() {
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
     // Exit keeps its Ctrl+X and takes the desktop's usual Ctrl+Q as well.
-    QAction* exit = command(CommandId::Sair1);
+    QAction* exit = command(CommandId::Exit);
     exit->setShortcuts({exit->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q)});
 
     m_toolBar = addToolBar(tr("Tools"));
@@ -282,10 +283,10 @@ void TF_HAIR::buildCommands() {
         m_commands[size_t(id)] = action;
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
-    command(CommandId::BT_SCROLL)->setChecked(true);
+    command(CommandId::MoveResizeButton)->setChecked(true);
 }
 
-void TF_HAIR::buildSidePanel() {
+void MainWindow::buildSidePanel() {
     m_sideDock = new QDockWidget(this);
     m_sideDock->setObjectName(QStringLiteral("SidePanelDock"));
     m_sideDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -305,7 +306,7 @@ void TF_HAIR::buildSidePanel() {
     m_styles = new StylesPanel(*this, m_typeList, m_sidePanel);
     m_colours = new ColourPanel(*this, m_mdiArea, m_sidePanel);
     connect(m_colours->updateColorButton(), &QToolButton::clicked, this,
-            [this] { m_placement->BT_UPDTHAIRClick(); });
+            [this] { m_placement->updateColour(); });
     QWidget* colors = m_colours;
     m_gallery = new GalleryPanel(*this, m_sidePanel);
     const QList<std::pair<QWidget*, const char*>> pages{
@@ -319,11 +320,11 @@ void TF_HAIR::buildSidePanel() {
     addDockWidget(Qt::RightDockWidgetArea, m_sideDock);
     connect(m_sidePanel, &QTabWidget::currentChanged, this, [this] {
         if (!m_changingPageInCode)
-            JvPageControl1Change();
+            sidePageChosen();
     });
 }
 
-void TF_HAIR::FormCreate() {
+void MainWindow::createContents() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(composedTitle(*this));
     CursorTable::RegisterCustomCursors();
@@ -332,7 +333,7 @@ void TF_HAIR::FormCreate() {
     QApplication::restoreOverrideCursor();
 }
 
-void TF_HAIR::restoreSettings() {
+void MainWindow::restoreSettings() {
     // Folder and type: a stored value that names nothing known falls back to the
     // design-time pair, so it never reaches a path.
     m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
@@ -343,19 +344,20 @@ void TF_HAIR::restoreSettings() {
         FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle")));
 }
 
-void TF_HAIR::bindHandler(CommandId id, std::function<void()> handler) {
+void MainWindow::bindHandler(CommandId id, std::function<void()> handler) {
     m_handlers[size_t(id)] = std::move(handler);
     ++m_bindings[size_t(id)];
 }
 
-void TF_HAIR::bindWizardCommand() {
+void MainWindow::bindWizardCommand() {
     // One styles creator at a time: a second click brings the open one to the front.
-    bindHandler(CommandId::StylesCreator1, [this] {
-        auto* wizard = findChild<TF_WIZARD*>();
+    bindHandler(CommandId::StylesCreatorWizard, [this] {
+        auto* wizard = findChild<StylesWizard*>();
         if (!wizard) {
-            wizard = new TF_WIZARD(*this, this);
-            connect(wizard, &TF_WIZARD::listedStylesChanged, this, [this] { reloadPage(SidePage::Styles); });
-            connect(wizard, &TF_WIZARD::hairstyleSaved, this, [this](const QString& path, int typeIndex) {
+            wizard = new StylesWizard(*this, this);
+            connect(wizard, &StylesWizard::listedStylesChanged, this,
+                    [this] { reloadPage(SidePage::Styles); });
+            connect(wizard, &StylesWizard::hairstyleSaved, this, [this](const QString& path, int typeIndex) {
                 m_styles->ShowHairstyle(QStringLiteral("User"), typeIndex, path);
             });
         }
@@ -363,16 +365,15 @@ void TF_HAIR::bindWizardCommand() {
     });
 }
 
-void TF_HAIR::bindSheetCommands() {
+void MainWindow::bindSheetCommands() {
     m_sheets = std::make_unique<SheetCommands>(*this);
-    bindHandler(CommandId::VerTodos1, [this] { m_sheets->BT_VERTODOSClick(); });
-    bindHandler(CommandId::VerTodos81, [this] { m_sheets->VerTodos81Click(); });
-    bindHandler(CommandId::PrintPreview1, [this] { m_sheets->PrintPreview1Click(); });
-    connect(m_gallery->BT_VERGALLERY, &QToolButton::clicked, this,
-            [this] { m_sheets->BT_VERGALLERYClick(); });
+    bindHandler(CommandId::See21Hairstyles, [this] { m_sheets->seeTwentyOne(); });
+    bindHandler(CommandId::See8Hairstyles, [this] { m_sheets->seeEight(); });
+    bindHandler(CommandId::PrintPreview, [this] { m_sheets->printPreview(); });
+    connect(m_gallery->BT_VERGALLERY, &QToolButton::clicked, this, [this] { m_sheets->seeGallery(); });
 }
 
-void TF_HAIR::connectCommandRequests() {
+void MainWindow::connectCommandRequests() {
     // A command that needs another's work asks for it; the work is done by the function that does it.
     const auto moveResize = [this] {
         enterMoveResizeMode();
@@ -393,28 +394,28 @@ void TF_HAIR::connectCommandRequests() {
             [this] { toggleSidePanelMaximized(SidePage::Styles); });
     connect(m_gallery, &GalleryPanel::maximizeToggled, this,
             [this] { toggleSidePanelMaximized(SidePage::Gallery); });
-    connect(m_gallery, &GalleryPanel::sidePanelNeeded, this, &TF_HAIR::revealSidePanel);
+    connect(m_gallery, &GalleryPanel::sidePanelNeeded, this, &MainWindow::revealSidePanel);
 
     const auto hideHairstyle = [this] {
-        m_placement->ApagarCabelo1Click();
+        m_placement->hideHairstyle();
     };
     connect(m_selectionCommands.get(), &SelectionCommands::hideHairstyleRequested, this, hideHairstyle);
     connect(m_retouchTools.get(), &RetouchTools::hideHairstyleRequested, this, hideHairstyle);
     connect(m_retouchTools.get(), &RetouchTools::colourLockToggleRequested, this,
-            [this] { m_colours->palette()->BT_LOCKClick(); });
+            [this] { m_colours->palette()->toggleColourLock(); });
 
-    bindHandler(CommandId::Desfazer1, [this] { undo(); });
+    bindHandler(CommandId::Undo, [this] { undo(); });
     connect(m_colours, &ColourPanel::undoRequested, this, [this] { undo(); });
 }
 
-void TF_HAIR::undo() {
-    m_editCommands->Desfazer1Click();
+void MainWindow::undo() {
+    m_editCommands->undo();
     m_colours->TakeBackTurnAfterUndo();
 }
 
-void TF_HAIR::placeRetouchSettings() {
+void MainWindow::placeRetouchSettings() {
     // The line width sits on the tool bar right after the two tool buttons that use it.
-    QAction* after = command(CommandId::BT_LACO);
+    QAction* after = command(CommandId::LassoSelectButton);
     m_toolBar->insertWidget(after, m_retouchTools->LineWidthComboBox1);
     Palette* palette = m_colours->palette();
     connect(palette->janTracker2, &QSlider::valueChanged, this,
@@ -423,7 +424,7 @@ void TF_HAIR::placeRetouchSettings() {
             [this](const QColor& colour) { m_retouchTools->MakeUpColourChanged(colour); });
 }
 
-void TF_HAIR::runCommand(CommandId id) {
+void MainWindow::runCommand(CommandId id) {
     const std::function<void()>* handler = &m_handlers[size_t(id)];
     if (!*handler && m_sharedHandler.contains(id))
         handler = &m_handlers[size_t(m_sharedHandler.value(id))];
@@ -431,36 +432,36 @@ void TF_HAIR::runCommand(CommandId id) {
         (*handler)();
 }
 
-QAction* TF_HAIR::command(CommandId id) const {
+QAction* MainWindow::command(CommandId id) const {
     return m_commands[size_t(id)];
 }
 
-QString TF_HAIR::MessageText(const QString& label) const {
+QString MainWindow::MessageText(const QString& label) const {
     return MessageLabels::Text(this, label);
 }
 
-int TF_HAIR::currentTypeIndex() const {
+int MainWindow::currentTypeIndex() const {
     return m_typeList->currentRow();
 }
 
-void TF_HAIR::selectTypeIndex(int index) {
+void MainWindow::selectTypeIndex(int index) {
     m_typeList->setCurrentRow(index);
 }
 
-void TF_HAIR::showSidePage(SidePage page, bool runChangeHandling) {
+void MainWindow::showSidePage(SidePage page, bool runChangeHandling) {
     m_sideDock->show();
     m_changingPageInCode = true;
     m_sidePanel->setCurrentIndex(int(page));
     m_changingPageInCode = false;
     if (runChangeHandling)
-        JvPageControl1Change();
+        sidePageChosen();
 }
 
-SidePage TF_HAIR::currentSidePage() const {
+SidePage MainWindow::currentSidePage() const {
     return SidePage(m_sidePanel->currentIndex());
 }
 
-void TF_HAIR::revealSidePanel() {
+void MainWindow::revealSidePanel() {
     if (!m_sideDock->isHidden())
         return;
     m_sideDock->show();
@@ -469,8 +470,8 @@ void TF_HAIR::revealSidePanel() {
         layout()->activate();
 }
 
-QStringList TF_HAIR::listedFiles(SidePage page) const {
-    const ThumbnailList* list = page == SidePage::Styles    ? m_styles->ImageEnMView2
+QStringList MainWindow::listedFiles(SidePage page) const {
+    const ThumbnailList* list = page == SidePage::Styles    ? m_styles->stylesList
                                 : page == SidePage::Gallery ? m_gallery->ImageEnMView3
                                                             : nullptr;
     QStringList files;
@@ -482,43 +483,43 @@ QStringList TF_HAIR::listedFiles(SidePage page) const {
     return files;
 }
 
-QString TF_HAIR::StoreInGallery(const QImage& picture, QWidget* errorParent) {
+QString MainWindow::StoreInGallery(const QImage& picture, QWidget* errorParent) {
     return m_gallery->StorePicture(picture, errorParent);
 }
 
-void TF_HAIR::releaseColorLock() {
+void MainWindow::releaseColorLock() {
     m_colours->releaseColorLock();
 }
 
-void TF_HAIR::setColourMixPercent(int percent) {
+void MainWindow::setColourMixPercent(int percent) {
     m_colours->palette()->janTracker1->setValue(percent);
 }
 
-void TF_HAIR::setMakeUpIntensity(int intensity) {
+void MainWindow::setMakeUpIntensity(int intensity) {
     m_colours->palette()->janTracker2->setValue(intensity);
 }
 
-void TF_HAIR::setPaletteColour(int n, quint32 colour) {
+void MainWindow::setPaletteColour(int n, quint32 colour) {
     m_colours->palette()->SetButtonColour(n, colour);
 }
 
-QColor TF_HAIR::drawingColour() const {
+QColor MainWindow::drawingColour() const {
     return m_colours->palette()->ChosenColour();
 }
 
-void TF_HAIR::setDrawingColour(const QColor& colour) {
+void MainWindow::setDrawingColour(const QColor& colour) {
     m_colours->palette()->OvalButton1->setSelectionColor(colour);
 }
 
-int TF_HAIR::makeUpIntensity() const {
+int MainWindow::makeUpIntensity() const {
     return m_colours->palette()->janTracker2->value();
 }
 
-RetouchTool* TF_HAIR::activeRetouchTool() const {
+RetouchTool* MainWindow::activeRetouchTool() const {
     return m_retouchTools ? m_retouchTools->ActiveTool() : nullptr;
 }
 
-bool TF_HAIR::event(QEvent* event) {
+bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
@@ -536,29 +537,29 @@ bool TF_HAIR::event(QEvent* event) {
     return handled;
 }
 
-void TF_HAIR::FormActivate() {
+void MainWindow::FormActivate() {
     m_state.ClosingAll = false;
     UpdateCommandState(true);
     if (!m_state.FirstActivation)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_styles->RefrescaCabelos();
-    m_gallery->RefrescaGaleria();
-    m_photos->RefrescaFotos();
+    m_styles->RefreshStyles();
+    m_gallery->RefreshGallery();
+    m_photos->RefreshPhotos();
     showSidePage(SidePage::Photos, false);
     m_state.FirstActivation = false;
     QApplication::restoreOverrideCursor();
 }
 
-void TF_HAIR::BT_FOTOSClick() {
+void MainWindow::showPhotosPage() {
     showSidePage(SidePage::Photos, false);
 }
 
-void TF_HAIR::BT_TABSClick() {
+void MainWindow::toggleSidePanel() {
     m_sideDock->setVisible(!m_sideDock->isVisible());
 }
 
-void TF_HAIR::JvPageControl1Change() {
+void MainWindow::sidePageChosen() {
     const SidePage page = currentSidePage();
     if (page == SidePage::Colors)
         m_colours->CaptureTarget();
@@ -566,16 +567,16 @@ void TF_HAIR::JvPageControl1Change() {
         reloadPage(page);
 }
 
-void TF_HAIR::reloadPage(SidePage page) {
+void MainWindow::reloadPage(SidePage page) {
     switch (page) {
     case SidePage::Photos:
-        m_photos->RefrescaFotos();
+        m_photos->RefreshPhotos();
         break;
     case SidePage::Styles:
-        m_styles->RefrescaCabelos();
+        m_styles->RefreshStyles();
         break;
     case SidePage::Gallery:
-        m_gallery->RefrescaGaleria();
+        m_gallery->RefreshGallery();
         break;
     case SidePage::Colors:
         break;

@@ -34,22 +34,22 @@ class Acquisition;
 class RetouchTools;
 class ColourPanel;
 class VirtualColours;
-class TF_OPCOES;
+class PreferencesDialog;
 class LanguageChoice;
-class TF_SOBRE;
-class TF_AJUDA;
-class TF_HISTORICO;
+class AboutBox;
+class HelpWindow;
+class HistoryWindow;
 class WebUpdate;
 class SheetCommands;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
-class TF_HAIR : public QMainWindow, public MainContext {
+class MainWindow : public QMainWindow, public MainContext {
     Q_OBJECT
 public:
     // programDir is the folder of the program and its workspace, ending in '/'.
-    explicit TF_HAIR(const QString& programDir, QWidget* parent = nullptr);
-    ~TF_HAIR() override;
+    explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // MainContext
     QWidget* mainWidget() override { return this; }
@@ -101,13 +101,13 @@ public:
     RetouchTools* retouchTools() const { return m_retouchTools.get(); }
     ColourPanel* colours() const { return m_colours; }
     // The preferences dialog, created right after the window and living as long.
-    TF_OPCOES* preferences() const { return m_preferences; }
+    PreferencesDialog* preferences() const { return m_preferences; }
     // The about box, created right after the window and living as long.
-    TF_SOBRE* about() const { return m_about; }
+    AboutBox* about() const { return m_about; }
     // The help window, shown by Help > Velmora Help.
-    TF_AJUDA* help() const { return m_help; }
+    HelpWindow* help() const { return m_help; }
     // The window of Edit > History.
-    TF_HISTORICO* historyWindow() const { return m_history; }
+    HistoryWindow* historyWindow() const { return m_history; }
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
@@ -125,19 +125,19 @@ public:
 
     // Handlers of the shell's own commands.
     void FormActivate();
-    void AbrirFoto1Click();
-    void Fechar1Click();
-    void FecharTudo1Click();
-    void Sair1Click();
-    void TopicosAjuda1Click();
-    void BT_FOTOSClick();
-    void BT_TABSClick();
-    void JvPageControl1Change();
+    void openPhoto();
+    void closeDocument();
+    void closeAllDocuments();
+    void exitWindow();
+    void showHelpTopics();
+    void showPhotosPage();
+    void toggleSidePanel();
+    void sidePageChosen();
     // Printing (PrintCommands.cpp).
-    void Imprimir1Click();
+    void print();
     // Print's choice of the document at its photo file's resolution.
     PicturePrinting::FullResolutionOffer FullResolutionPrint(Document* document);
-    void ConfigurarImpressora1Click();
+    void printSetup();
 
     // The hint the empty work area shows, and its button that opens the sample portrait.
     QWidget* startHint() const { return m_startHint; }
@@ -161,7 +161,7 @@ private:
     void bindShellHandlers();
     void bindPrintHandlers();
     void releasePrintHandlers();
-    void FormCreate();
+    void createContents();
     void restoreSettings();
     void bindWizardCommand();
     void bindSheetCommands();
@@ -170,7 +170,7 @@ private:
     void runCommand(CommandId id);
     void setSidePanelMaximizedState(bool maximized);
     void setSideThumbnailSize(int edge);
-    void FormClose();
+    void releaseOnClose();
     void openHandedPhotosWhenFree();
     QMdiSubWindow* subWindowOf(Document* document) const;
 
@@ -203,10 +203,10 @@ private:
     std::unique_ptr<RetouchTools> m_retouchTools;
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
-    TF_OPCOES* m_preferences = nullptr; // a child window: goes with the main window
-    TF_SOBRE* m_about = nullptr;        // the same
-    TF_AJUDA* m_help = nullptr;         // the same
-    TF_HISTORICO* m_history = nullptr;  // the same
+    PreferencesDialog* m_preferences = nullptr; // a child window: goes with the main window
+    AboutBox* m_about = nullptr;                // the same
+    HelpWindow* m_help = nullptr;               // the same
+    HistoryWindow* m_history = nullptr;         // the same
     std::unique_ptr<LanguageChoice> m_language;
     std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 

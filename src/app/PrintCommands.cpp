@@ -14,9 +14,9 @@
 
 #include <cmath>
 
-void TF_HAIR::bindPrintHandlers() {
-    bindHandler(CommandId::Imprimir1, [this] { Imprimir1Click(); });
-    bindHandler(CommandId::ConfigurarImpressora1, [this] { ConfigurarImpressora1Click(); });
+void MainWindow::bindPrintHandlers() {
+    bindHandler(CommandId::Print, [this] { print(); });
+    bindHandler(CommandId::PrintSetup, [this] { printSetup(); });
     // The print component shows its messages in the language of the moment.
     PicturePrinting::SetMessageSource([this] {
         return PicturePrinting::Messages{
@@ -26,11 +26,11 @@ void TF_HAIR::bindPrintHandlers() {
     });
 }
 
-void TF_HAIR::releasePrintHandlers() {
+void MainWindow::releasePrintHandlers() {
     PicturePrinting::SetMessageSource({});
 }
 
-PicturePrinting::FullResolutionOffer TF_HAIR::FullResolutionPrint(Document* document) {
+PicturePrinting::FullResolutionOffer MainWindow::FullResolutionPrint(Document* document) {
     PicturePrinting::FullResolutionOffer offer;
     if (!document)
         return offer;
@@ -57,7 +57,7 @@ PicturePrinting::FullResolutionOffer TF_HAIR::FullResolutionPrint(Document* docu
     return offer;
 }
 
-void TF_HAIR::Imprimir1Click() {
+void MainWindow::print() {
     QImage page;
     {
         const WaitCursor wait;
@@ -73,6 +73,6 @@ void TF_HAIR::Imprimir1Click() {
     PicturePrinting::PrintWithDialog(this, page, FullResolutionPrint(activeDocument()));
 }
 
-void TF_HAIR::ConfigurarImpressora1Click() {
-    PicturePrinting::RunPrinterSetup(this, command(CommandId::ConfigurarImpressora1)->text());
+void MainWindow::printSetup() {
+    PicturePrinting::RunPrinterSetup(this, command(CommandId::PrintSetup)->text());
 }

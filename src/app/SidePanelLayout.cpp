@@ -1,4 +1,5 @@
-// The side panel's shared Maximize toggle (BTMAX1Click, BTMAX2Click, BTMAX3Click).
+// The side panel's shared Maximize toggle (togglePhotosListSize, toggleStylesListSize,
+// toggleGalleryListSize).
 #include "app/SidePanelLayout.h"
 
 #include "app/MainWindow.h"
@@ -15,21 +16,21 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-bool TF_HAIR::sidePanelMaximized() const {
+bool MainWindow::sidePanelMaximized() const {
     return m_photos->BTMAX1->property("Tag").toInt() == 1;
 }
 
-void TF_HAIR::setSidePanelMaximizedState(bool maximized) {
+void MainWindow::setSidePanelMaximizedState(bool maximized) {
     for (QToolButton* button : {m_photos->BTMAX1, m_styles->BTMAX2, m_gallery->BTMAX3})
         button->setProperty("Tag", maximized ? 1 : 0);
 }
 
-void TF_HAIR::setSideThumbnailSize(int edge) {
-    for (ThumbnailList* list : {m_photos->ImageEnMView1, m_styles->ImageEnMView2, m_gallery->ImageEnMView3})
+void MainWindow::setSideThumbnailSize(int edge) {
+    for (ThumbnailList* list : {m_photos->photoList, m_styles->stylesList, m_gallery->ImageEnMView3})
         list->setThumbnailSize(edge);
 }
 
-void TF_HAIR::toggleSidePanelMaximized(SidePage pressedTab) {
+void MainWindow::toggleSidePanelMaximized(SidePage pressedTab) {
     if (!sidePanelMaximized()) {
         // A stored size that is no number is reported before anything moves, so
         // the layout never ends up maximized while its state says normal.

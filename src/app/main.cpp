@@ -72,13 +72,13 @@ int main(int argc, char* argv[]) {
         break;
     }
 
-    TF_HAIR mainWindow(workspace.programDir);
+    MainWindow mainWindow(workspace.programDir);
     // Without a window manager (a bare virtual display) maximising does nothing; take the screen ourselves.
     if (QScreen* screen = mainWindow.screen())
         mainWindow.setGeometry(screen->availableGeometry());
     mainWindow.showMaximized();
     mainWindow.activateWindow();
-    QObject::connect(&instance, &SingleInstance::filesReceived, &mainWindow, &TF_HAIR::OpenHandedPhotos);
+    QObject::connect(&instance, &SingleInstance::filesReceived, &mainWindow, &MainWindow::OpenHandedPhotos);
 
     if (!workspace.error.isEmpty())
         Dialogs::ShowError(&mainWindow,

@@ -25,10 +25,10 @@ StylePlacement KeepingTurn(StylePlacement fitted, const StylePlacement& current)
 } // namespace
 
 HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::Replay1, [this] { Replay1Click(); });
-    main.bindHandler(CommandId::AjustarRosto1, [this] { AjustarRosto1Click(); });
-    main.bindHandler(CommandId::Inserir1, [this] { Inserir1Click(); });
-    main.bindHandler(CommandId::ApagarCabelo1, [this] { ApagarCabelo1Click(); });
+    main.bindHandler(CommandId::NextHairstyle, [this] { nextHairstyle(); });
+    main.bindHandler(CommandId::FitToFace, [this] { fitToFace(); });
+    main.bindHandler(CommandId::ShowHairstyle, [this] { showHairstyle(); });
+    main.bindHandler(CommandId::HideHairstyle, [this] { hideHairstyle(); });
 }
 
 void HairstylePlacement::PlaceHairstyle(const QString& path) {
@@ -56,8 +56,8 @@ void HairstylePlacement::PlaceHairstyle(const QString& path) {
         m_failedPath = path;
         return;
     }
-    doc->Image2->setEnabled(true);
-    doc->Image2->show();
+    doc->hairstyleOverlay->setEnabled(true);
+    doc->hairstyleOverlay->show();
     doc->model().setHairstyleIdentity(s.StyleFolder, typeIndex, number);
     doc->UpdateCaption();
     fitIfWanted(*doc);
@@ -72,7 +72,7 @@ void HairstylePlacement::fitIfWanted(Document& doc) {
         doc.model().setPlacement(KeepingTurn(*fitted, doc.model().placement()));
 }
 
-void HairstylePlacement::AjustarRosto1Click() {
+void HairstylePlacement::fitToFace() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -92,15 +92,15 @@ void HairstylePlacement::AjustarRosto1Click() {
         return;
     }
     doc->model().setPlacement(KeepingTurn(fit.placement, doc->model().placement()));
-    doc->Image2->setEnabled(true);
-    doc->Image2->show();
-    doc->Image2->update();
+    doc->hairstyleOverlay->setEnabled(true);
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->update();
     // The mode reset records the fitted place and scale, as after a drag:
     // Next Hairstyle and the sheets carry them on.
     emit moveResizeModeRequested();
 }
 
-void HairstylePlacement::Replay1Click() {
+void HairstylePlacement::nextHairstyle() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -111,37 +111,37 @@ void HairstylePlacement::Replay1Click() {
     const StylePlacement& placement = doc->model().placement();
     Document* next = m_main.CreateDocument(DocumentSource::NextHairstyle(
         doc->model().photoFile(), doc->model().styleFolder(), doc->model().styleType(),
-        doc->model().styleNumber(), doc->unturnedViewBounds().topLeft(), doc->Image1->size(), placement.angle,
-        placement.mirrored, doc->PhotoName));
+        doc->model().styleNumber(), doc->unturnedViewBounds().topLeft(), doc->photoView->size(),
+        placement.angle, placement.mirrored, doc->PhotoName));
     if (next)
         fitIfWanted(*next);
     QApplication::restoreOverrideCursor();
 }
 
-void HairstylePlacement::Inserir1Click() {
+void HairstylePlacement::showHairstyle() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     m_main.state().LassoMode = false;
     emit moveResizeModeRequested();
-    doc->Image2->setEnabled(true);
-    doc->Image2->show();
-    doc->Image2->update();
+    doc->hairstyleOverlay->setEnabled(true);
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->update();
     m_main.showSidePage(SidePage::Colors, true);
 }
 
-void HairstylePlacement::ApagarCabelo1Click() {
+void HairstylePlacement::hideHairstyle() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    doc->Image2->setEnabled(false);
-    doc->Image2->hide();
-    doc->Image1->update();
+    doc->hairstyleOverlay->setEnabled(false);
+    doc->hairstyleOverlay->hide();
+    doc->photoView->update();
     m_main.showSidePage(SidePage::Colors, true);
 }
 
-void HairstylePlacement::BT_UPDTHAIRClick() {
+void HairstylePlacement::updateColour() {
     Document* doc = m_main.activeDocument();
-    if (doc && !doc->Image2->isHidden())
-        doc->ImageAux2 = doc->Image2->picture().copy();
+    if (doc && !doc->hairstyleOverlay->isHidden())
+        doc->ImageAux2 = doc->hairstyleOverlay->picture().copy();
 }

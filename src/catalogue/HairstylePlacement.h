@@ -14,11 +14,11 @@ public:
     explicit HairstylePlacement(MainContext& main);
 
     void PlaceHairstyle(const QString& path);
-    void Replay1Click();       // Next Hairstyle
-    void AjustarRosto1Click(); // Fit to Face
-    void Inserir1Click();      // Show Hairstyle
-    void ApagarCabelo1Click(); // Hide Hairstyle
-    void BT_UPDTHAIRClick();   // Update Color
+    void nextHairstyle(); // Next Hairstyle
+    void fitToFace();     // Fit to Face
+    void showHairstyle(); // Show Hairstyle
+    void hideHairstyle(); // Hide Hairstyle
+    void updateColour();  // Update Color
 
 signals:
     // Placing, Fit to Face and Show Hairstyle begin in the Move, Resize Hairstyle

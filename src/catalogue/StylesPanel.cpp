@@ -23,12 +23,12 @@ const char* const kTypeButtons[] = {"BTCC", "BTCE", "BTMC", "BTME", "BTLC", "BTL
 } // namespace
 
 StylesPanel::StylesPanel(MainContext& main, QListWidget* typeList, QWidget* parent)
-    : QWidget(parent), JvRollout1(new RolloutPanel(this)), ImageEnMView2(new ThumbnailList(this)),
+    : QWidget(parent), JvRollout1(new RolloutPanel(this)), stylesList(new ThumbnailList(this)),
       BTMAX2(new QToolButton(this)), m_main(main), m_typeList(typeList) {
     JvRollout1->setObjectName(QStringLiteral("JvRollout1"));
-    ImageEnMView2->setObjectName(QStringLiteral("ImageEnMView2"));
-    ImageEnMView2->view()->setAccessibleName(tr("Hairstyles"));
-    ImageEnMView2->setThumbnailSize(49);
+    stylesList->setObjectName(QStringLiteral("ImageEnMView2"));
+    stylesList->view()->setAccessibleName(tr("Hairstyles"));
+    stylesList->setThumbnailSize(49);
 
     auto* grid = new QGridLayout(JvRollout1->content());
     grid->setContentsMargins(3, 3, 3, 3);
@@ -74,7 +74,7 @@ StylesPanel::StylesPanel(MainContext& main, QListWidget* typeList, QWidget* pare
     BTMAX2->setFixedSize(27, 24);
     grid->addWidget(BTMAX2, 0, 6);
     BTMAX2->setProperty("Tag", 0);
-    connect(BTMAX2, &QToolButton::clicked, this, &StylesPanel::BTMAX2Click);
+    connect(BTMAX2, &QToolButton::clicked, this, &StylesPanel::toggleStylesListSize);
 
     // Design-time selection: Styles4, Short and Light.
     FolderButtons.at(3)->setChecked(true);
@@ -85,11 +85,11 @@ StylesPanel::StylesPanel(MainContext& main, QListWidget* typeList, QWidget* pare
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(JvRollout1);
-    layout->addWidget(ImageEnMView2, 1);
+    layout->addWidget(stylesList, 1);
 
-    connect(ImageEnMView2, &ThumbnailList::mouseReleased, this, &StylesPanel::ImageEnMView2MouseUp);
-    connect(ImageEnMView2, &ThumbnailList::entrySelected, this, &StylesPanel::ImageEnMView2ImageSelect);
-    m_main.bindHandler(CommandId::BT_CABELOS, [this] { BT_CABELOSClick(); });
+    connect(stylesList, &ThumbnailList::mouseReleased, this, &StylesPanel::stylesListClicked);
+    connect(stylesList, &ThumbnailList::entrySelected, this, &StylesPanel::stylesListSelected);
+    m_main.bindHandler(CommandId::StylesPageButton, [this] { showStylesPage(); });
 }
 
 void StylesPanel::RestoreSelection(const QString& stylesButton, const QString& typeButton) {
@@ -129,44 +129,44 @@ void StylesPanel::FolderButtonClick(int folderIndex) {
     FolderButtons.at(folderIndex)->setChecked(true);
     m_main.state().StyleFolder = HairstyleLibrary::FolderNames().at(folderIndex);
     setRolloutCaption(QStringLiteral(": "));
-    RefrescaCabelos();
+    RefreshStyles();
 }
 
 void StylesPanel::TypeButtonClick(int typeIndex) {
     TypeButtons.at(typeIndex)->setChecked(true);
     m_typeList->setCurrentRow(typeIndex);
     setRolloutCaption(QStringLiteral(": "));
-    RefrescaCabelos();
+    RefreshStyles();
 }
 
-void StylesPanel::BTMAX2Click() {
+void StylesPanel::toggleStylesListSize() {
     emit maximizeToggled();
 }
 
-void StylesPanel::RefrescaCabelos() {
+void StylesPanel::RefreshStyles() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QList<ThumbnailModel::Entry> entries;
     for (const auto& e : HairstyleLibrary::ListHairstyles(m_main.ProgramDir(), m_main.state().StyleFolder,
                                                           m_main.currentTypeIndex()))
         entries.append({e.path, QString::number(e.number)});
-    ImageEnMView2->setEntries(entries);
+    stylesList->setEntries(entries);
     QApplication::restoreOverrideCursor();
 }
 
-void StylesPanel::ImageEnMView2MouseUp(int row, Qt::MouseButton) {
+void StylesPanel::stylesListClicked(int row, Qt::MouseButton) {
     if (row < 0)
         return;
     m_main.state().StyleSelectCount = 0;
-    ImageEnMView2->clearSelection();
-    ImageEnMView2ImageSelect(row);
+    stylesList->clearSelection();
+    stylesListSelected(row);
 }
 
-void StylesPanel::ImageEnMView2ImageSelect(int row) {
-    if (row < 0 || row >= ImageEnMView2->count())
+void StylesPanel::stylesListSelected(int row) {
+    if (row < 0 || row >= stylesList->count())
         return;
     m_main.state().StyleSelectCount += 1;
     if (PlaceHairstyle)
-        PlaceHairstyle(ImageEnMView2->entry(row).path);
+        PlaceHairstyle(stylesList->entry(row).path);
 }
 
 void StylesPanel::ShowHairstyle(const QString& folder, int typeIndex, const QString& path) {
@@ -177,16 +177,16 @@ void StylesPanel::ShowHairstyle(const QString& folder, int typeIndex, const QStr
     TypeButtonClick(typeIndex);
     m_main.showSidePage(SidePage::Styles, false);
     const QFileInfo wanted(path);
-    for (int row = 0; row < ImageEnMView2->count(); ++row) {
-        if (QFileInfo(ImageEnMView2->entry(row).path) != wanted)
+    for (int row = 0; row < stylesList->count(); ++row) {
+        if (QFileInfo(stylesList->entry(row).path) != wanted)
             continue;
-        const QModelIndex index = ImageEnMView2->model()->index(row, 0);
-        ImageEnMView2->view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
-        ImageEnMView2->view()->scrollTo(index);
+        const QModelIndex index = stylesList->model()->index(row, 0);
+        stylesList->view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        stylesList->view()->scrollTo(index);
         break;
     }
 }
 
-void StylesPanel::BT_CABELOSClick() {
+void StylesPanel::showStylesPage() {
     m_main.showSidePage(SidePage::Styles, false);
 }

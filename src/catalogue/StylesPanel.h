@@ -21,13 +21,13 @@ public:
     // values that name nothing known leave the design-time pair.
     void RestoreSelection(const QString& stylesButton, const QString& typeButton);
 
-    void RefrescaCabelos();
+    void RefreshStyles();
     void FolderButtonClick(int folderIndex); // BTS1Click .. BTS5Click, BTUSClick
     void TypeButtonClick(int typeIndex);     // BTCCClick .. BTFMClick
-    void ImageEnMView2MouseUp(int row, Qt::MouseButton button);
-    void ImageEnMView2ImageSelect(int row);
-    void BT_CABELOSClick();
-    void BTMAX2Click();
+    void stylesListClicked(int row, Qt::MouseButton button);
+    void stylesListSelected(int row);
+    void showStylesPage();
+    void toggleStylesListSize();
     // Brings the Styles tab to the front on the folder and type of the hairstyle
     // file at path, with its thumbnail selected (not placed on a photo).
     void ShowHairstyle(const QString& folder, int typeIndex, const QString& path);
@@ -38,7 +38,7 @@ public:
     std::function<void(const QString& path)> PlaceHairstyle;
 
     RolloutPanel* JvRollout1;
-    ThumbnailList* ImageEnMView2;
+    ThumbnailList* stylesList;
     QToolButton* BTMAX2;
     QList<QToolButton*> FolderButtons; // BTS1 .. BTS5, BTUS
     QList<QToolButton*> TypeButtons;   // BTCC .. BTFM

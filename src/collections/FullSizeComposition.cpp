@@ -17,7 +17,7 @@
 
 FullSizeComposition ComposeFullSize(const Document& document) {
     FullSizeComposition result;
-    const QImage& shown = document.Image1->photo();
+    const QImage& shown = document.photoView->photo();
     if (shown.isNull()) {
         return result; // nothing to name: the message says only that no picture was made
     }
@@ -37,7 +37,7 @@ FullSizeComposition ComposeFullSize(const Document& document) {
     result.scaleX = double(result.picture.width()) / shown.width();
     result.scaleY = double(result.picture.height()) / shown.height();
 
-    const HairstyleOverlay* hairstyle = document.Image2;
+    const HairstyleOverlay* hairstyle = document.hairstyleOverlay;
     const StyleLayer layer = document.hairstyleLayer();
     if (!layer.visible || hairstyle->picture().isNull())
         return result;
@@ -63,7 +63,7 @@ FullSizeComposition ComposeFullSize(const Document& document) {
 
 QSize PhotoFileSize(const Document& document) {
     if (!document.model().photoFromFile())
-        return document.Image1->photo().size();
+        return document.photoView->photo().size();
     QImageReader reader(document.model().photoFile());
     QSize size = reader.size();
     if (size.isValid() && (reader.transformation() & QImageIOHandler::TransformationRotate90))

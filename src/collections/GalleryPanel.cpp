@@ -54,12 +54,12 @@ GalleryPanel::GalleryPanel(MainContext& main, QWidget* parent)
     layout->addLayout(buttons);
     layout->addWidget(ImageEnMView3, 1);
 
-    connect(BT_DELGALLERY, &QPushButton::clicked, this, &GalleryPanel::BT_DELGALLERYClick);
-    connect(BTMAX3, &QToolButton::clicked, this, &GalleryPanel::BTMAX3Click);
-    m_main.bindHandler(CommandId::BT_GALLERY, [this] { BT_GALLERYClick(); });
+    connect(BT_DELGALLERY, &QPushButton::clicked, this, &GalleryPanel::deleteGallery);
+    connect(BTMAX3, &QToolButton::clicked, this, &GalleryPanel::toggleGalleryListSize);
+    m_main.bindHandler(CommandId::GalleryPageButton, [this] { showGalleryPage(); });
 }
 
-void GalleryPanel::RefrescaGaleria() {
+void GalleryPanel::RefreshGallery() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ImageEnMView3->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Gallery")));
     QApplication::restoreOverrideCursor();
@@ -75,21 +75,21 @@ QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) 
     }
     if (stored.isEmpty())
         Dialogs::ShowError(errorParent ? errorParent : m_main.mainWidget(), error);
-    RefrescaGaleria();
+    RefreshGallery();
     return stored;
 }
 
-void GalleryPanel::BT_DELGALLERYClick() {
+void GalleryPanel::deleteGallery() {
     DeleteSelectedPictures(m_main, *ImageEnMView3, m_main.ProgramDir() + QStringLiteral("Gallery"),
                            QStringLiteral("Label10"));
-    RefrescaGaleria();
+    RefreshGallery();
 }
 
-void GalleryPanel::BTMAX3Click() {
+void GalleryPanel::toggleGalleryListSize() {
     emit maximizeToggled();
 }
 
-void GalleryPanel::BT_GALLERYClick() {
+void GalleryPanel::showGalleryPage() {
     emit sidePanelNeeded();
     const QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
     if (!snapshot.isNull() && !StorePicture(snapshot).isEmpty()) {

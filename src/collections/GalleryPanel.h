@@ -15,14 +15,14 @@ class GalleryPanel : public QWidget {
 public:
     explicit GalleryPanel(MainContext& main, QWidget* parent = nullptr);
 
-    void RefrescaGaleria();
+    void RefreshGallery();
     // Stores a picture as the next numbered JPEG of the gallery and reloads the
     // list; a failure is shown in an error box over errorParent (the main
     // window when none). Returns the path written, or an empty string.
     QString StorePicture(const QImage& picture, QWidget* errorParent = nullptr);
-    void BT_DELGALLERYClick();
-    void BTMAX3Click();
-    void BT_GALLERYClick();
+    void deleteGallery();
+    void toggleGalleryListSize();
+    void showGalleryPage();
 
     ThumbnailList* ImageEnMView3;
     QPushButton* BT_DELGALLERY;

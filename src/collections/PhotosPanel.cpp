@@ -22,12 +22,12 @@
 #include <QVBoxLayout>
 
 PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
-    : QWidget(parent), ImageEnMView1(new ThumbnailList(this)),
+    : QWidget(parent), photoList(new ThumbnailList(this)),
       BTDELETE(new QPushButton(tr("Delete Photo(s)"), this)), BTMAX1(new QToolButton(this)), m_main(main) {
-    ImageEnMView1->setObjectName(QStringLiteral("ImageEnMView1"));
-    ImageEnMView1->view()->setAccessibleName(tr("Photos"));
-    ImageEnMView1->setMultiSelection(true);
-    ImageEnMView1->setUsesThumbnailCache(true);
+    photoList->setObjectName(QStringLiteral("ImageEnMView1"));
+    photoList->view()->setAccessibleName(tr("Photos"));
+    photoList->setMultiSelection(true);
+    photoList->setUsesThumbnailCache(true);
     BTDELETE->setObjectName(QStringLiteral("BTDELETE"));
     BTDELETE->setToolTip(tr("Delete 1 or + photos"));
     BTDELETE->setAccessibleName(tr("Delete Photo(s)"));
@@ -46,32 +46,32 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addLayout(buttons);
-    layout->addWidget(ImageEnMView1, 1);
+    layout->addWidget(photoList, 1);
 
-    connect(ImageEnMView1, &ThumbnailList::mouseReleased, this, &PhotosPanel::ImageEnMView1MouseUp);
-    connect(BTDELETE, &QPushButton::clicked, this, &PhotosPanel::BTDELETEClick);
-    connect(BTMAX1, &QToolButton::clicked, this, &PhotosPanel::BTMAX1Click);
-    m_main.bindHandler(CommandId::Salvarcomo1, [this] { Salvarcomo1Click(); });
-    m_main.bindHandler(CommandId::ExportarTamanhoTotal1, [this] { ExportarTamanhoTotal1Click(); });
+    connect(photoList, &ThumbnailList::mouseReleased, this, &PhotosPanel::photosListClicked);
+    connect(BTDELETE, &QPushButton::clicked, this, &PhotosPanel::deletePhotos);
+    connect(BTMAX1, &QToolButton::clicked, this, &PhotosPanel::togglePhotosListSize);
+    m_main.bindHandler(CommandId::SaveAs, [this] { saveAs(); });
+    m_main.bindHandler(CommandId::ExportFullSize, [this] { exportFullSize(); });
 }
 
-void PhotosPanel::RefrescaFotos() {
+void PhotosPanel::RefreshPhotos() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImageEnMView1->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Photos")));
+    photoList->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Photos")));
     QApplication::restoreOverrideCursor();
 }
 
-void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+void PhotosPanel::photosListClicked(int row, Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
     // Ctrl and Shift pick photos (to delete them, say); only a plain click opens one.
-    if (row < 0 || row >= ImageEnMView1->count() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
+    if (row < 0 || row >= photoList->count() || (modifiers & (Qt::ControlModifier | Qt::ShiftModifier)))
         return;
     // A double click opens the photo once: its first click already did.
-    if (ImageEnMView1->view()->endsDoubleClick())
+    if (photoList->view()->endsDoubleClick())
         return;
     emit moveResizeModeRequested();
-    if (row >= ImageEnMView1->count())
+    if (row >= photoList->count())
         return;
-    const QString path = ImageEnMView1->entry(row).path;
+    const QString path = photoList->entry(row).path;
     WorkingState& s = m_main.state();
     s.PhotoFileName = path;
     s.NextStyleNumber = 0;
@@ -79,27 +79,27 @@ void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardMod
     m_main.UpdateCommandState(true);
 }
 
-void PhotosPanel::BTDELETEClick() {
-    DeleteSelectedPictures(m_main, *ImageEnMView1, m_main.ProgramDir() + QStringLiteral("Photos"),
+void PhotosPanel::deletePhotos() {
+    DeleteSelectedPictures(m_main, *photoList, m_main.ProgramDir() + QStringLiteral("Photos"),
                            QStringLiteral("Label6"));
-    RefrescaFotos();
+    RefreshPhotos();
 }
 
-void PhotosPanel::BTMAX1Click() {
+void PhotosPanel::togglePhotosListSize() {
     emit maximizeToggled();
 }
 
-void PhotosPanel::ExportarTamanhoTotal1Click() {
+void PhotosPanel::exportFullSize() {
     if (!m_main.activeDocument())
         return;
     // The mode reset records the hairstyle's place; it may change the active window.
     emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (doc && ExportFullSize(m_main, *doc))
-        RefrescaFotos();
+        RefreshPhotos();
 }
 
-void PhotosPanel::Salvarcomo1Click() {
+void PhotosPanel::saveAs() {
     const QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
     if (snapshot.isNull())
         return;
@@ -123,5 +123,5 @@ void PhotosPanel::Salvarcomo1Click() {
     }
     if (Document* doc = m_main.activeDocument())
         doc->MarkSaved();
-    RefrescaFotos();
+    RefreshPhotos();
 }

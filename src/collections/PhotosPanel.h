@@ -15,14 +15,14 @@ class PhotosPanel : public QWidget {
 public:
     explicit PhotosPanel(MainContext& main, QWidget* parent = nullptr);
 
-    void RefrescaFotos();
-    void ImageEnMView1MouseUp(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-    void BTDELETEClick();
-    void BTMAX1Click();
-    void Salvarcomo1Click(); // also BT_SALVAR
-    void ExportarTamanhoTotal1Click();
+    void RefreshPhotos();
+    void photosListClicked(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+    void deletePhotos();
+    void togglePhotosListSize();
+    void saveAs(); // also BT_SALVAR
+    void exportFullSize();
 
-    ThumbnailList* ImageEnMView1;
+    ThumbnailList* photoList;
     QPushButton* BTDELETE;
     QToolButton* BTMAX1;
 

@@ -76,8 +76,8 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
 
     for (QSlider* slider : std::as_const(m_colourSliders))
         connect(slider, &QSlider::valueChanged, this, [this] { sRedScroll(); });
-    connect(sRotate, &QSlider::valueChanged, this, [this] { sRotateChange(); });
-    connect(sRotate, &QSlider::sliderReleased, this, [this] { sRotateChange(); });
+    connect(sRotate, &QSlider::valueChanged, this, [this] { rotationSliderMoved(); });
+    connect(sRotate, &QSlider::sliderReleased, this, [this] { rotationSliderMoved(); });
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(3);
     BitBtn1 = MakeButton(content, "BitBtn1", tr("Undo"), tr("Undo"));
@@ -85,8 +85,8 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2, 2);
     column->addLayout(buttons);
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QToolButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn1, &QToolButton::clicked, this, [this] { undoColourChanges(); });
+    connect(BitBtn2, &QToolButton::clicked, this, [this] { toggleSelectionOutline(); });
 
     m_updateColor = MakeButton(content, "BT_UPDTHAIR", tr("Update Color"), tr("Update Color"));
     column->addWidget(m_updateColor);
@@ -96,7 +96,7 @@ ColourPanel::ColourPanel(MainContext& main, QMdiArea* documents, QWidget* parent
     column->addStretch(1);
     scroll->setWidget(content);
 
-    main.bindHandler(CommandId::BT_SLIDERS, [this] { BT_SLIDERSClick(); });
+    main.bindHandler(CommandId::ColourPageButton, [this] { showColourPage(); });
     if (documents)
         connect(documents, &QMdiArea::subWindowActivated, this, [this] { activeDocumentChanged(); });
 }
@@ -133,9 +133,9 @@ bool ColourPanel::eventFilter(QObject* watched, QEvent* event) {
         const bool shown = static_cast<QWidget*>(watched)->isVisible() && colorsShown();
         if (shown && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (watched == sRotate)
-                sRotateExit();
+                rotationSliderLeft();
             else if (m_colourSliders.contains(watched))
-                sRedExit();
+                colourSliderLeft();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -191,16 +191,16 @@ void ColourPanel::CaptureTarget() {
     QImage source;
     m_captureTurned = false;
     if (s.LassoMode) {
-        const PhotoSelection& selection = doc->Image1->selection();
+        const PhotoSelection& selection = doc->photoView->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            m_selectionPicture = SelectionRegion::TakeOut(doc->Image1->photo(), selection);
+            m_selectionPicture = SelectionRegion::TakeOut(doc->photoView->photo(), selection);
             source = m_selectionPicture;
         }
         // Without a usable selection there is nothing to colour: the capture stays empty.
     } else if (doc->HairstyleShown()) {
-        source = doc->Image2->picture();
+        source = doc->hairstyleOverlay->picture();
     } else {
-        source = doc->Image1->photo();
+        source = doc->photoView->photo();
         // So Undo returns to the photo as it was before the colour work; a turned
         // photo keeps the unturned one there, or the turn could never be undone.
         if (m_rotated != doc)
@@ -226,28 +226,28 @@ void ColourPanel::writeBack(Document& doc) {
     WorkingState& s = m_main.state();
     if (s.LassoMode) {
         WriteDibTo(s.WorkDib, m_selectionPicture);
-        const PhotoSelection& selection = doc.Image1->selection();
+        const PhotoSelection& selection = doc.photoView->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            SelectionRegion::PutBack(doc.Image1->photoForEditing(), m_selectionPicture, selection);
-            doc.Image1->photoChanged();
+            SelectionRegion::PutBack(doc.photoView->photoForEditing(), m_selectionPicture, selection);
+            doc.photoView->photoChanged();
         }
     } else if (doc.HairstyleShown()) {
-        QImage& picture = doc.Image2->pictureForEditing();
+        QImage& picture = doc.hairstyleOverlay->pictureForEditing();
         WriteDibTo(s.WorkDib, picture);
-        doc.Image2->pictureChanged();
+        doc.hairstyleOverlay->pictureChanged();
     } else {
-        WriteDibTo(s.WorkDib, doc.Image1->photoForEditing());
-        doc.Image1->photoChanged();
+        WriteDibTo(s.WorkDib, doc.photoView->photoForEditing());
+        doc.photoView->photoChanged();
     }
     doc.RestoreHairBackground();
 }
 
-void ColourPanel::sRedExit() {
+void ColourPanel::colourSliderLeft() {
     for (QSlider* slider : std::as_const(m_colourSliders))
         slider->setToolTip(QString::number(slider->value()));
 }
 
-void ColourPanel::sRotateChange() {
+void ColourPanel::rotationSliderMoved() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -262,29 +262,29 @@ void ColourPanel::sRotateChange() {
     }
     // Every position starts again from the unrotated photo: turns never add up.
     doc->RestorePhotoUndo();
-    doc->Image1->clearPreview();
+    doc->photoView->clearPreview();
     if (degrees == 0)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     doc->AutoSavePhotoUndo();
-    const QImage unturned = doc->Image1->photo();
-    doc->Image1->setPhoto(RotateAntialiased(unturned, degrees));
-    doc->NotePhotoEdit(unturned, PhotoEdits::Rotate(degrees, doc->Image1->photo().size()));
+    const QImage unturned = doc->photoView->photo();
+    doc->photoView->setPhoto(RotateAntialiased(unturned, degrees));
+    doc->NotePhotoEdit(unturned, PhotoEdits::Rotate(degrees, doc->photoView->photo().size()));
     QApplication::restoreOverrideCursor();
 }
 
 void ColourPanel::showRotationPreview(Document& doc, int degrees) {
-    const QImage& base = doc.UndoPhoto.isNull() ? doc.Image1->photo() : doc.UndoPhoto;
+    const QImage& base = doc.UndoPhoto.isNull() ? doc.photoView->photo() : doc.UndoPhoto;
     if (base.isNull())
         return;
     // The unturned photo at about the size of the view, made once per drag.
-    const int edge = std::max({doc.Image1->width(), doc.Image1->height(), 1});
+    const int edge = std::max({doc.photoView->width(), doc.photoView->height(), 1});
     if (m_previewKey != base.cacheKey() || m_previewEdge != edge) {
         m_previewBase = ScaledForPreview(base, edge);
         m_previewKey = base.cacheKey();
         m_previewEdge = edge;
     }
-    doc.Image1->setPreview(RotateAntialiased(m_previewBase, degrees), RotatedSize(base.size(), degrees));
+    doc.photoView->setPreview(RotateAntialiased(m_previewBase, degrees), RotatedSize(base.size(), degrees));
 }
 
 QImage ColourPanel::ScaledForPreview(const QImage& photo, int edge) {
@@ -304,15 +304,15 @@ void ColourPanel::resetRotationQuietly() {
     m_rotated = nullptr;
 }
 
-void ColourPanel::sRotateExit() {
-    BT_SLIDERSClick();
+void ColourPanel::rotationSliderLeft() {
+    showColourPage();
 }
 
-void ColourPanel::BT_SLIDERSClick() {
+void ColourPanel::showColourPage() {
     m_main.showSidePage(SidePage::Colors, true);
 }
 
-void ColourPanel::BitBtn1Click() {
+void ColourPanel::undoColourChanges() {
     if (!m_main.activeDocument())
         return;
     setColourPositionsQuietly(TColourSettings{});
@@ -336,11 +336,11 @@ void ColourPanel::TakeBackTurnAfterUndo() {
         CaptureTarget();
 }
 
-void ColourPanel::BitBtn2Click() {
+void ColourPanel::toggleSelectionOutline() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    doc->Image1->setSelectionOutlineShown(!doc->Image1->selectionOutlineShown());
+    doc->photoView->setSelectionOutlineShown(!doc->photoView->selectionOutlineShown());
 }
 
 void ColourPanel::RestoreSettings() {

@@ -39,17 +39,17 @@ public:
     const QImage& selectionPicture() const { return m_selectionPicture; }
 
     // Handlers.
-    void sRedScroll();    // any of the seven sliders moved: re-render
-    void sRedExit();      // focus left one of the seven: their hints follow
-    void sRotateChange(); // the rotation slider's position changed
-    void sRotateExit();   // focus left it: capture again
+    void sRedScroll();          // any of the seven sliders moved: re-render
+    void colourSliderLeft();    // focus left one of the seven: their hints follow
+    void rotationSliderMoved(); // the rotation slider's position changed
+    void rotationSliderLeft();  // focus left it: capture again
 
     // The unturned photo shrunk so its longer side is at most edge pixels, for the
     // rotation preview (the photo itself when it is no larger).
     static QImage ScaledForPreview(const QImage& photo, int edge);
-    void BitBtn1Click(); // Undo
-    void BitBtn2Click(); // Hide Selection
-    void BT_SLIDERSClick();
+    void undoColourChanges();      // Undo
+    void toggleSelectionOutline(); // Hide Selection
+    void showColourPage();
     // Undo of the photo (menu, keys or this panel's button) takes the turn back with it.
     void TakeBackTurnAfterUndo();
 

@@ -100,9 +100,9 @@ Palette::Palette(MainContext& main, ColourPanel& panel, QWidget* parent)
         button->setAccessibleDescription(FormatColorText(button->colour));
         connect(button, &QToolButton::clicked, this, [this, n] {
             if (n <= 24)
-                LbSpeedButton21Click(n);
+                chooseUpperPaletteColour(n);
             else
-                LbSpeedButton25Click(n);
+                chooseLowerPaletteColour(n);
         });
         m_buttons.append(button);
     }
@@ -117,7 +117,7 @@ Palette::Palette(MainContext& main, ColourPanel& panel, QWidget* parent)
     HSVBox1->setHsv(0, 0, 99);
     HSVBox1->setFixedHeight(64);
     column->addWidget(HSVBox1);
-    connect(HSVBox1, &HsvBox::clicked, this, [this] { HSVBox1Click(); });
+    connect(HSVBox1, &HsvBox::clicked, this, [this] { chooseHsvBoxColour(); });
 
     auto* mixRow = new QHBoxLayout;
     mixRow->setSpacing(3);
@@ -127,9 +127,9 @@ Palette::Palette(MainContext& main, ColourPanel& panel, QWidget* parent)
     OvalButton1->setAccessibleName(tr("Color Mix Button"));
     OvalButton1->setPopupSpacing(8);
     OvalButton1->setSelectionColor(Qt::white);
-    connect(OvalButton1, &QToolButton::clicked, this, [this] { OvalButton1Click(); });
-    connect(OvalButton1, &ColorPickerButton::changed, this, [this] { OvalButton1Change(); });
-    connect(OvalButton1, &ColorPickerButton::dropChanged, this, [this] { OvalButton1DropChanged(); });
+    connect(OvalButton1, &QToolButton::clicked, this, [this] { applyColourMix(); });
+    connect(OvalButton1, &ColorPickerButton::changed, this, [this] { colourMixEdited(); });
+    connect(OvalButton1, &ColorPickerButton::dropChanged, this, [this] { colourMixDropChanged(); });
     mixRow->addWidget(OvalButton1);
 
     janTracker1 = new Tracker(this);
@@ -142,7 +142,7 @@ Palette::Palette(MainContext& main, ColourPanel& panel, QWidget* parent)
     mixRow->addWidget(janTracker1, 1);
 
     BT_TINT = SmallButton(this, "BT_TINT", tr("Tint"), tr("Tint Hairstyle"));
-    connect(BT_TINT, &QToolButton::clicked, this, [this] { BT_TINTClick(); });
+    connect(BT_TINT, &QToolButton::clicked, this, [this] { toggleTint(); });
     mixRow->addWidget(BT_TINT);
 
     BT_LOCK = SmallButton(this, "BT_LOCK", QString(), tr("Lock color changes"));
@@ -151,7 +151,7 @@ Palette::Palette(MainContext& main, ColourPanel& panel, QWidget* parent)
     // Down is drawn red, so a locked palette is seen at a glance.
     BT_LOCK->setStyleSheet(QStringLiteral("QToolButton#BT_LOCK:checked { background-color: #D42A2A; "
                                           "border: 1px solid #7A1010; border-radius: 2px; }"));
-    connect(BT_LOCK, &QToolButton::clicked, this, [this] { BT_LOCKClick(); });
+    connect(BT_LOCK, &QToolButton::clicked, this, [this] { toggleColourLock(); });
     mixRow->addWidget(BT_LOCK);
     column->addLayout(mixRow);
 
@@ -244,23 +244,23 @@ bool Palette::takeButtonColour(int n) {
     return true;
 }
 
-void Palette::LbSpeedButton21Click(int n) {
+void Palette::chooseUpperPaletteColour(int n) {
     if (takeButtonColour(n))
-        OvalButton1Click();
+        applyColourMix();
 }
 
-void Palette::LbSpeedButton25Click(int n) {
+void Palette::chooseLowerPaletteColour(int n) {
     if (takeButtonColour(n))
-        OvalButton1Click();
+        applyColourMix();
 }
 
-void Palette::HSVBox1Click() {
+void Palette::chooseHsvBoxColour() {
     OvalButton1->setSelectionColor(HSVBox1->color());
     setTrackColours(HSVBox1->color());
-    OvalButton1Click();
+    applyColourMix();
 }
 
-void Palette::OvalButton1Change() {
+void Palette::colourMixEdited() {
     if (!m_main.activeDocument())
         return;
     emit makeUpColourChosen(ChosenColour());
@@ -268,16 +268,16 @@ void Palette::OvalButton1Change() {
     setTrackColours(HSVBox1->color());
 }
 
-void Palette::OvalButton1DropChanged() {
+void Palette::colourMixDropChanged() {
     if (!m_main.activeDocument())
         return;
     emit makeUpColourChosen(ChosenColour());
     HSVBox1->setColor(ChosenColour());
     setTrackColours(HSVBox1->color());
-    OvalButton1Click();
+    applyColourMix();
 }
 
-void Palette::OvalButton1Click() {
+void Palette::applyColourMix() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -285,56 +285,58 @@ void Palette::OvalButton1Click() {
     const bool toolActive = s.Tool != RetouchToolChoice::None;
     // Each mix starts from the colour panel's capture, unless a tool is painting.
     if (!toolActive)
-        m_panel.BitBtn1Click();
+        m_panel.undoColourChanges();
     if (s.ColorLock)
         return;
 
     const QColor colour = ChosenColour();
     QImage* target = nullptr;
     if (s.LassoMode) {
-        s.ImageEnView2 = m_panel.selectionPicture().copy();
-        s.ImageEnView3 = QImage(doc->Image1->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);
+        s.colourMixPicture = m_panel.selectionPicture().copy();
+        s.colourMixTint = QImage(doc->photoView->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);
     } else if (doc->HairstyleShown()) {
-        s.ImageEnView3 = QImage(doc->Image2->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);
-        s.ImageEnView2 = doc->Image2->picture().copy();
+        s.colourMixTint =
+            QImage(doc->hairstyleOverlay->size().expandedTo(QSize(1, 1)), QImage::Format_BGR888);
+        s.colourMixPicture = doc->hairstyleOverlay->picture().copy();
     } else {
         return; // nothing to mix into
     }
-    target = &s.ImageEnView2;
-    s.ImageEnView3.fill(colour);
+    target = &s.colourMixPicture;
+    s.colourMixTint.fill(colour);
     {
         WaitCursor wait;
-        BlendColor(janTracker1->value(), *target, s.ImageEnView3);
+        BlendColor(janTracker1->value(), *target, s.colourMixTint);
     }
     if (s.LassoMode) {
-        SelectionRegion::PutBack(doc->Image1->photoForEditing(), s.ImageEnView2, doc->Image1->selection());
-        doc->Image1->photoChanged();
+        SelectionRegion::PutBack(doc->photoView->photoForEditing(), s.colourMixPicture,
+                                 doc->photoView->selection());
+        doc->photoView->photoChanged();
     } else {
-        doc->Image2->setPicture(s.ImageEnView2);
+        doc->hairstyleOverlay->setPicture(s.colourMixPicture);
         doc->RestoreHairBackground();
     }
-    s.ImageEnView3 = QImage();
+    s.colourMixTint = QImage();
 }
 
-void Palette::BT_TINTClick() {
+void Palette::toggleTint() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;
     doc->RT1->clearSelection();
     // Every tint starts from the snapshot.
-    doc->Image2->setPicture(doc->ImageAux2.copy());
-    if (doc->Image2->picture().isNull())
+    doc->hairstyleOverlay->setPicture(doc->ImageAux2.copy());
+    if (doc->hairstyleOverlay->picture().isNull())
         return;
     const QColor tint = HSVBox1->color();
     WorkingState& s = m_main.state();
-    s.TintBitmap = doc->Image2->picture().convertToFormat(QImage::Format_BGR888);
+    s.TintBitmap = doc->hairstyleOverlay->picture().convertToFormat(QImage::Format_BGR888);
     TintPicture(s.TintBitmap, tint.red(), tint.green(), tint.blue());
-    doc->Image2->setPicture(s.TintBitmap);
+    doc->hairstyleOverlay->setPicture(s.TintBitmap);
     s.TintBitmap = QImage();
 }
 
-void Palette::BT_LOCKClick() {
+void Palette::toggleColourLock() {
     WorkingState& s = m_main.state();
     if (m_main.activeDocument())
         s.ColorLock = !s.ColorLock;

@@ -40,14 +40,14 @@ public:
     QColor ChosenColour() const;
 
     // Handlers.
-    void LbSpeedButton21Click(int n); // buttons 1..24
-    void LbSpeedButton25Click(int n); // buttons 25..42
-    void HSVBox1Click();
-    void OvalButton1Click(); // the colour mix
-    void OvalButton1Change();
-    void OvalButton1DropChanged();
-    void BT_TINTClick();
-    void BT_LOCKClick();
+    void chooseUpperPaletteColour(int n); // buttons 1..24
+    void chooseLowerPaletteColour(int n); // buttons 25..42
+    void chooseHsvBoxColour();
+    void applyColourMix(); // the colour mix
+    void colourMixEdited();
+    void colourMixDropChanged();
+    void toggleTint();
+    void toggleColourLock();
 
     ColorPickerButton* OvalButton1 = nullptr;
     HsvBox* HSVBox1 = nullptr;

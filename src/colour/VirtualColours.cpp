@@ -9,30 +9,30 @@
 #include <QApplication>
 
 VirtualColours::VirtualColours(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::Amarelo1, [this] { Amarelo1Click(); });
-    main.bindHandler(CommandId::Marrom1, [this] { Marrom1Click(); });
-    main.bindHandler(CommandId::Vermelho1, [this] { Vermelho1Click(); });
-    main.bindHandler(CommandId::Preto1, [this] { Preto1Click(); });
-    main.bindHandler(CommandId::Normal1, [this] { Normal1Click(); });
+    main.bindHandler(CommandId::Yellow, [this] { applyYellow(); });
+    main.bindHandler(CommandId::Brown, [this] { applyBrown(); });
+    main.bindHandler(CommandId::Red, [this] { applyRed(); });
+    main.bindHandler(CommandId::Black, [this] { applyBlack(); });
+    main.bindHandler(CommandId::BackToNormal, [this] { backToNormalColour(); });
 }
 
-void VirtualColours::Amarelo1Click() {
+void VirtualColours::applyYellow() {
     ApplyVirtualColor(30, 30, 0, false);
 }
 
-void VirtualColours::Marrom1Click() {
+void VirtualColours::applyBrown() {
     ApplyVirtualColor(0, 0, -25, true);
 }
 
-void VirtualColours::Vermelho1Click() {
+void VirtualColours::applyRed() {
     ApplyVirtualColor(20, -10, 0, false);
 }
 
-void VirtualColours::Preto1Click() {
+void VirtualColours::applyBlack() {
     ApplyVirtualColor(0, 0, -40, true);
 }
 
-void VirtualColours::Normal1Click() {
+void VirtualColours::backToNormalColour() {
     ApplyVirtualColor(0, 0, 0, false);
     ApplyVirtualColor(0, 0, 0, true);
 }
@@ -50,5 +50,5 @@ void VirtualColours::ApplyVirtualColor(int P1, int P2, int P3, bool UseHsv) {
     else
         ShiftIntensity(picture, P1, P2, P3);
     // Whether the hairstyle is shown or not.
-    doc->Image2->setPicture(std::move(picture));
+    doc->hairstyleOverlay->setPicture(std::move(picture));
 }

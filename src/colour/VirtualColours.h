@@ -9,11 +9,11 @@ class VirtualColours {
 public:
     explicit VirtualColours(MainContext& main);
 
-    void Amarelo1Click();  // Yellow
-    void Marrom1Click();   // Brown
-    void Vermelho1Click(); // Red
-    void Preto1Click();    // Black
-    void Normal1Click();   // Back to Normal
+    void applyYellow();        // Yellow
+    void applyBrown();         // Brown
+    void applyRed();           // Red
+    void applyBlack();         // Black
+    void backToNormalColour(); // Back to Normal
 
     // The hairstyle := the snapshot shifted in RGB (UseHsv false) or varied in
     // HSV (UseHsv true) by P1, P2, P3; the snapshot itself stays as it was.

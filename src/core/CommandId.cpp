@@ -3,7 +3,7 @@
 namespace {
 
 const char* const kNames[] = {
-#define VELMORA_COMMAND_NAME(name) #name,
+#define VELMORA_COMMAND_NAME(name, objectName) objectName,
     VELMORA_COMMANDS(VELMORA_COMMAND_NAME)
 #undef VELMORA_COMMAND_NAME
 };

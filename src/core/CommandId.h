@@ -3,100 +3,101 @@
 #include <QString>
 #include <optional>
 
-// Every command of the menus and the tool bar, by the object name of its menu
-// item or tool button. The list is the one source of the ids and of their names:
-// a misspelt command does not compile.
+// Every command of the menus and the tool bar: its name in the code says what
+// it does, its object name is the one its menu item or tool button has (the
+// language files address it). The list is the one source of the ids and of
+// their names: a misspelt command does not compile.
 // clang-format off
 #define VELMORA_COMMANDS(X) \
     /* File */ \
-    X(AbrirFoto1) \
-    X(Fechar1) \
-    X(FecharTudo1) \
-    X(Salvarcomo1) \
-    X(ExportarTamanhoTotal1) \
-    X(ConfigurarImpressora1) \
-    X(Imprimir1) \
-    X(PrintPreview1) \
-    X(Sair1) \
+    X(OpenPhoto, "AbrirFoto1") \
+    X(Close, "Fechar1") \
+    X(CloseAll, "FecharTudo1") \
+    X(SaveAs, "Salvarcomo1") \
+    X(ExportFullSize, "ExportarTamanhoTotal1") \
+    X(PrintSetup, "ConfigurarImpressora1") \
+    X(Print, "Imprimir1") \
+    X(PrintPreview, "PrintPreview1") \
+    X(Exit, "Sair1") \
     /* Edit */ \
-    X(Desfazer1) \
-    X(Refazer1) \
-    X(Historico1) \
-    X(Copiar1) \
-    X(Colar1) \
-    X(Inserir1) \
-    X(ApagarCabelo1) \
+    X(Undo, "Desfazer1") \
+    X(Redo, "Refazer1") \
+    X(History, "Historico1") \
+    X(Copy, "Copiar1") \
+    X(Paste, "Colar1") \
+    X(ShowHairstyle, "Inserir1") \
+    X(HideHairstyle, "ApagarCabelo1") \
     /* Image */ \
-    X(Replay1) \
-    X(AjustarRosto1) \
-    X(TamanhoNormal1) \
-    X(FotoOriginal1) \
-    X(Flip1) \
-    X(Equalizar1) \
-    X(SelecionarCapturaTWAIN1) \
-    X(CapturaTWAIN1) \
-    X(ZoomOut1) \
-    X(ZoomIn1) \
+    X(NextHairstyle, "Replay1") \
+    X(FitToFace, "AjustarRosto1") \
+    X(NormalSize, "TamanhoNormal1") \
+    X(OriginalPhotoSize, "FotoOriginal1") \
+    X(Flip, "Flip1") \
+    X(EqualizePhoto, "Equalizar1") \
+    X(SelectTwainSource, "SelecionarCapturaTWAIN1") \
+    X(TwainAcquire, "CapturaTWAIN1") \
+    X(ZoomOut, "ZoomOut1") \
+    X(ZoomIn, "ZoomIn1") \
     /* Tools */ \
-    X(VerTodos1) \
-    X(VerTodos81) \
-    X(StylesCreator1) \
-    X(AtualizacaoInternet1) \
-    X(Opcoes1) \
-    X(English1) \
-    X(Portugus1) \
+    X(See21Hairstyles, "VerTodos1") \
+    X(See8Hairstyles, "VerTodos81") \
+    X(StylesCreatorWizard, "StylesCreator1") \
+    X(WebUpdate, "AtualizacaoInternet1") \
+    X(Preferences, "Opcoes1") \
+    X(English, "English1") \
+    X(Portuguese, "Portugus1") \
     /* Retouch */ \
-    X(Lapis1) \
-    X(ContaGotas1) \
-    X(Balde1) \
-    X(Manchar1) \
-    X(RetoqSmudge) \
-    X(RetoqClone) \
-    X(Maquiagem1) \
+    X(Pencil, "Lapis1") \
+    X(Eyedropper, "ContaGotas1") \
+    X(PaintBucket, "Balde1") \
+    X(Blur, "Manchar1") \
+    X(Smudge, "RetoqSmudge") \
+    X(Duplicate, "RetoqClone") \
+    X(MakeUp, "Maquiagem1") \
     /* Virtual Color */ \
-    X(Amarelo1) \
-    X(Marrom1) \
-    X(Vermelho1) \
-    X(Preto1) \
-    X(Normal1) \
+    X(Yellow, "Amarelo1") \
+    X(Brown, "Marrom1") \
+    X(Red, "Vermelho1") \
+    X(Black, "Preto1") \
+    X(BackToNormal, "Normal1") \
     /* Help */ \
-    X(TopicosAjuda1) \
-    X(SobreoPrograma1) \
+    X(HelpTopics, "TopicosAjuda1") \
+    X(About, "SobreoPrograma1") \
     /* Tool bar */ \
-    X(BT_ABRIR) \
-    X(BT_SALVAR) \
-    X(BT_IMPRIMIR) \
-    X(BT_PREVIEW) \
-    X(BT_REPLAY) \
-    X(BT_ROSTO) \
-    X(BT_DIMINUI) \
-    X(BT_ORIG) \
-    X(BT_Captura) \
-    X(BT_SCROLL) \
-    X(BT_DRAW) \
-    X(BT_SPRAY) \
-    X(BT_LACO) \
-    X(BT_SQUARE) \
-    X(BT_CROP) \
-    X(BT_FOTOS) \
-    X(BT_CABELOS) \
-    X(BT_SLIDERS) \
-    X(BT_GALLERY) \
-    X(BT_TABS) \
-    X(BT_VERTODOS) \
-    X(BT_WIZARD) \
-    X(BT_UPDATE) \
-    X(BT_SAIR)
+    X(OpenPhotoButton, "BT_ABRIR") \
+    X(SaveAsButton, "BT_SALVAR") \
+    X(PrintButton, "BT_IMPRIMIR") \
+    X(PrintPreviewButton, "BT_PREVIEW") \
+    X(NextHairstyleButton, "BT_REPLAY") \
+    X(FitToFaceButton, "BT_ROSTO") \
+    X(NormalSizeButton, "BT_DIMINUI") \
+    X(OriginalPhotoSizeButton, "BT_ORIG") \
+    X(TwainAcquireButton, "BT_Captura") \
+    X(MoveResizeButton, "BT_SCROLL") \
+    X(PencilButton, "BT_DRAW") \
+    X(MakeUpButton, "BT_SPRAY") \
+    X(LassoSelectButton, "BT_LACO") \
+    X(RectangleSelectButton, "BT_SQUARE") \
+    X(CropSelectionButton, "BT_CROP") \
+    X(PhotosPageButton, "BT_FOTOS") \
+    X(StylesPageButton, "BT_CABELOS") \
+    X(ColourPageButton, "BT_SLIDERS") \
+    X(GalleryPageButton, "BT_GALLERY") \
+    X(SidePanelButton, "BT_TABS") \
+    X(See21Button, "BT_VERTODOS") \
+    X(StylesCreatorButton, "BT_WIZARD") \
+    X(WebUpdateButton, "BT_UPDATE") \
+    X(ExitButton, "BT_SAIR")
 // clang-format on
 
 enum class CommandId {
-#define VELMORA_COMMAND_ID(name) name,
+#define VELMORA_COMMAND_ID(name, objectName) name,
     VELMORA_COMMANDS(VELMORA_COMMAND_ID)
 #undef VELMORA_COMMAND_ID
 };
 
 inline constexpr int CommandCount = 0
-#define VELMORA_COMMAND_COUNT(name) +1
+#define VELMORA_COMMAND_COUNT(name, objectName) +1
     VELMORA_COMMANDS(VELMORA_COMMAND_COUNT)
 #undef VELMORA_COMMAND_COUNT
     ;

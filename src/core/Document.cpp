@@ -33,9 +33,9 @@ double Document::ViewMapping::scaleY() const {
 }
 
 Document::ViewMapping Document::currentMapping() const {
-    if (!Image1 || Image1->photo().isNull())
+    if (!photoView || photoView->photo().isNull())
         return {};
-    return {Image1->displayRect(), Image1->photo().size()};
+    return {photoView->displayRect(), photoView->photo().size()};
 }
 
 namespace {
@@ -60,11 +60,11 @@ QRect Document::viewBoundsOf(const StylePlacement& placement, QSize natural) con
 QRect Document::unturnedViewBounds() const {
     const StylePlacement& placement = model().placement();
     if (!placement.turned())
-        return Image2->geometry();
+        return hairstyleOverlay->geometry();
     StylePlacement unturned = placement;
     unturned.angle = 0.0;
     unturned.mirrored = false;
-    return viewBoundsOf(unturned, Image2->naturalSize());
+    return viewBoundsOf(unturned, hairstyleOverlay->naturalSize());
 }
 
 StylePlacement Document::placementOfView(const QRect& bounds, QSize natural) const {
@@ -76,11 +76,11 @@ StylePlacement Document::placementOfView(const QRect& bounds, QSize natural) con
 }
 
 void Document::takePlacementFromView() const {
-    if (!Image1 || !Image2 || m_takingPlacement)
+    if (!photoView || !hairstyleOverlay || m_takingPlacement)
         return;
-    const QRect bounds = Image2->geometry();
+    const QRect bounds = hairstyleOverlay->geometry();
     const ViewMapping mapping = currentMapping();
-    const QSize natural = Image2->naturalSize();
+    const QSize natural = hairstyleOverlay->naturalSize();
     if (bounds == m_matchedBounds && mapping == m_matchedMapping && natural == m_matchedNatural)
         return;
     StylePlacement placement = m_model.placement();
@@ -107,22 +107,22 @@ void Document::takePlacementFromView() const {
     m_takingPlacement = false;
     if (RT1)
         RT1->setHairstyleAngle(placement.angle);
-    Image2->setTurn(placement.angle, placement.mirrored,
-                    QSizeF(natural.width() * placement.scaleX * mapping.scaleX(),
-                           natural.height() * placement.scaleY * mapping.scaleY()));
+    hairstyleOverlay->setTurn(placement.angle, placement.mirrored,
+                              QSizeF(natural.width() * placement.scaleX * mapping.scaleX(),
+                                     natural.height() * placement.scaleY * mapping.scaleY()));
 }
 
 void Document::layHairstyle() {
-    if (!Image1 || !Image2)
+    if (!photoView || !hairstyleOverlay)
         return;
     const StylePlacement& placement = m_model.placement();
-    const QSize natural = Image2->naturalSize();
+    const QSize natural = hairstyleOverlay->naturalSize();
     const ViewMapping mapping = currentMapping();
     const QRect bounds = viewBoundsOf(placement, natural);
-    Image2->setTurn(placement.angle, placement.mirrored,
-                    QSizeF(natural.width() * placement.scaleX * mapping.scaleX(),
-                           natural.height() * placement.scaleY * mapping.scaleY()));
-    Image2->setGeometry(bounds);
+    hairstyleOverlay->setTurn(placement.angle, placement.mirrored,
+                              QSizeF(natural.width() * placement.scaleX * mapping.scaleX(),
+                                     natural.height() * placement.scaleY * mapping.scaleY()));
+    hairstyleOverlay->setGeometry(bounds);
     if (RT1)
         RT1->setHairstyleAngle(placement.angle);
     m_matchedBounds = bounds;
@@ -142,7 +142,7 @@ const DocumentModel& Document::model() const {
 
 StyleLayer Document::hairstyleLayer() const {
     StyleLayer layer = model().hairstyle();
-    layer.visible = Image2 && !Image2->isHidden();
+    layer.visible = hairstyleOverlay && !hairstyleOverlay->isHidden();
     return layer;
 }
 
@@ -152,21 +152,22 @@ QImage Document::SnapshotWith(const StyleLayer& layer, const QImage& picture) co
     QPainter painter(&shot);
     // The panel's background, then the photo view and the hairstyle: never the grab handles.
     RT1->render(&painter, RT1->pos(), QRegion(), QWidget::DrawWindowBackground);
-    const QPoint viewAt = RT1->pos() + Image1->pos();
-    Image1->render(&painter, viewAt, QRegion(), QWidget::DrawWindowBackground);
+    const QPoint viewAt = RT1->pos() + photoView->pos();
+    photoView->render(&painter, viewAt, QRegion(), QWidget::DrawWindowBackground);
     if (layer.visible && !picture.isNull()) {
         const ViewMapping mapping = currentMapping();
         const StylePlacement& p = layer.placement;
         const QSize natural = picture.size();
         const QRect bounds = viewBoundsOf(p, natural).translated(viewAt);
-        painter.setClipRect(QRect(viewAt, Image1->size()));
+        painter.setClipRect(QRect(viewAt, photoView->size()));
         painter.translate(bounds.topLeft());
         const QRect target(QPoint(0, 0), bounds.size());
-        if (picture.cacheKey() == Image2->picture().cacheKey() && bounds.size() == Image2->size() &&
-            p.angle == Image2->angle() && p.mirrored == Image2->mirrored())
-            Image2->drawInto(painter, target); // what the screen shows, keyed once
+        if (picture.cacheKey() == hairstyleOverlay->picture().cacheKey() &&
+            bounds.size() == hairstyleOverlay->size() && p.angle == hairstyleOverlay->angle() &&
+            p.mirrored == hairstyleOverlay->mirrored())
+            hairstyleOverlay->drawInto(painter, target); // what the screen shows, keyed once
         else
-            HairstyleOverlay::DrawPicture(painter, target, picture, Image2->smoothEdges(), p.angle,
+            HairstyleOverlay::DrawPicture(painter, target, picture, hairstyleOverlay->smoothEdges(), p.angle,
                                           p.mirrored,
                                           QSizeF(natural.width() * p.scaleX * mapping.scaleX(),
                                                  natural.height() * p.scaleY * mapping.scaleY()));
@@ -178,13 +179,13 @@ QImage Document::SnapshotWith(const StyleLayer& layer, const QImage& picture) co
 // A picture's cache key changes whenever its pixels are reached for writing,
 // so comparing keys finds every edit without keeping copies of the pictures.
 Document::Look Document::currentLook() const {
-    if (!Image1 || !Image2)
+    if (!photoView || !hairstyleOverlay)
         return {};
     const StylePlacement& placement = model().placement();
-    return {Image1->photo().cacheKey(),
-            Image2->picture().cacheKey(),
-            Image2->geometry(),
-            !Image2->isHidden(),
+    return {photoView->photo().cacheKey(),
+            hairstyleOverlay->picture().cacheKey(),
+            hairstyleOverlay->geometry(),
+            !hairstyleOverlay->isHidden(),
             placement.angle,
             placement.mirrored};
 }
@@ -198,8 +199,8 @@ void Document::MarkSaved() {
 }
 
 void Document::NotePhotoLoaded() {
-    m_pendingEdits.push_back(PhotoEdits::Load(Image1->photo().size()));
-    m_editBase = Image1->photo();
+    m_pendingEdits.push_back(PhotoEdits::Load(photoView->photo().size()));
+    m_editBase = photoView->photo();
 }
 
 void Document::NotePhotoEdit(const QImage& before, std::shared_ptr<const PhotoEdit> edit) {
@@ -207,7 +208,7 @@ void Document::NotePhotoEdit(const QImage& before, std::shared_ptr<const PhotoEd
     if (auto painted = PhotoEdits::PixelsChanged(m_editBase.isNull() ? UndoPhoto : m_editBase, before))
         m_pendingEdits.push_back(std::move(painted));
     m_pendingEdits.push_back(std::move(edit));
-    m_editBase = Image1->photo();
+    m_editBase = photoView->photo();
 }
 
 PhotoEditList Document::PhotoEditsNow() const {
@@ -216,7 +217,7 @@ PhotoEditList Document::PhotoEditsNow() const {
         edits = History.editsAt(History.current());
     edits.insert(edits.end(), m_pendingEdits.begin(), m_pendingEdits.end());
     if (auto painted =
-            PhotoEdits::PixelsChanged(m_editBase.isNull() ? UndoPhoto : m_editBase, Image1->photo()))
+            PhotoEdits::PixelsChanged(m_editBase.isNull() ? UndoPhoto : m_editBase, photoView->photo()))
         edits.push_back(std::move(painted));
     return edits;
 }

@@ -28,7 +28,7 @@ public:
     virtual QImage WindowSnapshot() const = 0;
 
     // A control was selected on the designer panel: the keyboard goes to the panel.
-    virtual void RT1SelectControl() = 0;
+    virtual void designerControlSelected() = 0;
 
     // Makes the hairstyle's background white (and so transparent) again after recolouring.
     virtual void RestoreHairBackground() = 0;
@@ -87,8 +87,8 @@ public:
 
     // Controls.
     DesignerPanel* RT1 = nullptr;
-    PhotoView* Image1 = nullptr;
-    HairstyleOverlay* Image2 = nullptr;
+    PhotoView* photoView = nullptr;
+    HairstyleOverlay* hairstyleOverlay = nullptr;
     QImage ImageAux2; // reference copy of the hairstyle picture
 
     // Document values.

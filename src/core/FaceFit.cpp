@@ -12,7 +12,7 @@
 namespace FaceFit {
 
 const FaceDetection::Result& FaceOf(Document& doc, bool* lookedForNow) {
-    const QImage& photo = doc.Image1->photo();
+    const QImage& photo = doc.photoView->photo();
     const qint64 key = photo.cacheKey();
     const bool stale = key != doc.FacePhotoKey || key == 0;
     if (stale) {
@@ -45,7 +45,7 @@ Fit FitFor(Document& doc, const QString& path, const QImage& picture) {
     const HairstyleGeometry geometry = HairstyleGeometryCache::Shared().geometryOf(path, picture);
     // Fitted in the photo's own pixels; the view shows it at its zoom.
     const QRect onPhoto = HairstyleFit::Place(geometry, picture.size(), HairstyleFit::TargetOf(face.face));
-    if (onPhoto.isEmpty() || doc.Image1->photo().isNull()) {
+    if (onPhoto.isEmpty() || doc.photoView->photo().isNull()) {
         fit.outcome = Outcome::NoOpening;
         return fit;
     }

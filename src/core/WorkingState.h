@@ -58,8 +58,8 @@ struct WorkingState {
     bool FitEachHairstyle = true;
 
     // Hidden work views of the colour mix: the picture mixed and the colour laid over it.
-    QImage ImageEnView2;
-    QImage ImageEnView3;
+    QImage colourMixPicture;
+    QImage colourMixTint;
 
     // The colour panel's buffers: the captured picture as last adjusted, and
     // the untouched copy every slider event starts again from (24-bit).

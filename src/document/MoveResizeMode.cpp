@@ -11,10 +11,10 @@
 #include <QApplication>
 
 MoveResizeMode::MoveResizeMode(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::BT_SCROLL, [this] { BT_SCROLLClick(); });
+    main.bindHandler(CommandId::MoveResizeButton, [this] { toggleMoveResize(); });
 }
 
-void MoveResizeMode::BT_SCROLLClick() {
+void MoveResizeMode::toggleMoveResize() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -22,22 +22,22 @@ void MoveResizeMode::BT_SCROLLClick() {
     s.clearToolFlags();
     s.ColorLock = false;
     m_main.releaseColorLock();
-    if (QAction* scroll = m_main.command(CommandId::BT_SCROLL))
+    if (QAction* scroll = m_main.command(CommandId::MoveResizeButton))
         scroll->setChecked(true);
 
-    if (doc->Image1->hasSelection())
-        doc->Image1->clearSelection();
+    if (doc->photoView->hasSelection())
+        doc->photoView->clearSelection();
     doc->RT1->setActive(true);
     doc->RT1->clearSelection();
     if (s.LassoMode) {
-        doc->Image1->clearSelection();
-        doc->Image2->setEnabled(true); // it stays hidden until shown again
+        doc->photoView->clearSelection();
+        doc->hairstyleOverlay->setEnabled(true); // it stays hidden until shown again
         s.LassoMode = false;
     }
-    doc->Image1->setAutoUndo(true);
-    doc->Image1->setInteraction(PhotoView::Interaction::Scroll);
-    doc->Image1->setCursor(Qt::OpenHandCursor);
-    doc->Image2->setCursor(Qt::PointingHandCursor);
+    doc->photoView->setAutoUndo(true);
+    doc->photoView->setInteraction(PhotoView::Interaction::Scroll);
+    doc->photoView->setCursor(Qt::OpenHandCursor);
+    doc->hairstyleOverlay->setCursor(Qt::PointingHandCursor);
     RecordOverlay(*doc, s);
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

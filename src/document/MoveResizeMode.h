@@ -12,7 +12,7 @@ public:
 
     // The mode reset: tools off, selections dropped, the designer panel on, and
     // the hairstyle's position and scale recorded.
-    void BT_SCROLLClick();
+    void toggleMoveResize();
 
     // Records the hairstyle's position in the document and its scale against its
     // natural size in the working state: width x 100 as an integer, then two

@@ -32,36 +32,36 @@
 
 #include <optional>
 
-TF_FILHO::TF_FILHO(MainContext& main, QWidget* parent) : Document(parent), m_main(main) {
+PhotoDocument::PhotoDocument(MainContext& main, QWidget* parent) : Document(parent), m_main(main) {
     RT1 = new DesignerPanel(this);
-    Image1 = new PhotoView(RT1);
-    Image2 = new HairstyleOverlay(Image1);
+    photoView = new PhotoView(RT1);
+    hairstyleOverlay = new HairstyleOverlay(photoView);
     setObjectName(QStringLiteral("F_FILHO"));
     RT1->setObjectName(QStringLiteral("RT1"));
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setAccessibleName(tr("Photo"));
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAccessibleName(tr("Hairstyle"));
-    Image2->setGeometry(0, 0, 105, 105);
-    Image2->setSmoothEdges(main.state().SmoothEdges);
-    RT1->setControls(Image1, Image2);
+    photoView->setObjectName(QStringLiteral("Image1"));
+    photoView->setAccessibleName(tr("Photo"));
+    hairstyleOverlay->setObjectName(QStringLiteral("Image2"));
+    hairstyleOverlay->setAccessibleName(tr("Hairstyle"));
+    hairstyleOverlay->setGeometry(0, 0, 105, 105);
+    hairstyleOverlay->setSmoothEdges(main.state().SmoothEdges);
+    RT1->setControls(photoView, hairstyleOverlay);
     // Every press on the photo first saves it, so Undo returns to the photo before the stroke.
-    connect(Image1, &PhotoView::pressed, this, [this] { SavePhotoUndo(); });
+    connect(photoView, &PhotoView::pressed, this, [this] { SavePhotoUndo(); });
     History.setChangeHandler([this] { emit historyChanged(); });
-    connect(Image1, &PhotoView::selectionChanged, this, &TF_FILHO::Image1SelectionChange);
-    connect(Image1, &PhotoView::keyPressed, this, [this](int key) { Image1KeyDown(key); });
-    connect(RT1, &DesignerPanel::controlSelected, this, &TF_FILHO::RT1SelectControl);
+    connect(photoView, &PhotoView::selectionChanged, this, &PhotoDocument::photoSelectionChanged);
+    connect(photoView, &PhotoView::keyPressed, this, [this](int key) { photoViewKeyDown(key); });
+    connect(RT1, &DesignerPanel::controlSelected, this, &PhotoDocument::designerControlSelected);
     setFocusPolicy(Qt::StrongFocus);
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(RT1), static_cast<QWidget*>(Image1),
-                       static_cast<QWidget*>(Image2)})
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(RT1),
+                       static_cast<QWidget*>(photoView), static_cast<QWidget*>(hairstyleOverlay)})
         watchKeys(w);
 }
 
-void TF_FILHO::watchKeys(QWidget* widget) {
+void PhotoDocument::watchKeys(QWidget* widget) {
     widget->installEventFilter(this);
 }
 
-bool TF_FILHO::FormCreate(const DocumentSource& source) {
+bool PhotoDocument::createContents(const DocumentSource& source) {
     CursorTable::RegisterCustomCursors();
     WaitCursor wait;
     Drawing = false;
@@ -86,8 +86,8 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
             return false;
         model().setPhotoSource(PhotoOrigin::File, source.photoPath);
         number = 1;
-        Image2->move(0, 0);
-        Image2->hide();
+        hairstyleOverlay->move(0, 0);
+        hairstyleOverlay->hide();
         s.StyleScaleX = s.StyleScaleY = 1.0;
         break;
     case DocumentSource::Kind::Clipboard:
@@ -100,8 +100,8 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
         model().setPhotoSource(scanned ? PhotoOrigin::Scan : PhotoOrigin::Clipboard,
                                m_main.state().PhotoFileName);
         number = 1;
-        Image2->move(0, 0);
-        Image2->hide();
+        hairstyleOverlay->move(0, 0);
+        hairstyleOverlay->hide();
         m_startsNormal = true;
         s.StyleScaleX = s.StyleScaleY = 1.0;
         break;
@@ -123,9 +123,9 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     resize(m_clientSize);
     // The photo view takes the client area once and keeps that size afterwards.
     RT1->setGeometry(rect());
-    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
-    if (Image1->autoFit())
-        Image1->fit();
+    photoView->setGeometry(rect().adjusted(1, 1, -1, -1));
+    if (photoView->autoFit())
+        photoView->fit();
 
     // A pasted or scanned photo has the name it was given; a file, its own.
     PhotoName = !source.photoName.isEmpty() ? source.photoName : QFileInfo(model().photoFile()).fileName();
@@ -133,15 +133,15 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     if (!LoadHairstyle(folder, typeIndex, number, false)) {
         // No hairstyle to show: the document opens with an empty, hidden overlay.
         ImageAux2 = QImage();
-        Image2->setPicture(QImage());
-        Image2->setGeometry(0, 0, 0, 0);
-        Image2->hide();
+        hairstyleOverlay->setPicture(QImage());
+        hairstyleOverlay->setGeometry(0, 0, 0, 0);
+        hairstyleOverlay->hide();
         lbW = lbH = 0;
     }
     if (next && lbW > 0 && lbH > 0) {
-        Image2->setGeometry(source.stylePosition.x(), source.stylePosition.y(),
-                            qMax(1, int(RoundHalfEven(lbW * s.StyleScaleX))),
-                            qMax(1, int(RoundHalfEven(lbH * s.StyleScaleY))));
+        hairstyleOverlay->setGeometry(source.stylePosition.x(), source.stylePosition.y(),
+                                      qMax(1, int(RoundHalfEven(lbW * s.StyleScaleX))),
+                                      qMax(1, int(RoundHalfEven(lbH * s.StyleScaleY))));
         if (source.styleAngle != 0.0 || source.styleMirrored) {
             // The turn of the hairstyle it follows, about the same centre.
             StylePlacement turned = model().placement();
@@ -160,30 +160,30 @@ bool TF_FILHO::FormCreate(const DocumentSource& source) {
     return true;
 }
 
-void TF_FILHO::SavePhotoUndo() {
+void PhotoDocument::SavePhotoUndo() {
     PhotoEditList edits = PhotoEditsNow();
     // A real copy now, into the store's own memory when it can: the first stroke
     // after the press then writes into a photo that shares nothing.
-    RetouchPixels::CopyPicture(Image1->photo(), UndoPhoto);
+    RetouchPixels::CopyPicture(photoView->photo(), UndoPhoto);
     // The view's own photo: the history then knows it by its cache key, and an
     // Undo before the next change needs no comparison of the pixels.
-    History.save(Image1->photo(), ImageAux2, std::move(edits));
+    History.save(photoView->photo(), ImageAux2, std::move(edits));
     ForgetPendingEdits();
 }
 
-void TF_FILHO::AutoSavePhotoUndo() {
-    if (Image1->autoUndo())
+void PhotoDocument::AutoSavePhotoUndo() {
+    if (photoView->autoUndo())
         SavePhotoUndo();
 }
 
-void TF_FILHO::RestorePhotoUndo() {
+void PhotoDocument::RestorePhotoUndo() {
     if (UndoPhoto.isNull())
         return;
-    Image1->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
+    photoView->setPhoto(UndoPhoto); // the store keeps its copy: a second Undo restores it again
     ForgetPendingEdits();
 }
 
-void TF_FILHO::UndoPhotoStep() {
+void PhotoDocument::UndoPhotoStep() {
     const int saved = History.current();
     if (saved < 0) {
         RestorePhotoUndo();
@@ -199,11 +199,11 @@ void TF_FILHO::UndoPhotoStep() {
     showCurrentStep(shown);
 }
 
-void TF_FILHO::RedoPhotoStep() {
+void PhotoDocument::RedoPhotoStep() {
     const int step = History.current();
     if (step < 0 || step + 1 >= History.count())
         return;
-    if (!History.matchesCurrent(Image1->photo(), ImageAux2)) {
+    if (!History.matchesCurrent(photoView->photo(), ImageAux2)) {
         // The picture changed since the step Undo reached: that change replaces what Redo had.
         History.dropRedo();
         return;
@@ -212,7 +212,7 @@ void TF_FILHO::RedoPhotoStep() {
     showCurrentStep(step);
 }
 
-void TF_FILHO::GoToHistoryStep(int index) {
+void PhotoDocument::GoToHistoryStep(int index) {
     if (index < 0 || index >= History.count())
         return;
     const quint64 targetId = History.idAt(index);
@@ -225,46 +225,46 @@ void TF_FILHO::GoToHistoryStep(int index) {
     showCurrentStep(shown);
 }
 
-int TF_FILHO::settleCurrentStep() {
+int PhotoDocument::settleCurrentStep() {
     // Adds nothing when nothing changed, in one pass; edits noted since go with a new step.
-    History.save(Image1->photo(), ImageAux2, PhotoEditsNow());
+    History.save(photoView->photo(), ImageAux2, PhotoEditsNow());
     ForgetPendingEdits();
     return History.current();
 }
 
-void TF_FILHO::showCurrentStep(int shownStep) {
+void PhotoDocument::showCurrentStep(int shownStep) {
     const int step = History.current();
     const QImage hairstyle = History.hairstyleAt(step);
     // A hairstyle loaded since is another hairstyle, not an earlier step of this one.
     if (!hairstyle.isNull() && hairstyle.size() == ImageAux2.size() && hairstyle != ImageAux2) {
         ImageAux2 = hairstyle;
-        Image2->setPicture(hairstyle);
+        hairstyleOverlay->setPicture(hairstyle);
     }
     // The store lets go of the photo first, so that the view's photo is its own
     // and takes the changed tiles where it is.
     UndoPhoto = QImage();
-    QImage& photo = Image1->photoForEditing();
+    QImage& photo = photoView->photoForEditing();
     if (const std::optional<QRect> written = History.restoreCurrentPhoto(photo, shownStep)) {
-        Image1->clearPreview();
-        Image1->photoChanged(*written);
-        if (Image1->autoFit())
-            Image1->fit(); // the refresh of an Undo; the scaled picture stays when the zoom does
+        photoView->clearPreview();
+        photoView->photoChanged(*written);
+        if (photoView->autoFit())
+            photoView->fit(); // the refresh of an Undo; the scaled picture stays when the zoom does
     } else {
-        Image1->setPhoto(QImage(photo));
+        photoView->setPhoto(QImage(photo));
     }
-    UndoPhoto = Image1->photo();
+    UndoPhoto = photoView->photo();
     ForgetPendingEdits(); // the step's own edits describe the photo now shown
 }
 
-void TF_FILHO::TakeHairstyleSnapshot() {
-    ImageAux2 = Image2->picture();
+void PhotoDocument::TakeHairstyleSnapshot() {
+    ImageAux2 = hairstyleOverlay->picture();
 }
 
-bool TF_FILHO::HairstyleShown() const {
-    return !Image2->isHidden();
+bool PhotoDocument::HairstyleShown() const {
+    return !hairstyleOverlay->isHidden();
 }
 
-void TF_FILHO::SetClientSize(QSize size) {
+void PhotoDocument::SetClientSize(QSize size) {
     size = size.expandedTo(QSize(1, 1));
     m_clientSize = size;
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -275,49 +275,49 @@ void TF_FILHO::SetClientSize(QSize size) {
     resize(size);
 }
 
-void TF_FILHO::AlignPhotoViewToClient() {
+void PhotoDocument::AlignPhotoViewToClient() {
     RT1->setGeometry(rect());
-    Image1->setGeometry(rect().adjusted(1, 1, -1, -1));
+    photoView->setGeometry(rect().adjusted(1, 1, -1, -1));
 }
 
-bool TF_FILHO::IsMaximized() const {
+bool PhotoDocument::IsMaximized() const {
     auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
     return frame && frame->isMaximized();
 }
 
-void TF_FILHO::Image1SelectionChange() {
+void PhotoDocument::photoSelectionChanged() {
     if (m_main.state().LassoMode)
         m_main.showSidePage(SidePage::Colors, true);
 }
 
-void TF_FILHO::Image1KeyDown(int key) {
+void PhotoDocument::photoViewKeyDown(int key) {
     if (key != Qt::Key_Escape || !m_main.state().LassoMode)
         return;
     // Esc whitens the selection, or the whole photo when nothing is selected.
-    const PhotoSelection& selection = Image1->selection();
-    ImageOps::Whiten(Image1->photoForEditing(),
-                     selection.isEmpty() ? QImage() : selection.fullMask(Image1->photo().size()));
-    Image1->photoChanged();
+    const PhotoSelection& selection = photoView->selection();
+    ImageOps::Whiten(photoView->photoForEditing(),
+                     selection.isEmpty() ? QImage() : selection.fullMask(photoView->photo().size()));
+    photoView->photoChanged();
     m_main.showSidePage(SidePage::Colors, true);
 }
 
-bool TF_FILHO::loadPhotoFromFile(const QString& path) {
+bool PhotoDocument::loadPhotoFromFile(const QString& path) {
     // The document works on the photo as large as it can be shown; the file keeps the rest.
     const Pictures::LoadResult result = Pictures::LoadPhoto(path, PhotoView::LargestPhotoSize());
     if (!result.ok()) {
         Dialogs::ShowError(m_main.mainWidget(), result.error);
         return false;
     }
-    Image1->setPhoto(result.image);
+    photoView->setPhoto(result.image);
     return true;
 }
 
-bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
+bool PhotoDocument::loadPhotoFromClipboard(QImage pasted) {
     if (pasted.isNull())
         pasted = TakeClipboardPhoto(m_main);
     if (pasted.isNull())
         return false;
-    Image1->setPhoto(pasted);
+    photoView->setPhoto(pasted);
 
     // The pasted photo is kept as a numbered JPEG, the document's source file.
     WorkingState& s = m_main.state();
@@ -329,7 +329,8 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
     if (!QDir().mkpath(tempDir))
         error = PictureSaving::SaveFailure(path, Wording::Text("the folder cannot be created."));
     else
-        stored = PictureSaving::SavePicture(Image1->photo(), path, PictureSaving::DefaultJpegQuality, &error);
+        stored =
+            PictureSaving::SavePicture(photoView->photo(), path, PictureSaving::DefaultJpegQuality, &error);
     if (!stored) {
         Dialogs::ShowError(m_main.mainWidget(), error);
         return false;
@@ -337,14 +338,14 @@ bool TF_FILHO::loadPhotoFromClipboard(QImage pasted) {
     s.PhotoFileName = path;
     // Kept whole in its file, worked on at the most the screen can show.
     const QSize box = PhotoView::LargestPhotoSize();
-    const QSize shown = Image1->photo().size();
+    const QSize shown = photoView->photo().size();
     if (shown.width() > box.width() || shown.height() > box.height())
-        Image1->setPhoto(Image1->photo().scaled(shown.scaled(box, Qt::KeepAspectRatio), Qt::IgnoreAspectRatio,
-                                                Qt::SmoothTransformation));
+        photoView->setPhoto(photoView->photo().scaled(shown.scaled(box, Qt::KeepAspectRatio),
+                                                      Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return true;
 }
 
-bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) {
+bool PhotoDocument::LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) {
     const QString path = HairstyleLibrary::HairstylePath(m_main.ProgramDir(), folder, typeIndex, number);
     const Pictures::LoadResult result = Pictures::LoadHairstyle(path);
     if (!result.ok()) {
@@ -353,16 +354,16 @@ bool TF_FILHO::LoadHairstyle(const QString& folder, int typeIndex, qint32 number
         return false;
     }
     ImageAux2 = result.image;
-    Image2->setPicture(result.image);
+    hairstyleOverlay->setPicture(result.image);
     // A hairstyle loaded anew lies unturned at the top left, at its natural size in the view.
     lbW = result.image.width();
     lbH = result.image.height();
     model().setPlacement(placementOfView(QRect(0, 0, lbW, lbH), result.image.size()));
-    Image2->setGeometry(0, 0, lbW, lbH);
+    hairstyleOverlay->setGeometry(0, 0, lbW, lbH);
     return true;
 }
 
-void TF_FILHO::UpdateCaption() {
+void PhotoDocument::UpdateCaption() {
     // The hairstyle first (its number leads), then the photo, so that two
     // windows of different photos never share a caption.
     const DocumentModel& shown = model();
@@ -373,32 +374,32 @@ void TF_FILHO::UpdateCaption() {
     setWindowTitle(caption);
 }
 
-void TF_FILHO::TurnHairstyle(double degrees) {
+void PhotoDocument::TurnHairstyle(double degrees) {
     model().turnBy(degrees);
 }
 
-void TF_FILHO::RT1SelectControl() {
+void PhotoDocument::designerControlSelected() {
     RT1->setFocus(Qt::OtherFocusReason);
 }
 
-QImage TF_FILHO::WindowSnapshot() const {
-    return SnapshotWith(hairstyleLayer(), Image2->picture());
+QImage PhotoDocument::WindowSnapshot() const {
+    return SnapshotWith(hairstyleLayer(), hairstyleOverlay->picture());
 }
 
-void TF_FILHO::RestoreHairBackground() {
-    QImage& picture = Image2->pictureForEditing();
+void PhotoDocument::RestoreHairBackground() {
+    QImage& picture = hairstyleOverlay->pictureForEditing();
     if (picture.width() < 2 || picture.height() < 2)
         return;
     RetouchPixels::FloodFill(picture, QPoint(1, 1), qRgb(255, 255, 255));
-    Image2->pictureChanged();
+    hairstyleOverlay->pictureChanged();
 }
 
-bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
+bool PhotoDocument::dispatchToTool(QObject* watched, QEvent* event) {
     RetouchTool* tool = m_main.activeRetouchTool();
-    if (!tool || (watched != Image1 && watched != Image2))
+    if (!tool || (watched != photoView && watched != hairstyleOverlay))
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const bool onPhoto = watched == Image1;
+    const bool onPhoto = watched == photoView;
     const RetouchTool::Target target = onPhoto ? RetouchTool::Target::Photo : RetouchTool::Target::Hairstyle;
     // The tools take the pointer in the control's own pixels and act at the tips
     // of their cursors, a fixed number of screen pixels from the pointer; what
@@ -407,24 +408,25 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     RetouchTool::Pointer pointer;
     pointer.client = mouse->position().toPoint();
     if (onPhoto) {
-        const QRectF shown = Image1->displayRect();
-        const double scale = Image1->zoom() > 0.0 ? 100.0 / Image1->zoom() : 1.0;
+        const QRectF shown = photoView->displayRect();
+        const double scale = photoView->zoom() > 0.0 ? 100.0 / photoView->zoom() : 1.0;
         pointer.toPicture =
             QTransform::fromTranslate(-shown.x(), -shown.y()) * QTransform::fromScale(scale, scale);
-    } else if (Image2->angle() == 0.0 && !Image2->mirrored()) {
-        const QSize natural = Image2->naturalSize();
-        const QSize shown = Image2->size();
+    } else if (hairstyleOverlay->angle() == 0.0 && !hairstyleOverlay->mirrored()) {
+        const QSize natural = hairstyleOverlay->naturalSize();
+        const QSize shown = hairstyleOverlay->size();
         pointer.toPicture =
             QTransform::fromScale(shown.width() > 0 ? double(natural.width()) / shown.width() : 1.0,
                                   shown.height() > 0 ? double(natural.height()) / shown.height() : 1.0);
     } else {
         // A turned hairstyle: about the control's middle, the turn undone, then the stretch and the mirror.
-        const QSizeF natural = Image2->naturalSize();
-        const QSizeF placed = Image2->placedSize();
-        QTransform toPicture = QTransform::fromTranslate(-Image2->width() / 2.0, -Image2->height() / 2.0);
-        toPicture *= QTransform().rotate(Image2->angle());
+        const QSizeF natural = hairstyleOverlay->naturalSize();
+        const QSizeF placed = hairstyleOverlay->placedSize();
+        QTransform toPicture =
+            QTransform::fromTranslate(-hairstyleOverlay->width() / 2.0, -hairstyleOverlay->height() / 2.0);
+        toPicture *= QTransform().rotate(hairstyleOverlay->angle());
         toPicture *= QTransform::fromScale((placed.width() > 0 ? natural.width() / placed.width() : 1.0) *
-                                               (Image2->mirrored() ? -1.0 : 1.0),
+                                               (hairstyleOverlay->mirrored() ? -1.0 : 1.0),
                                            placed.height() > 0 ? natural.height() / placed.height() : 1.0);
         toPicture *= QTransform::fromTranslate(natural.width() / 2.0, natural.height() / 2.0);
         pointer.toPicture = toPicture;
@@ -448,7 +450,7 @@ bool TF_FILHO::dispatchToTool(QObject* watched, QEvent* event) {
     return true;
 }
 
-bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
+bool PhotoDocument::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -465,14 +467,15 @@ bool TF_FILHO::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         // Each key once: where it first arrives, the focused control, or the window itself.
         QWidget* focus = QApplication::focusWidget();
-        const bool focusWatched = focus == this || focus == RT1 || focus == Image1 || focus == Image2;
+        const bool focusWatched =
+            focus == this || focus == RT1 || focus == photoView || focus == hairstyleOverlay;
         if (watched == focus || (!focusWatched && watched == this))
-            FormKeyDown(key->key(), key->modifiers());
+            windowKeyDown(key->key(), key->modifiers());
     }
     return QWidget::eventFilter(watched, event); // never consumed
 }
 
-void TF_FILHO::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+void PhotoDocument::windowKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape) {
         RT1->clearSelection();
         return;
@@ -487,18 +490,18 @@ void TF_FILHO::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     if (modifiers == Qt::ControlModifier && (key == Qt::Key_F8 || key == Qt::Key_F9)) {
         const double step = key == Qt::Key_F9 ? 1.0 : -1.0;
-        Image1->setAutoFit(false);
-        Image1->setZoom(Image1->zoom() + step);
-        Image1->setAutoFit(true, false);
+        photoView->setAutoFit(false);
+        photoView->setZoom(photoView->zoom() + step);
+        photoView->setAutoFit(true, false);
     }
 }
 
-void TF_FILHO::resizeEvent(QResizeEvent* event) {
+void PhotoDocument::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     RT1->setGeometry(rect()); // the panel fills the window; the photo view keeps its size
 }
 
-void TF_FILHO::closeEvent(QCloseEvent* event) {
+void PhotoDocument::closeEvent(QCloseEvent* event) {
     if (HasUnsavedChanges() && !askToKeepWork()) {
         event->ignore();
         return;
@@ -507,7 +510,7 @@ void TF_FILHO::closeEvent(QCloseEvent* event) {
     m_main.UpdateCommandState(false);
 }
 
-bool TF_FILHO::askToKeepWork() {
+bool PhotoDocument::askToKeepWork() {
     const QString question = m_main.MessageText(QStringLiteral("Label37")).arg(windowTitle());
     switch (Dialogs::AskSaveChanges(m_main.mainWidget(), question)) {
     case Dialogs::SaveChoice::Discard:

@@ -9,17 +9,17 @@ struct DocumentSource;
 
 // The document window: one photo in its view with the hairstyle picture laid
 // over it, on the designer panel that drags and stretches the hairstyle.
-class TF_FILHO : public Document {
+class PhotoDocument : public Document {
     Q_OBJECT
 public:
-    explicit TF_FILHO(MainContext& main, QWidget* parent = nullptr);
+    explicit PhotoDocument(MainContext& main, QWidget* parent = nullptr);
 
     // Builds the document from its source. Returns false, after telling the
     // user why, when there is no photo to show.
-    bool FormCreate(const DocumentSource& source);
+    bool createContents(const DocumentSource& source);
 
     QImage WindowSnapshot() const override;
-    void RT1SelectControl() override;
+    void designerControlSelected() override;
     void RestoreHairBackground() override;
     bool LoadHairstyle(const QString& folder, int typeIndex, qint32 number, bool reportMissing) override;
     void UpdateCaption() override;
@@ -41,8 +41,8 @@ public:
     void TurnHairstyle(double degrees);
 
     // Lasso mode: the selection changed, a key went down in the photo view.
-    void Image1SelectionChange();
-    void Image1KeyDown(int key);
+    void photoSelectionChanged();
+    void photoViewKeyDown(int key);
 
     QSize sizeHint() const override { return m_clientSize; }
 
@@ -59,7 +59,7 @@ protected:
 private:
     bool loadPhotoFromFile(const QString& path);
     bool loadPhotoFromClipboard(QImage pasted);
-    void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void windowKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // Work not saved is about to go: Save, Discard or Cancel. True when the document may close.
     bool askToKeepWork();
     // Hands a mouse event on the photo or the hairstyle to the retouch tool that is on.

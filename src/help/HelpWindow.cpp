@@ -35,7 +35,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     return QTextBrowser::loadResource(type, resolved);
 }
 
-TF_AJUDA::TF_AJUDA(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
+HelpWindow::HelpWindow(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
     // A window of its own beside the frame, with the usual title-bar buttons.
     setWindowFlags(Qt::Window | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setObjectName(QStringLiteral("F_AJUDA"));
@@ -86,18 +86,18 @@ TF_AJUDA::TF_AJUDA(MainContext& main, QWidget* parent) : QDialog(parent), m_main
     layout->addLayout(buttons);
     layout->addWidget(m_splitter, 1);
 
-    connect(BT_CONTEUDO, &QPushButton::clicked, this, &TF_AJUDA::showContents);
+    connect(BT_CONTEUDO, &QPushButton::clicked, this, &HelpWindow::showContents);
     connect(BT_VOLTAR, &QPushButton::clicked, Browser, &QTextBrowser::backward);
     connect(BT_AVANCAR, &QPushButton::clicked, Browser, &QTextBrowser::forward);
     connect(Browser, &QTextBrowser::backwardAvailable, BT_VOLTAR, &QWidget::setEnabled);
     connect(Browser, &QTextBrowser::forwardAvailable, BT_AVANCAR, &QWidget::setEnabled);
-    connect(Browser, &QTextBrowser::anchorClicked, this, &TF_AJUDA::followLink);
-    connect(Browser, &QTextBrowser::sourceChanged, this, &TF_AJUDA::markCurrentTopic);
-    connect(LB_TOPICOS, &QListWidget::itemClicked, this, &TF_AJUDA::openTopic);
-    connect(LB_TOPICOS, &QListWidget::itemActivated, this, &TF_AJUDA::openTopic);
+    connect(Browser, &QTextBrowser::anchorClicked, this, &HelpWindow::followLink);
+    connect(Browser, &QTextBrowser::sourceChanged, this, &HelpWindow::markCurrentTopic);
+    connect(LB_TOPICOS, &QListWidget::itemClicked, this, &HelpWindow::openTopic);
+    connect(LB_TOPICOS, &QListWidget::itemActivated, this, &HelpWindow::openTopic);
 }
 
-void TF_AJUDA::TopicosAjuda1Click() {
+void HelpWindow::showHelpTopics() {
     const QString folder =
         HelpPages::LanguageFolder(m_main.ProgramDir(), Registry::ReadValue(QStringLiteral("Language")));
     const QString contents = folder + QLatin1Char('/') + QLatin1String(HelpPages::ContentsPage);
@@ -116,7 +116,7 @@ void TF_AJUDA::TopicosAjuda1Click() {
     ShowCentredAndRaise(this, m_main.mainWidget());
 }
 
-void TF_AJUDA::loadContents(const QString& languageFolder) {
+void HelpWindow::loadContents(const QString& languageFolder) {
     m_languageFolder = languageFolder;
     Browser->setHelpFolder(HelpPages::HelpFolder(m_main.ProgramDir()));
     LB_TOPICOS->clear();
@@ -127,16 +127,16 @@ void TF_AJUDA::loadContents(const QString& languageFolder) {
     }
 }
 
-void TF_AJUDA::showContents() {
+void HelpWindow::showContents() {
     followLink(
         QUrl::fromLocalFile(m_languageFolder + QLatin1Char('/') + QLatin1String(HelpPages::ContentsPage)));
 }
 
-QUrl TF_AJUDA::currentPage() const {
+QUrl HelpWindow::currentPage() const {
     return Browser->source();
 }
 
-void TF_AJUDA::followLink(const QUrl& link) {
+void HelpWindow::followLink(const QUrl& link) {
     const QUrl resolved = Browser->source().isEmpty() ? link : Browser->source().resolved(link);
     const QString target = resolved.isLocalFile() ? QDir::toNativeSeparators(resolved.toLocalFile())
                                                   : resolved.toDisplayString();
@@ -157,12 +157,12 @@ void TF_AJUDA::followLink(const QUrl& link) {
     }
 }
 
-void TF_AJUDA::openTopic(QListWidgetItem* item) {
+void HelpWindow::openTopic(QListWidgetItem* item) {
     if (item)
         followLink(item->data(TopicRole).toUrl());
 }
 
-void TF_AJUDA::markCurrentTopic(const QUrl& shown) {
+void HelpWindow::markCurrentTopic(const QUrl& shown) {
     // The page view announces the new page before source() tells it.
     const QUrl page = withoutFragment(shown);
     QListWidgetItem* match = nullptr;
@@ -175,7 +175,7 @@ void TF_AJUDA::markCurrentTopic(const QUrl& shown) {
         LB_TOPICOS->clearSelection();
 }
 
-void TF_AJUDA::keyPressEvent(QKeyEvent* event) {
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         close();
         event->accept();

@@ -28,14 +28,14 @@ private:
 // language chosen when it is opened. It works offline: the pages are HTML files
 // in the Help folder beside the program. Links that leave that folder are not
 // followed: web addresses go to the desktop's browser, anything else is refused.
-class TF_AJUDA : public QDialog {
+class HelpWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_AJUDA(MainContext& main, QWidget* parent = nullptr);
+    explicit HelpWindow(MainContext& main, QWidget* parent = nullptr);
 
     // Help > "&Velmora Help" (F1): opens the window on the contents page of the
     // current language, or says where the help was looked for.
-    void TopicosAjuda1Click();
+    void showHelpTopics();
 
     // Follows a link as a click on it would.
     void followLink(const QUrl& link);

@@ -17,11 +17,11 @@ void LanguageChoice::Start() {
     followLanguage();
 }
 
-void LanguageChoice::English1Click() {
+void LanguageChoice::chooseEnglish() {
     setLanguage(QStringLiteral("English"));
 }
 
-void LanguageChoice::Portugus1Click() {
+void LanguageChoice::choosePortuguese() {
     setLanguage(QStringLiteral("Portugues"));
 }
 

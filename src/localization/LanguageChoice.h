@@ -22,8 +22,8 @@ public:
     // Finds the language files and sets the stored language, when it names one.
     void Start();
 
-    void English1Click();
-    void Portugus1Click();
+    void chooseEnglish();
+    void choosePortuguese();
 
     IniLang& component() { return *m_component; }
 

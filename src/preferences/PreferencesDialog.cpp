@@ -33,7 +33,7 @@
 namespace {
 
 // The main window's palette, except number 36: orange here, maroon there.
-constexpr std::array<ColorValue, TF_OPCOES::PaletteCount> kDesignColours = [] {
+constexpr std::array<ColorValue, PreferencesDialog::PaletteCount> kDesignColours = [] {
     auto colours = DesignPaletteColours;
     colours[35] = 0x0022AAFF;
     return colours;
@@ -135,7 +135,7 @@ void SpeedButton::paintEvent(QPaintEvent* event) {
     }
 }
 
-TF_OPCOES::TF_OPCOES(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
+PreferencesDialog::PreferencesDialog(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
     setObjectName(QStringLiteral("F_OPCOES"));
     setWindowTitle(tr("Preferences"));
     setWindowModality(Qt::ApplicationModal);
@@ -144,20 +144,20 @@ TF_OPCOES::TF_OPCOES(MainContext& main, QWidget* parent) : QDialog(parent), m_ma
     setPalette(colours);
     setAutoFillBackground(true);
     buildControls();
-    FormCreate();
+    createContents();
 }
 
-ColorValue TF_OPCOES::DesignColour(int n) {
+ColorValue PreferencesDialog::DesignColour(int n) {
     return n >= 1 && n <= PaletteCount ? kDesignColours[std::size_t(n - 1)] : 0;
 }
 
-ColorValue TF_OPCOES::paletteColour(int n) const {
+ColorValue PreferencesDialog::paletteColour(int n) const {
     if (n < 1 || n > PaletteCount)
         return 0;
     return FromQColor(PaletteButtons.at(n - 1)->faceColour());
 }
 
-void TF_OPCOES::buildControls() {
+void PreferencesDialog::buildControls() {
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
 
@@ -299,7 +299,7 @@ void TF_OPCOES::buildControls() {
     HSVBox1->setAccessibleName(boxHint);
     HSVBox1->setHsv(0, 50, 50);
     HSVBox1->setFixedHeight(72);
-    connect(HSVBox1, &HsvBox::clicked, this, [this] { HSVBox1Click(); });
+    connect(HSVBox1, &HsvBox::clicked, this, [this] { chooseHsvBoxColour(); });
     right->addWidget(HSVBox1);
     columns->addLayout(right);
 
@@ -316,9 +316,9 @@ void TF_OPCOES::buildControls() {
         buttons->addWidget(button);
     }
     BT_GRAVAR->setDefault(true);
-    connect(BT_GRAVAR, &QPushButton::clicked, this, [this] { BT_GRAVARClick(); });
-    connect(BT_RESET, &QPushButton::clicked, this, [this] { BT_RESETClick(); });
-    connect(LbSpeedButton1, &QPushButton::clicked, this, [this] { LbSpeedButton1Click(); });
+    connect(BT_GRAVAR, &QPushButton::clicked, this, [this] { saveSettings(); });
+    connect(BT_RESET, &QPushButton::clicked, this, [this] { resetSettings(); });
+    connect(LbSpeedButton1, &QPushButton::clicked, this, [this] { closeWindow(); });
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(12, 12, 12, 10);
@@ -350,7 +350,7 @@ void TF_OPCOES::buildControls() {
         child->installEventFilter(this);
 }
 
-void TF_OPCOES::FormCreate() {
+void PreferencesDialog::createContents() {
     ReadNumber(JvSpinEdit1, QLatin1String(kNumbers[0].value));
     ReadNumber(JvSpinEdit2, QLatin1String(kNumbers[1].value));
     ReadNumber(JvSpinEdit3, QLatin1String(kNumbers[2].value));
@@ -397,32 +397,32 @@ void TF_OPCOES::FormCreate() {
             this, m_main.MessageText(QStringLiteral("Label18")).arg(unreadable.join(QStringLiteral(", "))));
 }
 
-void TF_OPCOES::pressStyle(int index) {
+void PreferencesDialog::pressStyle(int index) {
     StyleButtons.at(index)->setChecked(true);
     m_chosenStyle = HairstyleLibrary::FolderNames().at(index);
 }
 
-void TF_OPCOES::pressType(int index) {
+void PreferencesDialog::pressType(int index) {
     TypeButtons.at(index)->setChecked(true);
     // The type folder's name, which the start-up matches whatever the language
     // of the button's hint.
     m_chosenType = HairstyleLibrary::TypeCaption(index);
 }
 
-void TF_OPCOES::Opcoes1Click() {
+void PreferencesDialog::showPreferences() {
     if (!isVisible())
         adjustSize();
     ShowCentredAndRaise(this, m_main.mainWidget());
 }
 
-bool TF_OPCOES::write(const QString& valueName, const QString& text) {
+bool PreferencesDialog::write(const QString& valueName, const QString& text) {
     if (Registry::WriteValue(valueName, text))
         return true;
     Dialogs::ShowError(this, m_main.MessageText(QStringLiteral("Label17")).arg(Registry::StoreFileName()));
     return false;
 }
 
-void TF_OPCOES::BT_GRAVARClick() {
+void PreferencesDialog::saveSettings() {
     // Stops at the first value that does not reach the store; what was written
     // before stays written.
     if (!write(QLatin1String(kNumbers[0].value), QString::number(JvSpinEdit1->value())) ||
@@ -450,7 +450,7 @@ void TF_OPCOES::BT_GRAVARClick() {
         return;
     m_main.state().SmoothEdges = smooth;
     for (Document* document : m_main.documents())
-        document->Image2->setSmoothEdges(smooth);
+        document->hairstyleOverlay->setSmoothEdges(smooth);
     const bool fit = CheckFitEachHairstyle->isChecked();
     if (!write(QStringLiteral("FitEachHairstyle"), fit ? QStringLiteral("1") : QStringLiteral("0")))
         return;
@@ -463,7 +463,7 @@ void TF_OPCOES::BT_GRAVARClick() {
     accept();
 }
 
-void TF_OPCOES::BT_RESETClick() {
+void PreferencesDialog::resetSettings() {
     if (!Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label16"))))
         return;
     QSpinBox* spins[] = {JvSpinEdit1, JvSpinEdit2, JvSpinEdit3, JvSpinEdit4};
@@ -478,14 +478,14 @@ void TF_OPCOES::BT_RESETClick() {
     pressType(kResetType);
     CheckSmoothEdges->setChecked(true);
     CheckFitEachHairstyle->setChecked(true);
-    BT_GRAVARClick();
+    saveSettings();
 }
 
-void TF_OPCOES::LbSpeedButton1Click() {
+void PreferencesDialog::closeWindow() {
     reject();
 }
 
-void TF_OPCOES::HSVBox1Click() {
+void PreferencesDialog::chooseHsvBoxColour() {
     for (SpeedButton* button : m_speedButtons) {
         if (button->isChecked()) {
             button->setFaceColour(HSVBox1->color());
@@ -495,15 +495,15 @@ void TF_OPCOES::HSVBox1Click() {
     }
 }
 
-bool TF_OPCOES::FormKeyDown(int key) {
+bool PreferencesDialog::windowKeyDown(int key) {
     if (key != Qt::Key_Escape)
         return false;
-    LbSpeedButton1Click();
+    closeWindow();
     return true;
 }
 
-bool TF_OPCOES::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event)->key()))
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && windowKeyDown(static_cast<QKeyEvent*>(event)->key()))
         return true;
     return QDialog::eventFilter(watched, event);
 }

@@ -45,10 +45,10 @@ private:
 // still there when it is shown again. Save writes everything and hands the
 // palette and the two tracker positions to the main window at once; the undo
 // memory holds from the start and changes with Save.
-class TF_OPCOES : public QDialog {
+class PreferencesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_OPCOES(MainContext& main, QWidget* parent = nullptr);
+    explicit PreferencesDialog(MainContext& main, QWidget* parent = nullptr);
 
     static constexpr int PaletteCount = 42;
     // The colour designed into palette button n (1..42) of this dialog, which
@@ -56,13 +56,13 @@ public:
     static ColorValue DesignColour(int n);
 
     // The main window's Tools > Preferences.
-    void Opcoes1Click();
+    void showPreferences();
 
     // Handlers.
-    void BT_GRAVARClick();      // Save
-    void BT_RESETClick();       // Reset
-    void LbSpeedButton1Click(); // Exit
-    void HSVBox1Click();
+    void saveSettings();  // Save
+    void resetSettings(); // Reset
+    void closeWindow();   // Exit
+    void chooseHsvBoxColour();
 
     QString chosenStyle() const { return m_chosenStyle; }
     QString chosenType() const { return m_chosenType; }
@@ -95,8 +95,8 @@ protected:
 
 private:
     void buildControls();
-    void FormCreate();
-    bool FormKeyDown(int key);
+    void createContents();
+    bool windowKeyDown(int key);
     void pressStyle(int index);
     void pressType(int index);
     bool write(const QString& valueName, const QString& text);

@@ -53,7 +53,7 @@ QString WebUpdate::InstalledVersion() {
     return numbers.join(QLatin1Char('.'));
 }
 
-void WebUpdate::AtualizacaoInternet1Click() {
+void WebUpdate::checkWebUpdate() {
     if (isRunning()) {
         if (m_progress)
             m_progress->raise();

@@ -30,7 +30,7 @@ public:
     static constexpr int DefaultTimeoutMs = 10000;
 
     // The handler of AtualizacaoInternet1 and BT_UPDATE.
-    void AtualizacaoInternet1Click();
+    void checkWebUpdate();
 
     bool isRunning() const;
     // Stops a running check without a message, as its Cancel button does.

@@ -18,24 +18,24 @@ SheetCommands::~SheetCommands() {
         delete sheet.data();
 }
 
-void SheetCommands::BT_VERTODOSClick() {
+void SheetCommands::seeTwentyOne() {
     emit moveResizeModeRequested();
     ShowHairstyles21();
 }
 
-void SheetCommands::VerTodos81Click() {
+void SheetCommands::seeEight() {
     emit moveResizeModeRequested();
     ShowHairstyles8();
 }
 
-void SheetCommands::BT_VERGALLERYClick() {
+void SheetCommands::seeGallery() {
     ShowGalleryPage();
 }
 
-void SheetCommands::PrintPreview1Click() {
+void SheetCommands::printPreview() {
     emit moveResizeModeRequested();
     WaitCursor wait;
-    auto* sheet = new TF_PREVIEW(m_main, SheetWindow::Kind::Documents);
+    auto* sheet = new EightCellSheet(m_main, SheetWindow::Kind::Documents);
     present(sheet);
     sheet->ShowDocuments();
 }
@@ -59,7 +59,7 @@ SheetWindow* SheetCommands::ShowHairstyles8(SheetWindow* sheet) {
 SheetWindow* SheetCommands::ShowGalleryPage(SheetWindow* sheet) {
     if (!sheet) {
         WaitCursor wait;
-        sheet = new TF_PREVIEW2(m_main, SheetWindow::Kind::Gallery);
+        sheet = new TwentyOneCellSheet(m_main, SheetWindow::Kind::Gallery);
         present(sheet);
     }
     sheet->ShowGalleryPage();
@@ -72,8 +72,8 @@ SheetWindow* SheetCommands::openHairstyleSheet(int cells) {
         return nullptr;
     WaitCursor wait;
     SheetWindow* sheet =
-        cells == 21 ? static_cast<SheetWindow*>(new TF_PREVIEW2(m_main, SheetWindow::Kind::Hairstyles))
-                    : new TF_PREVIEW(m_main, SheetWindow::Kind::Hairstyles);
+        cells == 21 ? static_cast<SheetWindow*>(new TwentyOneCellSheet(m_main, SheetWindow::Kind::Hairstyles))
+                    : new EightCellSheet(m_main, SheetWindow::Kind::Hairstyles);
     sheet->setWindowTitle(HairstyleLibrary::FolderDisplayName(m_main.state().StyleFolder) +
                           QStringLiteral(": ") +
                           HairstyleLibrary::TypeDisplayName(m_main.currentTypeIndex()));

@@ -18,10 +18,10 @@ public:
     SheetCommands(const SheetCommands&) = delete;
     SheetCommands& operator=(const SheetCommands&) = delete;
 
-    void BT_VERTODOSClick();
-    void VerTodos81Click();
-    void BT_VERGALLERYClick();
-    void PrintPreview1Click();
+    void seeTwentyOne();
+    void seeEight();
+    void seeGallery();
+    void printPreview();
 
     // Fill the next page of a sheet of that kind; with no sheet given, open one
     // first. Return the sheet (nullptr when a hairstyle sheet has no document).

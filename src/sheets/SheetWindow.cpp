@@ -122,9 +122,9 @@ SheetWindow::SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, co
     ProximaTela1->setObjectName(QStringLiteral("ProximaTela1"));
     Sair1 = bar->addAction(QStringLiteral("&Return"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
-    connect(Imprimir1, &QAction::triggered, this, &SheetWindow::Imprimir1Click);
-    connect(ProximaTela1, &QAction::triggered, this, &SheetWindow::ProximaTela1Click);
-    connect(Sair1, &QAction::triggered, this, &SheetWindow::Sair1Click);
+    connect(Imprimir1, &QAction::triggered, this, &SheetWindow::print);
+    connect(ProximaTela1, &QAction::triggered, this, &SheetWindow::nextPage);
+    connect(Sair1, &QAction::triggered, this, &SheetWindow::exitWindow);
 
     const int count = grid.columns * grid.rows;
     for (int k = 1; k <= count; ++k) {
@@ -145,12 +145,12 @@ SheetWindow::SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, co
     m_client->installEventFilter(this);
     resize(808, 580);
     layOut(DesignedClient);
-    FormCreate();
+    createContents();
 }
 
 SheetWindow::~SheetWindow() = default;
 
-void SheetWindow::FormCreate() {
+void SheetWindow::createContents() {
     const QString print = m_main.MessageText(QStringLiteral("Label5"));
     setWindowTitle(m_kind == Kind::Gallery
                        ? print + QLatin1Char(' ') + m_main.MessageText(QStringLiteral("Label15"))
@@ -190,10 +190,10 @@ void SheetWindow::AttachDocument(Document* document) {
     // The document window takes the size of its photo view, in the normal
     // state, so that every snapshot is the photo as it is shown.
     document->RT1->clearSelection();
-    const QSize view = document->Image1->size();
+    const QSize view = document->photoView->size();
     document->SetClientSize(view + QSize(2, 2)); // the view sits inside the panel's 1-pixel border
     document->AlignPhotoViewToClient();
-    document->Image1->update();
+    document->photoView->update();
 }
 
 Document* SheetWindow::document() const {
@@ -343,7 +343,7 @@ void SheetWindow::ShowDocuments() {
     }
 }
 
-void SheetWindow::ProximaTela1Click() {
+void SheetWindow::nextPage() {
     switch (m_kind) {
     case Kind::Hairstyles:
         ShowHairstylesPage();
@@ -356,7 +356,7 @@ void SheetWindow::ProximaTela1Click() {
     }
 }
 
-void SheetWindow::Sair1Click() {
+void SheetWindow::exitWindow() {
     LastStyleNumber = 0;
     StylesShown = 0;
     GalleryIndex = 0;
@@ -365,7 +365,7 @@ void SheetWindow::Sair1Click() {
 
 void SheetWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        Sair1Click();
+        exitWindow();
         return;
     }
     QMainWindow::keyPressEvent(event);
@@ -375,7 +375,7 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event); // freed once closed (WA_DeleteOnClose)
 }
 
-void SheetWindow::Imprimir1Click() {
+void SheetWindow::print() {
     QImage page;
     {
         WaitCursor wait;
@@ -449,8 +449,8 @@ const SheetGrid& Grid21() {
 
 } // namespace
 
-TF_PREVIEW::TF_PREVIEW(MainContext& main, Kind kind)
+EightCellSheet::EightCellSheet(MainContext& main, Kind kind)
     : SheetWindow(main, kind, Grid8(), QStringLiteral("F_PREVIEW")) {}
 
-TF_PREVIEW2::TF_PREVIEW2(MainContext& main, Kind kind)
+TwentyOneCellSheet::TwentyOneCellSheet(MainContext& main, Kind kind)
     : SheetWindow(main, kind, Grid21(), QStringLiteral("F_PREVIEW2")) {}

@@ -76,10 +76,10 @@ public:
     // Fills the cells with up to cellCount() open documents, in the main window's order.
     void ShowDocuments();
 
-    void FormCreate();
-    void ProximaTela1Click();
-    void Sair1Click();
-    void Imprimir1Click();
+    void createContents();
+    void nextPage();
+    void exitWindow();
+    void print();
     void StoreCellInGallery(int tag);
 
     QAction* Imprimir1;
@@ -95,8 +95,8 @@ public:
 protected:
     SheetWindow(MainContext& main, Kind kind, const SheetGrid& grid, const QString& objectName);
 
-    void keyPressEvent(QKeyEvent* event) override; // FormKeyDown
-    void closeEvent(QCloseEvent* event) override;  // FormClose
+    void keyPressEvent(QKeyEvent* event) override; // windowKeyDown
+    void closeEvent(QCloseEvent* event) override;  // releaseOnClose
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -121,15 +121,15 @@ private:
 QStringList UniqueButtonCaptions(const QList<Document*>& documents, int cells);
 
 // The sheet of 8 cells, 4 columns and 2 rows.
-class TF_PREVIEW : public SheetWindow {
+class EightCellSheet : public SheetWindow {
     Q_OBJECT
 public:
-    TF_PREVIEW(MainContext& main, Kind kind);
+    EightCellSheet(MainContext& main, Kind kind);
 };
 
 // The sheet of 21 cells, 7 columns and 3 rows.
-class TF_PREVIEW2 : public SheetWindow {
+class TwentyOneCellSheet : public SheetWindow {
     Q_OBJECT
 public:
-    TF_PREVIEW2(MainContext& main, Kind kind);
+    TwentyOneCellSheet(MainContext& main, Kind kind);
 };

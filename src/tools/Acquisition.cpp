@@ -155,11 +155,11 @@ Sane::ScanResult acquireWithProgress(const Sane::ScanRequest& request, QWidget* 
 
 Acquisition::Acquisition(MainContext& main)
     : m_main(main), m_source(Registry::ReadValue(QLatin1String(SourceValueName))) {
-    main.bindHandler(CommandId::SelecionarCapturaTWAIN1, [this] { SelecionarCapturaTWAIN1Click(); });
-    main.bindHandler(CommandId::CapturaTWAIN1, [this] { CapturaTWAIN1Click(); });
+    main.bindHandler(CommandId::SelectTwainSource, [this] { selectScanSource(); });
+    main.bindHandler(CommandId::TwainAcquire, [this] { acquireScan(); });
 }
 
-void Acquisition::SelecionarCapturaTWAIN1Click() {
+void Acquisition::selectScanSource() {
     SourceDialog dialog(m_source, m_main.mainWidget());
     QFuture<Sane::DeviceList> future = QtConcurrent::run(&Sane::ListDevices);
     dialog.watch(future);
@@ -190,7 +190,7 @@ void Acquisition::failed(const QString& device, const Sane::ScanResult& result) 
     Dialogs::ShowError(m_main.mainWidget(), text);
 }
 
-void Acquisition::CapturaTWAIN1Click() {
+void Acquisition::acquireScan() {
     emit moveResizeModeRequested();
 
     // The scan's settings, from what the device offers.

@@ -15,8 +15,8 @@ class Acquisition : public QObject {
 public:
     explicit Acquisition(MainContext& main);
 
-    void SelecionarCapturaTWAIN1Click();
-    void CapturaTWAIN1Click();
+    void selectScanSource();
+    void acquireScan();
 
     // The SANE name of the chosen source; empty means the first one found.
     const QString& Source() const { return m_source; }

@@ -17,36 +17,37 @@
 
 EditCommands::EditCommands(MainContext& main, ViewSizeCommands& viewSizes)
     : m_main(main), m_viewSizes(viewSizes) {
-    main.bindHandler(CommandId::Refazer1, [this] { Refazer1Click(); });
-    main.bindHandler(CommandId::Copiar1, [this] { Copiar1Click(); });
-    main.bindHandler(CommandId::Colar1, [this] { Colar1Click(); });
+    main.bindHandler(CommandId::Redo, [this] { redo(); });
+    main.bindHandler(CommandId::Copy, [this] { copy(); });
+    main.bindHandler(CommandId::Paste, [this] { paste(); });
 }
 
-void EditCommands::Desfazer1Click() {
+void EditCommands::undo() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     // A change of the shown hairstyle since its snapshot (a stroke or a colour
     // on it) is in no step of the history: it goes first, and the hairstyle
     // returns to its snapshot, in its place and size.
-    if (doc->HairstyleShown() && !doc->ImageAux2.isNull() && doc->Image2->picture() != doc->ImageAux2) {
-        doc->Image2->setPicture(doc->ImageAux2);
+    if (doc->HairstyleShown() && !doc->ImageAux2.isNull() &&
+        doc->hairstyleOverlay->picture() != doc->ImageAux2) {
+        doc->hairstyleOverlay->setPicture(doc->ImageAux2);
         return;
     }
     // Otherwise Undo walks the history's steps, photo and hairstyle together.
     doc->UndoPhotoStep();
 }
 
-void EditCommands::Refazer1Click() {
+void EditCommands::redo() {
     if (Document* doc = m_main.activeDocument())
         doc->RedoPhotoStep();
 }
 
-void EditCommands::Copiar1Click() {
+void EditCommands::copy() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    const PhotoView* view = doc->Image1;
+    const PhotoView* view = doc->photoView;
     QImage picture;
     if (view->hasSelection()) {
         // The bounding rectangle at the photo's resolution, black outside a lasso.
@@ -60,7 +61,7 @@ void EditCommands::Copiar1Click() {
     clipboard->setImage(picture.convertToFormat(QImage::Format_RGB888));
 }
 
-void EditCommands::Colar1Click() {
+void EditCommands::paste() {
     // The picture is checked first: a paste that cannot succeed changes nothing.
     QImage pasted = TakeClipboardPhoto(m_main);
     if (pasted.isNull())
@@ -69,7 +70,7 @@ void EditCommands::Colar1Click() {
     WorkingState& s = m_main.state();
     s.PastedPhotoCount += 1;
     if (Document* active = m_main.activeDocument(); active && active->IsMaximized())
-        m_viewSizes.BT_DIMINUIClick();
+        m_viewSizes.normalSize();
     m_main.CreateDocument(DocumentSource::FromClipboard(
         std::move(pasted), m_main.MessageText(QStringLiteral("Label200")).arg(++m_pastedPhotos)));
 }

@@ -13,10 +13,10 @@ public:
     EditCommands(MainContext& main, ViewSizeCommands& viewSizes);
 
     // Undo on the document; the main window binds it, since the colour panel takes its turn back after it.
-    void Desfazer1Click();
-    void Refazer1Click();
-    void Copiar1Click();
-    void Colar1Click();
+    void undo();
+    void redo();
+    void copy();
+    void paste();
 
 signals:
     // Paste begins in the Move, Resize Hairstyle mode.

@@ -27,7 +27,7 @@ qint64 WholeMegabytes(qint64 bytes) {
 }
 } // namespace
 
-TF_HISTORICO::TF_HISTORICO(MainContext& main, QMdiArea* documents, QWidget* parent)
+HistoryWindow::HistoryWindow(MainContext& main, QMdiArea* documents, QWidget* parent)
     : QDialog(parent), m_main(main) {
     // A small window that stays over the frame while the photo is worked on.
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -72,19 +72,19 @@ TF_HISTORICO::TF_HISTORICO(MainContext& main, QMdiArea* documents, QWidget* pare
     layout->addWidget(lblMemoria);
     layout->addLayout(buttons);
 
-    connect(LB_PASSOS, &QListWidget::itemClicked, this, &TF_HISTORICO::LB_PASSOSClick);
-    connect(LB_PASSOS, &QListWidget::itemActivated, this, &TF_HISTORICO::LB_PASSOSClick);
+    connect(LB_PASSOS, &QListWidget::itemClicked, this, &HistoryWindow::stepChosen);
+    connect(LB_PASSOS, &QListWidget::itemActivated, this, &HistoryWindow::stepChosen);
     connect(BT_FECHAR, &QPushButton::clicked, this, &QDialog::close);
     if (documents)
         connect(documents, &QMdiArea::subWindowActivated, this, [this] { followActiveDocument(); });
     // Undo and Redo keep their keys while this window has the keyboard.
-    for (CommandId id : {CommandId::Desfazer1, CommandId::Refazer1})
+    for (CommandId id : {CommandId::Undo, CommandId::Redo})
         if (QAction* action = m_main.command(id))
             addAction(action);
     refresh();
 }
 
-void TF_HISTORICO::Historico1Click() {
+void HistoryWindow::showHistory() {
     if (!isVisible() && !m_placed) {
         // Over the right side of the frame, where the side panel is, so the documents stay in sight.
         if (const QWidget* frame = m_main.mainWidget()) {
@@ -105,42 +105,42 @@ void TF_HISTORICO::Historico1Click() {
     LB_PASSOS->setFocus();
 }
 
-Document* TF_HISTORICO::document() const {
+Document* HistoryWindow::document() const {
     return m_document;
 }
 
-void TF_HISTORICO::LB_PASSOSClick(QListWidgetItem* item) {
+void HistoryWindow::stepChosen(QListWidgetItem* item) {
     if (!item || !m_document)
         return;
     m_document->GoToHistoryStep(LB_PASSOS->row(item));
 }
 
-void TF_HISTORICO::showEvent(QShowEvent* event) {
+void HistoryWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     followActiveDocument();
 }
 
-bool TF_HISTORICO::event(QEvent* event) {
+bool HistoryWindow::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     // The language component sets the caption when the language changes; the
     // texts composed here follow once it has translated the message texts too.
     if (event->type() == QEvent::WindowTitleChange && LB_PASSOS)
-        QMetaObject::invokeMethod(this, &TF_HISTORICO::refresh, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &HistoryWindow::refresh, Qt::QueuedConnection);
     return handled;
 }
 
-void TF_HISTORICO::followActiveDocument() {
+void HistoryWindow::followActiveDocument() {
     Document* active = m_main.activeDocument();
     if (active != m_document) {
         disconnect(m_followed);
         m_document = active;
         if (active)
-            m_followed = connect(active, &Document::historyChanged, this, &TF_HISTORICO::refresh);
+            m_followed = connect(active, &Document::historyChanged, this, &HistoryWindow::refresh);
     }
     refresh();
 }
 
-QImage TF_HISTORICO::thumbnail(int step) {
+QImage HistoryWindow::thumbnail(int step) {
     const quint64 id = m_document->History.idAt(step);
     auto found = m_thumbnails.constFind(id);
     if (found != m_thumbnails.constEnd())
@@ -148,7 +148,7 @@ QImage TF_HISTORICO::thumbnail(int step) {
     return *m_thumbnails.insert(id, m_document->History.thumbnailAt(step, ThumbnailEdge));
 }
 
-void TF_HISTORICO::refresh() {
+void HistoryWindow::refresh() {
     const PictureHistory* history = m_document ? &m_document->History : nullptr;
     const int count = history ? history->count() : 0;
     const int current = history ? history->current() : -1;

@@ -18,17 +18,17 @@ class QPushButton;
 // marked. A click on a step, or Enter on it, goes back (or forward) to it as
 // Undo and Redo would. The window follows the active document and changes
 // with its history while it is shown; Undo and Redo work from it too.
-class TF_HISTORICO : public QDialog {
+class HistoryWindow : public QDialog {
     Q_OBJECT
 public:
     static constexpr int ThumbnailEdge = 64;
 
-    TF_HISTORICO(MainContext& main, QMdiArea* documents, QWidget* parent = nullptr);
+    HistoryWindow(MainContext& main, QMdiArea* documents, QWidget* parent = nullptr);
 
     // The menu item: shows the window beside the documents and gives it the keyboard.
-    void Historico1Click();
+    void showHistory();
     // A click or Enter on a step of the list.
-    void LB_PASSOSClick(QListWidgetItem* item);
+    void stepChosen(QListWidgetItem* item);
 
     // The document whose steps are listed (the active one).
     Document* document() const;

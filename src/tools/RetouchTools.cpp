@@ -170,7 +170,8 @@ protected:
             return;
         // A quarter turn clockwise: north, east, south, west.
         doc.SmudgeDirection = quint8(doc.SmudgeDirection % 4 + 1);
-        QWidget* control = target == Target::Photo ? static_cast<QWidget*>(doc.Image1) : doc.Image2;
+        QWidget* control =
+            target == Target::Photo ? static_cast<QWidget*>(doc.photoView) : doc.hairstyleOverlay;
         control->setCursor(CursorTable::Cursor(RetouchTools::SmudgeCursorSlot(doc.SmudgeDirection)));
     }
 
@@ -245,7 +246,7 @@ struct Choice {
 Choice ChoiceOf(RetouchTools::Kind kind) {
     switch (kind) {
     case RetouchTools::Kind::Pencil:
-        return {CursorTable::Pen, true, CommandId::BT_DRAW};
+        return {CursorTable::Pen, true, CommandId::PencilButton};
     case RetouchTools::Kind::Eyedropper:
         return {CursorTable::Drop, false, std::nullopt};
     case RetouchTools::Kind::Bucket:
@@ -257,7 +258,7 @@ Choice ChoiceOf(RetouchTools::Kind kind) {
     case RetouchTools::Kind::Duplicate:
         return {CursorTable::Clone, false, std::nullopt};
     case RetouchTools::Kind::MakeUp:
-        return {CursorTable::Spray, true, CommandId::BT_SPRAY};
+        return {CursorTable::Spray, true, CommandId::MakeUpButton};
     }
     return {};
 }
@@ -294,43 +295,43 @@ RetouchTools::RetouchTools(MainContext& main, ViewSizeCommands& viewSizes)
     m_tools[size_t(Kind::Duplicate)] = std::make_unique<Duplicate>(*this);
     m_tools[size_t(Kind::MakeUp)] = std::make_unique<MakeUp>(*this);
 
-    main.bindHandler(CommandId::Lapis1, [this] { BT_DRAWClick(); });
-    main.bindHandler(CommandId::ContaGotas1, [this] { ContaGotas1Click(); });
-    main.bindHandler(CommandId::Balde1, [this] { Balde1Click(); });
-    main.bindHandler(CommandId::Manchar1, [this] { Manchar1Click(); });
-    main.bindHandler(CommandId::RetoqSmudge, [this] { RetoqSmudgeClick(); });
-    main.bindHandler(CommandId::RetoqClone, [this] { RetoqCloneClick(); });
-    main.bindHandler(CommandId::Maquiagem1, [this] { Maquiagem1Click(); });
+    main.bindHandler(CommandId::Pencil, [this] { choosePencil(); });
+    main.bindHandler(CommandId::Eyedropper, [this] { chooseEyedropper(); });
+    main.bindHandler(CommandId::PaintBucket, [this] { choosePaintBucket(); });
+    main.bindHandler(CommandId::Blur, [this] { chooseBlur(); });
+    main.bindHandler(CommandId::Smudge, [this] { chooseSmudge(); });
+    main.bindHandler(CommandId::Duplicate, [this] { chooseDuplicate(); });
+    main.bindHandler(CommandId::MakeUp, [this] { chooseMakeUp(); });
 
     LineWidthComboBox1 = new LineWidthComboBox(main.mainWidget());
     LineWidthComboBox1->setObjectName(QStringLiteral("LineWidthComboBox1"));
     LineWidthComboBox1->setToolTip(QObject::tr("Line Width"));
     LineWidthComboBox1->setAccessibleName(QObject::tr("Line Width"));
     QObject::connect(LineWidthComboBox1, &LineWidthComboBox::lineWidthChosen, LineWidthComboBox1,
-                     [this] { LineWidthComboBox1Click(); });
+                     [this] { lineWidthChosen(); });
 }
 
 RetouchTools::~RetouchTools() = default;
 
-void RetouchTools::BT_DRAWClick() {
+void RetouchTools::choosePencil() {
     choose(Kind::Pencil);
 }
-void RetouchTools::ContaGotas1Click() {
+void RetouchTools::chooseEyedropper() {
     choose(Kind::Eyedropper);
 }
-void RetouchTools::Balde1Click() {
+void RetouchTools::choosePaintBucket() {
     choose(Kind::Bucket);
 }
-void RetouchTools::Manchar1Click() {
+void RetouchTools::chooseBlur() {
     choose(Kind::Blur);
 }
-void RetouchTools::RetoqSmudgeClick() {
+void RetouchTools::chooseSmudge() {
     choose(Kind::Smudge);
 }
-void RetouchTools::RetoqCloneClick() {
+void RetouchTools::chooseDuplicate() {
     choose(Kind::Duplicate);
 }
-void RetouchTools::Maquiagem1Click() {
+void RetouchTools::chooseMakeUp() {
     choose(Kind::MakeUp);
 }
 
@@ -356,17 +357,17 @@ void RetouchTools::choose(Kind kind) {
         if (kind == Kind::MakeUp) {
             emit hideHairstyleRequested();
         } else {
-            doc->Image2->setCursor(cursor);
+            doc->hairstyleOverlay->setCursor(cursor);
             if (kind != Kind::Eyedropper)
                 doc->TakeHairstyleSnapshot();
         }
     } else {
         m_viewSizes.FitWindowToPhoto();
-        doc->Image1->setCursor(cursor);
+        doc->photoView->setCursor(cursor);
     }
     if (kind == Kind::MakeUp)
-        doc->Image1->setCursor(cursor);
-    doc->Image1->setInteraction(PhotoView::Interaction::None);
+        doc->photoView->setCursor(cursor);
+    doc->photoView->setInteraction(PhotoView::Interaction::None);
     m_main.state().Tool = ToolChoiceOf(kind);
 }
 
@@ -379,7 +380,7 @@ RetouchTool* RetouchTools::ActiveTool() const {
     return nullptr;
 }
 
-void RetouchTools::LineWidthComboBox1Click() {
+void RetouchTools::lineWidthChosen() {
     if (Document* doc = m_main.activeDocument())
         doc->jvAirBrush1.setSize(LineWidth());
 }
@@ -399,17 +400,17 @@ int RetouchTools::LineWidth() const {
 }
 
 QImage& RetouchTools::Picture(Document& document, RetouchTool::Target target) {
-    return target == RetouchTool::Target::Photo ? document.Image1->photoForEditing()
-                                                : document.Image2->pictureForEditing();
+    return target == RetouchTool::Target::Photo ? document.photoView->photoForEditing()
+                                                : document.hairstyleOverlay->pictureForEditing();
 }
 
 void RetouchTools::Repaint(Document& document, RetouchTool::Target target, const QRect& changed) {
     if (changed.isEmpty())
         return;
     if (target == RetouchTool::Target::Photo)
-        document.Image1->photoChanged(changed);
+        document.photoView->photoChanged(changed);
     else
-        document.Image2->pictureChanged(changed);
+        document.hairstyleOverlay->pictureChanged(changed);
 }
 
 int RetouchTools::SmudgeCursorSlot(int direction) {

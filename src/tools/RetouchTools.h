@@ -29,17 +29,17 @@ public:
     RetouchTools& operator=(const RetouchTools&) = delete;
 
     // Tool choice: the Retouch menu, and the tool buttons BT_DRAW and BT_SPRAY.
-    void BT_DRAWClick(); // Pencil
-    void ContaGotas1Click();
-    void Balde1Click();
-    void Manchar1Click();
-    void RetoqSmudgeClick();
-    void RetoqCloneClick();
-    void Maquiagem1Click();
+    void choosePencil(); // Pencil
+    void chooseEyedropper();
+    void choosePaintBucket();
+    void chooseBlur();
+    void chooseSmudge();
+    void chooseDuplicate();
+    void chooseMakeUp();
 
     // The line width and the make-up intensity and colour go to the active
     // document's airbrush as well (every dab sets them again).
-    void LineWidthComboBox1Click();
+    void lineWidthChosen();
     void janTracker2ChangedValue(int value);
     void MakeUpColourChanged(const QColor& colour);
 

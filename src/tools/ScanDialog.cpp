@@ -291,8 +291,8 @@ ScanDialog::ScanDialog(MainContext& main, const QString& device, QWidget* parent
     m_ok->setDefault(true);
     m_previewButton->setAutoDefault(false);
     cancel->setAutoDefault(false);
-    connect(m_previewButton, &QPushButton::clicked, this, &ScanDialog::BtnPreviewClick);
-    connect(m_ok, &QPushButton::clicked, this, &ScanDialog::BtnOKClick);
+    connect(m_previewButton, &QPushButton::clicked, this, &ScanDialog::previewScan);
+    connect(m_ok, &QPushButton::clicked, this, &ScanDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &ScanDialog::reject);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_previewButton);
@@ -594,7 +594,7 @@ Sane::ScanRequest ScanDialog::request() const {
     return request;
 }
 
-void ScanDialog::BtnPreviewClick() {
+void ScanDialog::previewScan() {
     if (!m_loaded || m_job != Job::None)
         return;
     using namespace ScanOptions;
@@ -636,7 +636,7 @@ void ScanDialog::previewRead(const Sane::ScanResult& result) {
     m_preview->setPicture(result.image, shown.isValid() ? shown : m_options.bed());
 }
 
-void ScanDialog::BtnOKClick() {
+void ScanDialog::confirm() {
     if (!m_loaded || m_job != Job::None)
         return;
     StoreChoice(m_device, currentChoice());

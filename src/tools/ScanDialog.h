@@ -85,8 +85,8 @@ public:
     const Sane::DeviceOptions& deviceOptions() const { return m_options; }
     ScanPreview* preview() const { return m_preview; }
 
-    void BtnPreviewClick();
-    void BtnOKClick();
+    void previewScan();
+    void confirm();
     // While a preview runs, Cancel and Esc stop it; otherwise they close the
     // dialog without a scan.
     void reject() override;

@@ -11,48 +11,48 @@
 #include <QAction>
 
 SelectionCommands::SelectionCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::BT_LACO, [this] { BT_LACOClick(); });
-    main.bindHandler(CommandId::BT_SQUARE, [this] { BT_SQUAREClick(); });
-    main.bindHandler(CommandId::BT_CROP, [this] { BT_CROPClick(); });
+    main.bindHandler(CommandId::LassoSelectButton, [this] { chooseLassoSelect(); });
+    main.bindHandler(CommandId::RectangleSelectButton, [this] { chooseRectangleSelect(); });
+    main.bindHandler(CommandId::CropSelectionButton, [this] { cropSelection(); });
 }
 
-void SelectionCommands::BT_LACOClick() {
+void SelectionCommands::chooseLassoSelect() {
     emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(CommandId::BT_LACO)->setChecked(true);
+    m_main.command(CommandId::LassoSelectButton)->setChecked(true);
     doc->RT1->setActive(false);
     if (doc->HairstyleShown()) {
-        doc->Image2->setEnabled(false);
-        doc->Image2->hide();
+        doc->hairstyleOverlay->setEnabled(false);
+        doc->hairstyleOverlay->hide();
     }
-    doc->Image1->setInteraction(PhotoView::Interaction::LassoSelect);
-    doc->Image1->setCursor(Qt::CrossCursor);
+    doc->photoView->setInteraction(PhotoView::Interaction::LassoSelect);
+    doc->photoView->setCursor(Qt::CrossCursor);
     m_main.state().LassoMode = true;
-    doc->Image1->setAutoUndo(false);
+    doc->photoView->setAutoUndo(false);
     m_main.showSidePage(SidePage::Colors, true);
 }
 
-void SelectionCommands::BT_SQUAREClick() {
+void SelectionCommands::chooseRectangleSelect() {
     emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(CommandId::BT_SQUARE)->setChecked(true);
+    m_main.command(CommandId::RectangleSelectButton)->setChecked(true);
     doc->RT1->setActive(false);
     if (doc->HairstyleShown())
         emit hideHairstyleRequested();
-    doc->Image1->setInteraction(PhotoView::Interaction::RectangleSelect);
-    doc->Image1->setCursor(Qt::CrossCursor);
+    doc->photoView->setInteraction(PhotoView::Interaction::RectangleSelect);
+    doc->photoView->setCursor(Qt::CrossCursor);
 }
 
-void SelectionCommands::BT_CROPClick() {
+void SelectionCommands::cropSelection() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    m_main.command(CommandId::BT_CROP)->setChecked(true);
-    PhotoView* view = doc->Image1;
+    m_main.command(CommandId::CropSelectionButton)->setChecked(true);
+    PhotoView* view = doc->photoView;
     if (!view->hasSelection() || m_main.state().LassoMode) {
         Dialogs::ShowError(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label11")));
     } else {

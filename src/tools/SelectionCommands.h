@@ -10,9 +10,9 @@ class SelectionCommands : public QObject {
 public:
     explicit SelectionCommands(MainContext& main);
 
-    void BT_LACOClick();
-    void BT_SQUAREClick();
-    void BT_CROPClick();
+    void chooseLassoSelect();
+    void chooseRectangleSelect();
+    void cropSelection();
 
 signals:
     // Each selection tool begins in the Move, Resize Hairstyle mode, and Crop ends in it.

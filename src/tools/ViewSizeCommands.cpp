@@ -14,34 +14,34 @@
 #include <QFileInfo>
 
 ViewSizeCommands::ViewSizeCommands(MainContext& main) : m_main(main) {
-    main.bindHandler(CommandId::ZoomIn1, [this] { ZoomIn1Click(); });
-    main.bindHandler(CommandId::ZoomOut1, [this] { ZoomOut1Click(); });
-    main.bindHandler(CommandId::BT_DIMINUI, [this] { BT_DIMINUIClick(); });
-    main.bindHandler(CommandId::TamanhoNormal1, [this] { BT_DIMINUIClick(); });
-    main.bindHandler(CommandId::FotoOriginal1, [this] { FotoOriginal1Click(); });
-    main.bindHandler(CommandId::BT_ORIG, [this] { FotoOriginal1Click(); });
-    main.bindHandler(CommandId::Flip1, [this] { Flip1Click(); });
-    main.bindHandler(CommandId::Equalizar1, [this] { Equalizar1Click(); });
+    main.bindHandler(CommandId::ZoomIn, [this] { zoomIn(); });
+    main.bindHandler(CommandId::ZoomOut, [this] { zoomOut(); });
+    main.bindHandler(CommandId::NormalSizeButton, [this] { normalSize(); });
+    main.bindHandler(CommandId::NormalSize, [this] { normalSize(); });
+    main.bindHandler(CommandId::OriginalPhotoSize, [this] { originalPhotoSize(); });
+    main.bindHandler(CommandId::OriginalPhotoSizeButton, [this] { originalPhotoSize(); });
+    main.bindHandler(CommandId::Flip, [this] { flipHairstyle(); });
+    main.bindHandler(CommandId::EqualizePhoto, [this] { equalizePhoto(); });
 }
 
 void ViewSizeCommands::zoomBy(double step) {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
-    PhotoView* view = doc->Image1;
+    PhotoView* view = doc->photoView;
     view->setAutoFit(false);
     view->setZoom(view->zoom() + step); // 0 or less is ignored
     view->setAutoFit(true, false);
 }
 
-void ViewSizeCommands::ZoomIn1Click() {
+void ViewSizeCommands::zoomIn() {
     zoomBy(5.0);
 }
-void ViewSizeCommands::ZoomOut1Click() {
+void ViewSizeCommands::zoomOut() {
     zoomBy(-5.0);
 }
 
-void ViewSizeCommands::BT_DIMINUIClick() {
+void ViewSizeCommands::normalSize() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -53,14 +53,14 @@ void ViewSizeCommands::BT_DIMINUIClick() {
         Dialogs::ShowInformation(m_main.mainWidget(), m_main.MessageText(QStringLiteral("Label9")));
         return;
     }
-    doc->Image1->setScrollOffset(QPoint(0, 0));
-    doc->Image1->fit();
+    doc->photoView->setScrollOffset(QPoint(0, 0));
+    doc->photoView->fit();
     // The hairstyle in its file's colours, at natural size, top left.
     doc->LoadHairstyle(doc->model().styleFolder(), doc->model().styleType(), doc->model().styleNumber(),
                        true);
 }
 
-void ViewSizeCommands::FotoOriginal1Click() {
+void ViewSizeCommands::originalPhotoSize() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
@@ -76,19 +76,19 @@ void ViewSizeCommands::FotoOriginal1Click() {
         Dialogs::ShowError(m_main.mainWidget(), loaded.error);
         return;
     }
-    doc->Image1->setPhoto(loaded.image);
+    doc->photoView->setPhoto(loaded.image);
     doc->NotePhotoLoaded();
     doc->SetClientSize(loaded.image.size());
     doc->AlignPhotoViewToClient();
-    doc->Image2->move(0, 0);
+    doc->hairstyleOverlay->move(0, 0);
     FitWindowToPhoto();
 }
 
 void ViewSizeCommands::FitWindowToPhoto() {
     Document* doc = m_main.activeDocument();
-    if (!doc || doc->Image1->photo().isNull())
+    if (!doc || doc->photoView->photo().isNull())
         return;
-    PhotoView* view = doc->Image1;
+    PhotoView* view = doc->photoView;
     view->setScrollOffset(QPoint(0, 0));
     const QSize extent = view->displayedExtent();
     doc->SetClientSize(extent + QSize(2, 2));
@@ -102,21 +102,21 @@ void ViewSizeCommands::FitWindowToPhoto() {
     view->fit();
 }
 
-void ViewSizeCommands::Flip1Click() {
+void ViewSizeCommands::flipHairstyle() {
     Document* doc = m_main.activeDocument();
     if (!doc || !doc->HairstyleShown())
         return;
     WaitCursor wait;
-    doc->Image2->setPicture(ImageOps::FlipHorizontal(doc->Image2->picture()));
+    doc->hairstyleOverlay->setPicture(ImageOps::FlipHorizontal(doc->hairstyleOverlay->picture()));
     doc->TakeHairstyleSnapshot(); // Undo keeps the mirror
 }
 
-void ViewSizeCommands::Equalizar1Click() {
+void ViewSizeCommands::equalizePhoto() {
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
     WaitCursor wait;
-    PhotoView* view = doc->Image1;
+    PhotoView* view = doc->photoView;
     doc->AutoSavePhotoUndo();
     const QImage mask = view->hasSelection() ? view->selection().fullMask(view->photo().size()) : QImage();
     ImageOps::EqualizeBrightness(view->photoForEditing(), mask);

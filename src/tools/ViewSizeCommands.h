@@ -12,12 +12,12 @@ class ViewSizeCommands : public QObject {
 public:
     explicit ViewSizeCommands(MainContext& main);
 
-    void ZoomIn1Click();
-    void ZoomOut1Click();
-    void BT_DIMINUIClick(); // Normal Size
-    void FotoOriginal1Click();
-    void Flip1Click();
-    void Equalizar1Click();
+    void zoomIn();
+    void zoomOut();
+    void normalSize(); // Normal Size
+    void originalPhotoSize();
+    void flipHairstyle();
+    void equalizePhoto();
 
     // Resamples the active document's photo (Lanczos-3) to the size it is shown
     // at and fits the window around it.

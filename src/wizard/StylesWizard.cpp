@@ -77,42 +77,42 @@ bool hasHairMarks(const QImage& marks) {
 } // namespace
 
 // What reading a photo gives, made off the window's thread.
-struct TF_WIZARD::Loaded {
+struct StylesWizard::Loaded {
     QString path;
     QString error;
     QImage photo; // reduced for the work
     FaceDetection::Result face;
 };
 
-TF_WIZARD::TF_WIZARD(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
+StylesWizard::StylesWizard(MainContext& main, QWidget* parent) : QDialog(parent), m_main(main) {
     setObjectName(QStringLiteral("F_WIZARD"));
     setWindowTitle(QStringLiteral("Styles Creator Wizard"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildWindow();
-    connect(&m_loading, &QFutureWatcher<std::shared_ptr<Loaded>>::finished, this, &TF_WIZARD::photoLoaded);
-    connect(&m_finding, &QFutureWatcher<QImage>::finished, this, &TF_WIZARD::hairCut);
+    connect(&m_loading, &QFutureWatcher<std::shared_ptr<Loaded>>::finished, this, &StylesWizard::photoLoaded);
+    connect(&m_finding, &QFutureWatcher<QImage>::finished, this, &StylesWizard::hairCut);
     connect(&m_finding, &QFutureWatcher<QImage>::progressValueChanged, ProgressFind, &QProgressBar::setValue);
     goTo(0);
 }
 
-TF_WIZARD::~TF_WIZARD() {
+StylesWizard::~StylesWizard() {
     stopWork();
 }
 
-void TF_WIZARD::stopWork() {
+void StylesWizard::stopWork() {
     // The background work holds copies of its pictures and nothing of this
     // window, so closing never waits for it: a photo still being read, or a
     // search told to stop, finishes on its own and its result is dropped.
     m_finding.cancel();
 }
 
-void TF_WIZARD::closeEvent(QCloseEvent* event) {
+void StylesWizard::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event); // asks through reject() while the work is worth keeping
     if (event->isAccepted())
         stopWork();
 }
 
-void TF_WIZARD::reject() {
+void StylesWizard::reject() {
     if (m_step > 0 && m_savedPath.isEmpty() &&
         !Dialogs::AskYesNo(this, m_main.MessageText(QStringLiteral("Label205")), Dialogs::DefaultAnswer::No))
         return;
@@ -120,7 +120,7 @@ void TF_WIZARD::reject() {
     QDialog::reject();
 }
 
-QWidget* TF_WIZARD::buildPage(int index, QWidget* tools) {
+QWidget* StylesWizard::buildPage(int index, QWidget* tools) {
     static const char* const titles[kSteps] = {"Open a model photo",
                                                "Match it to the mould",
                                                "Paint away everything but the hair",
@@ -154,7 +154,7 @@ QWidget* TF_WIZARD::buildPage(int index, QWidget* tools) {
     return page;
 }
 
-void TF_WIZARD::buildWindow() {
+void StylesWizard::buildWindow() {
     // Step 1
     auto* openTools = new QWidget;
     {
@@ -209,7 +209,7 @@ void TF_WIZARD::buildWindow() {
                 m_canvas->update();
             };
         };
-        connect(BtnGuess, &QPushButton::clicked, this, &TF_WIZARD::guessFromFace);
+        connect(BtnGuess, &QPushButton::clicked, this, &StylesWizard::guessFromFace);
         connect(BtnWhole, &QPushButton::clicked, this,
                 change([this](MouldFit& fit) { fit = MouldFit::Whole(m_work.photo().size()); }));
         connect(BtnSmaller, &QPushButton::clicked, this,
@@ -290,7 +290,7 @@ void TF_WIZARD::buildWindow() {
                     m_canvas->setSelectTool(tool);
             });
         }
-        connect(BtnFindHair, &QPushButton::clicked, this, &TF_WIZARD::findHair);
+        connect(BtnFindHair, &QPushButton::clicked, this, &StylesWizard::findHair);
         connect(BtnSelectAll, &QPushButton::clicked, this, [this] {
             m_work.setSelection(m_work.kept());
             m_canvas->refresh();
@@ -352,7 +352,7 @@ void TF_WIZARD::buildWindow() {
     connect(ComboBrush, &LineWidthComboBox::lineWidthChosen, this,
             [this](int w) { m_canvas->lineWidth = w; });
     m_canvas->lineWidth = ComboBrush->lineWidth();
-    connect(m_canvas, &WizardCanvas::edited, this, &TF_WIZARD::updateButtons);
+    connect(m_canvas, &WizardCanvas::edited, this, &StylesWizard::updateButtons);
 
     // The steps down the left side, the current one in bold.
     auto* stepsColumn = new QVBoxLayout;
@@ -387,7 +387,7 @@ void TF_WIZARD::buildWindow() {
         b->setAutoDefault(false);
     connect(BtnBack, &QPushButton::clicked, this, [this] { goTo(m_step - 1); });
     connect(BtnNext, &QPushButton::clicked, this, [this] { goTo(m_step + 1); });
-    connect(BtnSave, &QPushButton::clicked, this, &TF_WIZARD::save);
+    connect(BtnSave, &QPushButton::clicked, this, &StylesWizard::save);
     connect(BtnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(ComboType, &QComboBox::currentIndexChanged, this, [this] { updateButtons(); });
 
@@ -411,7 +411,7 @@ void TF_WIZARD::buildWindow() {
     resize(640, 660);
 }
 
-void TF_WIZARD::goTo(int step) {
+void StylesWizard::goTo(int step) {
     if (step < 0 || step >= kSteps || busy())
         return;
     // Leaving the mould for the brushes: a new fit starts the painting afresh,
@@ -455,11 +455,11 @@ void TF_WIZARD::goTo(int step) {
         ComboType->setFocus(Qt::OtherFocusReason);
 }
 
-bool TF_WIZARD::busy() const {
+bool StylesWizard::busy() const {
     return m_loading.isRunning() || m_finding.isRunning();
 }
 
-void TF_WIZARD::updateButtons() {
+void StylesWizard::updateButtons() {
     const bool loading = m_loading.isRunning();
     const bool finding = m_finding.isRunning();
     bool canGoOn = true;
@@ -492,7 +492,7 @@ void TF_WIZARD::updateButtons() {
     BtnGuess->setEnabled(m_faceFit.has_value());
 }
 
-void TF_WIZARD::openPhoto(const QString& path) {
+void StylesWizard::openPhoto(const QString& path) {
     if (m_loading.isRunning())
         return;
     m_loading.setFuture(QtConcurrent::run([path] {
@@ -511,7 +511,7 @@ void TF_WIZARD::openPhoto(const QString& path) {
     updateButtons();
 }
 
-void TF_WIZARD::photoLoaded() {
+void StylesWizard::photoLoaded() {
     const std::shared_ptr<Loaded> loaded = m_loading.result();
     if (!loaded->error.isEmpty()) {
         updateButtons();
@@ -538,14 +538,14 @@ void TF_WIZARD::photoLoaded() {
     emit photoRead();
 }
 
-void TF_WIZARD::guessFromFace() {
+void StylesWizard::guessFromFace() {
     if (!m_faceFit)
         return;
     m_work.fit = *m_faceFit;
     m_canvas->update();
 }
 
-void TF_WIZARD::findHair() {
+void StylesWizard::findHair() {
     if (m_finding.isRunning())
         return;
     const QImage picture = m_work.painted();
@@ -571,7 +571,7 @@ void TF_WIZARD::findHair() {
     updateButtons();
 }
 
-void TF_WIZARD::hairCut() {
+void StylesWizard::hairCut() {
     if (!m_finding.isCanceled() && m_finding.future().resultCount() > 0) {
         const QImage mask = m_finding.result();
         if (!mask.isNull())
@@ -582,7 +582,7 @@ void TF_WIZARD::hairCut() {
     emit hairFound();
 }
 
-void TF_WIZARD::updateResult() {
+void StylesWizard::updateResult() {
     m_result = NewHairstyle::FinishPicture(m_work.hairLayer());
     m_canvas->setResult(m_result);
     LabelSize->setText(
@@ -591,7 +591,7 @@ void TF_WIZARD::updateResult() {
             : m_main.MessageText(QStringLiteral("Label83")).arg(m_result.width()).arg(m_result.height()));
 }
 
-void TF_WIZARD::save() {
+void StylesWizard::save() {
     if (m_result.isNull())
         return;
     const int type = ComboType->currentIndex();

@@ -24,13 +24,13 @@ class WizardCanvas;
 
 // The styles creator: six steps from a model photo to a new hairstyle of the
 // user's folder of the library. Nothing is written before Save on the last step.
-class TF_WIZARD : public QDialog {
+class StylesWizard : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kSteps = 6;
 
-    explicit TF_WIZARD(MainContext& main, QWidget* parent = nullptr);
-    ~TF_WIZARD() override;
+    explicit StylesWizard(MainContext& main, QWidget* parent = nullptr);
+    ~StylesWizard() override;
 
     int step() const { return m_step; }
     HairWork& work() { return m_work; }

@@ -29,7 +29,7 @@ private slots:
     void linkFollowsFromTheKeyboard();
 
 private:
-    TF_SOBRE* box() const { return window->about(); }
+    AboutBox* box() const { return window->about(); }
     [[nodiscard]] bool openBox();
 
     QList<QUrl> opened;
@@ -52,7 +52,7 @@ void About::cleanup() {
 bool About::openBox() {
     if (!window && !startWindow())
         return false;
-    window->command(CommandId::SobreoPrograma1)->trigger();
+    window->command(CommandId::About)->trigger();
     if (!QTest::qWaitForWindowExposed(box()))
         return false;
     box()->activateWindow();
@@ -110,7 +110,7 @@ void About::existsBeforeItIsCalledAndShowsModally() {
     QVERIFY(box()->isModal());
     QCOMPARE(box()->size(), QSize(219, 310));
     // Shown again, it is the same box.
-    TF_SOBRE* first = box();
+    AboutBox* first = box();
     box()->close();
     QVERIFY(openBox());
     QCOMPARE(box(), first);

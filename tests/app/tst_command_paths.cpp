@@ -120,7 +120,7 @@ Document* CommandPaths::openPhoto() {
     if (!photo.save(path))
         return nullptr;
     dialogs->nextOpenFile = path;
-    clickCommand(CommandId::AbrirFoto1);
+    clickCommand(CommandId::OpenPhoto);
     dialogs->nextOpenFile.clear();
     return window->activeDocument();
 }
@@ -161,11 +161,11 @@ void CommandPaths::give(How how, const QString& what) {
         break;
     case How::StylesThumbnail:
         window->showSidePage(SidePage::Styles, true);
-        clickThumbnail(window->styles()->ImageEnMView2);
+        clickThumbnail(window->styles()->stylesList);
         break;
     case How::PhotosThumbnail:
         window->showSidePage(SidePage::Photos, true);
-        clickThumbnail(window->photos()->ImageEnMView1);
+        clickThumbnail(window->photos()->photoList);
         break;
     case How::PanelButton: {
         // The tab as it stands: showing it anew would capture the picture again.
@@ -238,16 +238,16 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     WorkingState& s = window->state();
-    HairstyleOverlay* hair = doc->Image2;
+    HairstyleOverlay* hair = doc->hairstyleOverlay;
     if (before & HairstyleShown) {
-        clickCommand(CommandId::Inserir1);
+        clickCommand(CommandId::ShowHairstyle);
         hair->setGeometry(30, 20, 90, 70);
         QVERIFY(!hair->isHidden());
     }
     if (before & PencilOn) {
-        clickCommand(CommandId::BT_DRAW);
+        clickCommand(CommandId::PencilButton);
         QVERIFY(s.PencilTool() && s.ColorLock);
-        QVERIFY(!window->command(CommandId::BT_SCROLL)->isChecked());
+        QVERIFY(!window->command(CommandId::MoveResizeButton)->isChecked());
     }
     if (before & Maximized) {
         qobject_cast<QMdiSubWindow*>(doc->parentWidget())->showMaximized();
@@ -258,24 +258,24 @@ void CommandPaths::commandsBeginWithAnothersWork() {
         picture.fill(Qt::cyan);
         QGuiApplication::clipboard()->setImage(picture);
     }
-    const QImage photoBefore = doc->Image1->photo();
+    const QImage photoBefore = doc->photoView->photo();
     if (before & PhotoRecoloured) {
         window->showSidePage(SidePage::Colors, true);
         window->colours()->sContrast->setValue(40);
-        QVERIFY(doc->Image1->photo() != photoBefore);
+        QVERIFY(doc->photoView->photo() != photoBefore);
     }
     // Away from the Colors tab, so that a command that shows it is seen doing so.
     if (!(before & PhotoRecoloured) && How(how) != How::PanelButton)
         window->showSidePage(SidePage::Photos, false);
     const qsizetype documentsBefore = window->documents().size();
-    const QImage photoBeforeCommand = doc->Image1->photo();
+    const QImage photoBeforeCommand = doc->photoView->photo();
     dialogs->saveChoice = Dialogs::SaveChoice::Save;
 
     give(How(how), what);
     QVERIFY(!QTest::currentTestFailed());
 
     Palette* palette = window->colours()->palette();
-    QAction* scroll = window->command(CommandId::BT_SCROLL);
+    QAction* scroll = window->command(CommandId::MoveResizeButton);
     if (after & PencilOff)
         QVERIFY(!s.PencilTool());
     if (after & ScrollDown)
@@ -287,7 +287,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     if (after & HairstyleHidden)
         QVERIFY(hair->isHidden());
     if (after & HairstyleVisible)
-        QVERIFY(!window->activeDocument()->Image2->isHidden());
+        QVERIFY(!window->activeDocument()->hairstyleOverlay->isHidden());
     if (after & ColorsTab)
         QCOMPARE(window->currentSidePage(), SidePage::Colors);
     if (after & NaturalTopLeft) {
@@ -307,7 +307,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     if (after & GalleryPicture)
         QCOMPARE(QDir(ws->path(QStringLiteral("Gallery"))).entryList(QDir::Files).size(), 1);
     if (after & PhotoRestored)
-        QCOMPARE(doc->Image1->photo(), photoBefore);
+        QCOMPARE(doc->photoView->photo(), photoBefore);
     if (after & HairstyleMixed)
         QVERIFY(hair->picture().pixelColor(kHairSize.width() / 2, kHairSize.height() / 2) != kHair);
     if (after & ErrorShown)
@@ -317,7 +317,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
     if (after & StillOpen)
         QCOMPARE(window->documents(), QList<Document*>{doc});
     if (after & LassoDown)
-        QVERIFY(window->command(CommandId::BT_LACO)->isChecked());
+        QVERIFY(window->command(CommandId::LassoSelectButton)->isChecked());
     if (after & BucketOn)
         QVERIFY(s.BucketTool());
     if (after & MakeUpOn)
@@ -326,7 +326,7 @@ void CommandPaths::commandsBeginWithAnothersWork() {
         QVERIFY(s.EyedropperTool());
     if (after & RedoReturns) {
         QTest::keySequence(window.get(), QKeySequence(QStringLiteral("Ctrl+Y")));
-        QCOMPARE(doc->Image1->photo(), photoBeforeCommand);
+        QCOMPARE(doc->photoView->photo(), photoBeforeCommand);
     }
 }
 

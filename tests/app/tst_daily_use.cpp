@@ -275,7 +275,7 @@ void DailyUse::captionsNameThePhoto() {
     ws->addPhoto(QStringLiteral("anna.png"), 120, 160, Qt::darkCyan);
     ws->addPhoto(QStringLiteral("bia.png"), 120, 160, Qt::darkMagenta);
     QVERIFY(start(screen));
-    ThumbnailList* photos = window->photos()->ImageEnMView1;
+    ThumbnailList* photos = window->photos()->photoList;
     photos->waitUntilLoaded();
     for (int i = 0; i < times; ++i) {
         if (how == QLatin1String("list")) {
@@ -361,7 +361,7 @@ void DailyUse::deletionAsksWithNoReady() {
     const int tab = photos ? 0 : 3;
     QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
     QCOMPARE(window->SidePanel()->currentIndex(), tab);
-    ThumbnailList* list = photos ? window->photos()->ImageEnMView1 : window->gallery()->ImageEnMView3;
+    ThumbnailList* list = photos ? window->photos()->photoList : window->gallery()->ImageEnMView3;
     list->waitUntilLoaded();
     QCOMPARE(list->count(), 7);
     QStringList named; // as the list shows them
@@ -413,7 +413,7 @@ void DailyUse::quitKeys() {
     ws->addPhoto(QStringLiteral("anna.png"), 120, 160, Qt::darkCyan);
     QVERIFY(start(QSize(1000, 800)));
     if (unsaved) {
-        ThumbnailList* photos = window->photos()->ImageEnMView1;
+        ThumbnailList* photos = window->photos()->photoList;
         photos->waitUntilLoaded();
         clickThumbnail(photos, 0);
         press(Qt::Key_E, Qt::ControlModifier);
@@ -437,7 +437,7 @@ void DailyUse::photoOpensOncePerDoubleClick() {
     QFETCH(int, documents);
     ws->addPhoto(QStringLiteral("anna.png"), 120, 160, Qt::darkCyan);
     QVERIFY(start(QSize(1000, 800)));
-    ThumbnailList* photos = window->photos()->ImageEnMView1;
+    ThumbnailList* photos = window->photos()->photoList;
     photos->waitUntilLoaded();
     if (clicks == QLatin1String("double")) {
         // What a double click delivers: press, release, press with the double click, release.
@@ -469,7 +469,7 @@ void DailyUse::printPreviewButtonsAreUniqueAndTell() {
     QFETCH(int, pressed);
     ws->addPhoto(QStringLiteral("anna.png"), 120, 160, Qt::darkCyan);
     QVERIFY(start(QSize(1280, 1024)));
-    ThumbnailList* photos = window->photos()->ImageEnMView1;
+    ThumbnailList* photos = window->photos()->photoList;
     photos->waitUntilLoaded();
     for (int number : hairstyles) {
         clickThumbnail(photos, 0);
@@ -513,7 +513,7 @@ void DailyUse::printSetupHasOneName() {
     QFETCH(QString, language);
     QFETCH(QString, name);
     QVERIFY(start(QSize(1000, 800), language));
-    QCOMPARE(PicturePrinting::CommandTitle(window->command(CommandId::ConfigurarImpressora1)->text()), name);
+    QCOMPARE(PicturePrinting::CommandTitle(window->command(CommandId::PrintSetup)->text()), name);
     // The print dialog's own button to it says the same.
     PicturePrintDialog dialog(QImage(4, 3, QImage::Format_RGB32), PicturePrinting::SharedPrinter(),
                               window.get());
@@ -571,8 +571,8 @@ void DailyUse::aboutShowsVersionAndBuildDate() {
     QFETCH(QString, version);
     QFETCH(QString, built);
     QVERIFY(start(QSize(1000, 800), language));
-    window->command(CommandId::SobreoPrograma1)->trigger(); // Help > About
-    TF_SOBRE* about = window->about();
+    window->command(CommandId::About)->trigger(); // Help > About
+    AboutBox* about = window->about();
     QVERIFY(QTest::qWaitForWindowExposed(about));
     QCOMPARE(about->LabelVersion->text(), version);
     QCOMPARE(about->LabelBuilt->text(), built);
@@ -605,7 +605,7 @@ void DailyUse::fileFiltersNamePatternsOnce() {
     });
     QVERIFY(start(QSize(1000, 800)));
     if (save) {
-        ThumbnailList* photos = window->photos()->ImageEnMView1;
+        ThumbnailList* photos = window->photos()->photoList;
         photos->waitUntilLoaded();
         clickThumbnail(photos, 0);
         press(Qt::Key_S, Qt::ControlModifier); // File > Save As

@@ -64,7 +64,7 @@ void Shell::cleanup() {
 Document* Shell::openPhoto(const QString& name) {
     const QString path = ws->addPhoto(name, 60, 80, Qt::darkGreen);
     dialogs->nextOpenFile = path;
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     return window->activeDocument();
 }
 
@@ -133,7 +133,7 @@ void Shell::restoresStoredSelection() {
     QFETCH(QString, caption);
     Registry::WriteValue(QStringLiteral("StylesButton"), stylesButton);
     Registry::WriteValue(QStringLiteral("TypeButton"), typeButton);
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     QVERIFY(window->findChild<QToolButton*>(folderDown)->isChecked());
     QVERIFY(window->findChild<QToolButton*>(typeDown)->isChecked());
     QCOMPARE(window->styles()->JvRollout1->caption(), caption);
@@ -147,19 +147,19 @@ void Shell::firstReadCreatesTheKey() {
                                     QStringLiteral("Velmora9"))
                               .fileName();
     QVERIFY(!QFile::exists(store));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     QVERIFY(QFile::exists(store));
     QVERIFY(window->windowTitle().startsWith(QStringLiteral("Velmora ")));
 }
 
 void Shell::everyCommandExistsWithItsShortcut() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
-    QCOMPARE(window->command(CommandId::AbrirFoto1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
-    QCOMPARE(window->command(CommandId::Inserir1)->shortcut(), QKeySequence(Qt::Key_Insert));
-    QCOMPARE(window->command(CommandId::ApagarCabelo1)->shortcut(), QKeySequence(Qt::Key_Delete));
-    QCOMPARE(window->command(CommandId::SelecionarCapturaTWAIN1)->shortcut(),
+    window = std::make_unique<MainWindow>(ws->programDir());
+    QCOMPARE(window->command(CommandId::OpenPhoto)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(window->command(CommandId::ShowHairstyle)->shortcut(), QKeySequence(Qt::Key_Insert));
+    QCOMPARE(window->command(CommandId::HideHairstyle)->shortcut(), QKeySequence(Qt::Key_Delete));
+    QCOMPARE(window->command(CommandId::SelectTwainSource)->shortcut(),
              QKeySequence(QStringLiteral("Ctrl+Alt+T")));
-    QCOMPARE(window->command(CommandId::Portugus1)->text(), QStringLiteral("&Portugu\u00eas"));
+    QCOMPARE(window->command(CommandId::Portuguese)->text(), QStringLiteral("&Portugu\u00eas"));
     // Every command has a handler slot and an object name that the language files address.
     for (const auto& item : CommandTable::MenuItems())
         QVERIFY2(window->command(item.id), ObjectName(item.id));
@@ -169,11 +169,11 @@ void Shell::everyCommandExistsWithItsShortcut() {
         if (window->command(button.id)->isChecked())
             ++down;
     QCOMPARE(down, 1);
-    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
+    QVERIFY(window->command(CommandId::MoveResizeButton)->isChecked());
 }
 
 void Shell::everyCommandHasExactlyOneHandler() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     // Each command id has one row in the table, under its own object name.
     QHash<CommandId, int> rows;
     QHash<CommandId, CommandId> sharedWith;
@@ -202,7 +202,7 @@ void Shell::everyCommandHasExactlyOneHandler() {
 }
 
 void Shell::menusHaveTheirSeparators() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     auto layout = [this](const char* menu) {
         QStringList names;
         for (QAction* a : window->findChild<QMenu*>(QLatin1String(menu))->actions())
@@ -223,7 +223,7 @@ void Shell::menusHaveTheirSeparators() {
 }
 
 void Shell::toolBarButtonsHaveHintsAndNames() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     auto* bar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
     QStringList layout;
     // A control on the bar (the line width) is named by its widget.
@@ -250,62 +250,62 @@ void Shell::toolBarButtonsHaveHintsAndNames() {
         QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(a->objectName()));
         QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
     }
-    QCOMPARE(window->command(CommandId::BT_SCROLL)->toolTip(), QStringLiteral("Move, Resize Hairstyle"));
+    QCOMPARE(window->command(CommandId::MoveResizeButton)->toolTip(),
+             QStringLiteral("Move, Resize Hairstyle"));
 }
 
 void Shell::firstActivationLoadsListsAndShowsPhotos() {
     ws->addPhoto(QStringLiteral("a.png"), 20, 20, Qt::red);
     ws->addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                      QSize(9, 9));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->SidePanel()->setCurrentIndex(2);
     window->FormActivate();
     QVERIFY(!window->state().FirstActivation);
     QCOMPARE(window->SidePanel()->currentIndex(), 0);
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
-    QCOMPARE(window->styles()->ImageEnMView2->count(), 1);
+    QCOMPARE(window->photos()->photoList->count(), 1);
+    QCOMPARE(window->styles()->stylesList->count(), 1);
     QVERIFY(!managedEnabled());
 }
 
 void Shell::commandStateFollowsDocuments() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     window->UpdateCommandState(true);
     QVERIFY(!managedEnabled());
-    for (CommandId always :
-         {CommandId::Colar1, CommandId::CapturaTWAIN1, CommandId::ZoomIn1, CommandId::ZoomOut1,
-          CommandId::ConfigurarImpressora1, CommandId::Opcoes1, CommandId::English1, CommandId::Portugus1,
-          CommandId::AbrirFoto1, CommandId::BT_Captura})
+    for (CommandId always : {CommandId::Paste, CommandId::TwainAcquire, CommandId::ZoomIn, CommandId::ZoomOut,
+                             CommandId::PrintSetup, CommandId::Preferences, CommandId::English,
+                             CommandId::Portuguese, CommandId::OpenPhoto, CommandId::TwainAcquireButton})
         QVERIFY2(window->command(always)->isEnabled(), ObjectName(always));
 
     QVERIFY(openPhoto(QStringLiteral("one.png")));
     QVERIFY(managedEnabled());
     QVERIFY(openPhoto(QStringLiteral("two.png")));
     QVERIFY(managedEnabled());
-    window->command(CommandId::Fechar1)->trigger();
+    window->command(CommandId::Close)->trigger();
     QTRY_COMPARE(window->documents().size(), 1);
     QVERIFY(managedEnabled()); // two open, one closed: still enabled
-    window->command(CommandId::Fechar1)->trigger();
+    window->command(CommandId::Close)->trigger();
     QVERIFY(!managedEnabled()); // the last one: disabled at once, though not yet destroyed
     QTRY_COMPARE(window->documents().size(), 0);
 }
 
 void Shell::closeAllClosesEveryDocument() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     for (const char* name : {"1.png", "2.png", "3.png"})
         QVERIFY(openPhoto(QLatin1String(name)));
     QCOMPARE(window->documents().size(), 3);
-    window->command(CommandId::FecharTudo1)->trigger();
+    window->command(CommandId::CloseAll)->trigger();
     QVERIFY(!managedEnabled());
     QVERIFY(!window->state().ClosingAll);
     QTRY_COMPARE(window->documents().size(), 0);
 }
 
 void Shell::openPhoto() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     Document* doc = openPhoto(QStringLiteral("portrait.png"));
@@ -316,44 +316,44 @@ void Shell::openPhoto() {
 }
 
 void Shell::openPhotoNotFound() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     dialogs->nextOpenFile = ws->path(QStringLiteral("Photos/typed-name.jpg"));
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     QCOMPARE(dialogs->errors, QStringList{QStringLiteral("File not found.")});
     QVERIFY(window->documents().isEmpty());
 }
 
 void Shell::openPhotoCancelled() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     dialogs->nextOpenFile.clear();
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     QCOMPARE(dialogs->openDialogs, 1);
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(window->documents().isEmpty());
 }
 
 void Shell::pageChangeReloadsOnlyWhenClicked() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->FormActivate();
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    QCOMPARE(window->photos()->photoList->count(), 0);
     ws->addPhoto(QStringLiteral("new.png"), 10, 10, Qt::blue);
-    window->command(CommandId::BT_FOTOS)->trigger(); // made active in code: no reload
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    window->command(CommandId::PhotosPageButton)->trigger(); // made active in code: no reload
+    QCOMPARE(window->photos()->photoList->count(), 0);
     window->SidePanel()->setCurrentIndex(1);
     window->SidePanel()->setCurrentIndex(0); // as a tab click: reload
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
+    QCOMPARE(window->photos()->photoList->count(), 1);
 }
 
 void Shell::hideShowTabs() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
     const int areaWidth = window->MdiArea()->width();
-    window->command(CommandId::BT_TABS)->trigger();
+    window->command(CommandId::SidePanelButton)->trigger();
     QVERIFY(dock->isHidden());
     QTRY_VERIFY(window->MdiArea()->width() > areaWidth);
-    window->command(CommandId::BT_CABELOS)->trigger();
+    window->command(CommandId::StylesPageButton)->trigger();
     QVERIFY(!dock->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), 1);
 }
@@ -387,7 +387,7 @@ void Shell::unsavedWorkIsNotDropped() {
     QVERIFY(doc);
     if (changed) {
         // Equalizing is work on the photo, as a retouch or a recolouring is.
-        window->command(CommandId::Equalizar1)->trigger();
+        window->command(CommandId::EqualizePhoto)->trigger();
         QVERIFY(doc->HasUnsavedChanges());
     }
     dialogs->saveChoice = Dialogs::SaveChoice(choice);
@@ -406,28 +406,28 @@ void Shell::unsavedWorkIsNotDropped() {
 
 void Shell::savedOrAddedWorkClosesWithoutAQuestion() {
     QVERIFY(startWindow());
-    for (CommandId store : {CommandId::Salvarcomo1, CommandId::BT_GALLERY}) {
+    for (CommandId store : {CommandId::SaveAs, CommandId::GalleryPageButton}) {
         Document* doc = openPhoto(QStringLiteral("work.png"));
         QVERIFY(doc);
-        window->command(CommandId::Equalizar1)->trigger();
+        window->command(CommandId::EqualizePhoto)->trigger();
         dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/saved.png"));
         window->command(store)->trigger();
         QVERIFY(dialogs->errors.isEmpty());
-        window->command(CommandId::Fechar1)->trigger();
+        window->command(CommandId::Close)->trigger();
         QVERIFY(dialogs->saveQuestions.isEmpty());
         QVERIFY(window->documents().isEmpty());
     }
 }
 
 void Shell::exitDeletesTemporaryPngOnly() {
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     for (const char* name : {"Temp/a.PNG", "Temp/b.png", "Temp/1.JPG", "Temp/keep.txt"}) {
         QFile file(ws->path(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
     QVERIFY(openPhoto(QStringLiteral("x.png")));
-    window->command(CommandId::Sair1)->trigger();
+    window->command(CommandId::Exit)->trigger();
     QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/a.PNG"))));
     QVERIFY(!QFile::exists(ws->path(QStringLiteral("Temp/b.png"))));
     QVERIFY(QFile::exists(ws->path(QStringLiteral("Temp/1.JPG"))));

@@ -32,7 +32,7 @@ void WindowOnScreen::mainWindowIsTitledAndNotBlank() {
     TestWorkspace workspace;
     Registry::WriteValue(QStringLiteral("Version"), QStringLiteral("9.0"));
 
-    TF_HAIR window(workspace.programDir());
+    MainWindow window(workspace.programDir());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTest::qWait(200);

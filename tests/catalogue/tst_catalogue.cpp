@@ -151,25 +151,25 @@ void Catalogue::rolloutCaptionAndButtons() {
     for (const char* name : {"3.GIF", "1.GIF", "2.GIF"})
         ws.addHairstyle(QStringLiteral("Styles2"), QStringLiteral("Long and Dark"), QLatin1String(name),
                         QSize(12, 12));
-    TF_HAIR window(ws.programDir());
+    MainWindow window(ws.programDir());
     StylesPanel* styles = window.styles();
     QCOMPARE(styles->JvRollout1->caption(), QStringLiteral("Styles2 - Long and Dark"));
     QVERIFY(window.findChild<QToolButton*>(QStringLiteral("BTS2"))->isChecked());
     QVERIFY(window.findChild<QToolButton*>(QStringLiteral("BTLE"))->isChecked());
 
-    styles->RefrescaCabelos();
-    QCOMPARE(styles->ImageEnMView2->count(), 3);
+    styles->RefreshStyles();
+    QCOMPARE(styles->stylesList->count(), 3);
     for (int row = 0; row < 3; ++row)
-        QCOMPARE(styles->ImageEnMView2->entry(row).caption, QString::number(row + 1));
+        QCOMPARE(styles->stylesList->entry(row).caption, QString::number(row + 1));
 
     // Clicking the current folder again reloads and writes ": ".
     window.findChild<QToolButton*>(QStringLiteral("BTS2"))->click();
     QCOMPARE(styles->JvRollout1->caption(), QStringLiteral("Styles2: Long and Dark"));
-    QCOMPARE(styles->ImageEnMView2->count(), 3);
+    QCOMPARE(styles->stylesList->count(), 3);
     window.findChild<QToolButton*>(QStringLiteral("BTFM"))->click();
     QCOMPARE(styles->JvRollout1->caption(), QStringLiteral("Styles2: For Men"));
     QCOMPARE(window.currentTypeIndex(), 6);
-    QCOMPARE(styles->ImageEnMView2->count(), 0);
+    QCOMPARE(styles->stylesList->count(), 0);
     window.findChild<QToolButton*>(QStringLiteral("BTUS"))->click();
     QCOMPARE(window.state().StyleFolder, QStringLiteral("User"));
     QCOMPARE(styles->JvRollout1->caption(), QStringLiteral("User: For Men"));
@@ -179,12 +179,12 @@ void Catalogue::leftClickPlacesTwiceRightClickOnce() {
     TestWorkspace ws;
     ws.addHairstyle(QStringLiteral("Styles4"), QStringLiteral("Short and Light"), QStringLiteral("1.GIF"),
                     QSize(12, 12));
-    TF_HAIR window(ws.programDir());
+    MainWindow window(ws.programDir());
     window.resize(900, 700);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.showSidePage(SidePage::Styles, true);
-    ThumbnailList* list = window.styles()->ImageEnMView2;
+    ThumbnailList* list = window.styles()->stylesList;
     list->waitUntilLoaded();
     QStringList placed;
     QList<int> counts;

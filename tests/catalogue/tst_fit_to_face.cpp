@@ -85,8 +85,8 @@ QString FitToFace::stylePath(int number) const {
 
 QRectF FitToFace::faceInView(Document& doc) {
     const FaceDetection::Result& face = FaceFit::FaceOf(doc);
-    const QRectF shown = doc.Image1->displayRect();
-    const double s = shown.width() / doc.Image1->photo().width();
+    const QRectF shown = doc.photoView->displayRect();
+    const double s = shown.width() / doc.photoView->photo().width();
     const QRectF box = face.face.box;
     return {shown.left() + box.left() * s, shown.top() + box.top() * s, box.width() * s, box.height() * s};
 }
@@ -105,17 +105,17 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
     Document* doc = openPortrait();
     QVERIFY(doc);
     window->placement()->PlaceHairstyle(stylePath(number));
-    QCOMPARE(doc->Image2->geometry(), QRect(QPoint(0, 0), doc->Image2->naturalSize()));
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(QPoint(0, 0), doc->hairstyleOverlay->naturalSize()));
 
     if (byKey) {
         window->activateWindow();
         QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
     } else {
-        window->command(CommandId::AjustarRosto1)->trigger();
+        window->command(CommandId::FitToFace)->trigger();
     }
     QVERIFY2(dialogs->informations.isEmpty(), qPrintable(dialogs->informations.join(QLatin1Char('\n'))));
-    const QRect fitted = doc->Image2->geometry();
-    QVERIFY(fitted != QRect(QPoint(0, 0), doc->Image2->naturalSize()));
+    const QRect fitted = doc->hairstyleOverlay->geometry();
+    QVERIFY(fitted != QRect(QPoint(0, 0), doc->hairstyleOverlay->naturalSize()));
 
     // The opening lies over the face: its middle on the face's middle, and
     // it is as wide as the face to within a tenth.
@@ -137,11 +137,12 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
     QCOMPARE(doc->lbLeft, fitted.x());
     QCOMPARE(doc->lbTop, fitted.y());
     QCOMPARE(window->state().StyleScaleX, double(fitted.width() * 100) / doc->lbW / 100.0);
-    window->command(CommandId::Replay1)->trigger();
+    window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != doc);
-    QCOMPARE(next->Image2->pos(), fitted.topLeft());
-    QCOMPARE(next->Image2->width(), qMax(1, int(std::nearbyint(next->lbW * window->state().StyleScaleX))));
+    QCOMPARE(next->hairstyleOverlay->pos(), fitted.topLeft());
+    QCOMPARE(next->hairstyleOverlay->width(),
+             qMax(1, int(std::nearbyint(next->lbW * window->state().StyleScaleX))));
 }
 
 void FitToFace::withoutAFaceNothingMoves_data() {
@@ -158,14 +159,14 @@ void FitToFace::withoutAFaceNothingMoves() {
         ws->addPhoto(QStringLiteral("plain.png"), size.width(), size.height(), QColor(200, 190, 180))));
     QVERIFY(doc);
     window->placement()->PlaceHairstyle(stylePath(2));
-    doc->Image2->setGeometry(16, 24, 90, 80);
-    window->command(CommandId::BT_SCROLL)->trigger();
-    window->command(CommandId::BT_ROSTO)->trigger();
+    doc->hairstyleOverlay->setGeometry(16, 24, 90, 80);
+    window->command(CommandId::MoveResizeButton)->trigger();
+    window->command(CommandId::FitToFaceButton)->trigger();
     QCOMPARE(dialogs->informations.size(), 1);
     const QString text = window->MessageText(label);
     QCOMPARE(dialogs->informations.constFirst(),
              label == QLatin1String("Label69") ? text.arg(FaceDetection::kMinimumShortSide) : text);
-    QCOMPARE(doc->Image2->geometry(), QRect(16, 24, 90, 80));
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(16, 24, 90, 80));
     QCOMPARE(doc->lbLeft, 16);
     QCOMPARE(doc->lbTop, 24);
 }
@@ -179,9 +180,9 @@ void FitToFace::fitEachNewHairstyle() {
         const FaceFit::Fit fit = FaceFit::FitFor(*doc, stylePath(number), doc->ImageAux2);
         QCOMPARE(fit.outcome, FaceFit::Outcome::Fitted);
         QVERIFY(!fit.faceNew); // found once for the photo
-        QCOMPARE(doc->Image2->geometry(), fit.bounds);
+        QCOMPARE(doc->hairstyleOverlay->geometry(), fit.bounds);
     }
-    QCOMPARE(doc->FacePhotoKey, doc->Image1->photo().cacheKey());
+    QCOMPARE(doc->FacePhotoKey, doc->photoView->photo().cacheKey());
 
     // A photo without a face: said once, and each hairstyle placed as before.
     Document* plain = window->CreateDocument(
@@ -190,13 +191,14 @@ void FitToFace::fitEachNewHairstyle() {
     for (int number : {3, 4, 5})
         window->placement()->PlaceHairstyle(stylePath(number));
     QCOMPARE(dialogs->informations, QStringList{window->MessageText(QStringLiteral("Label68"))});
-    QCOMPARE(plain->Image2->geometry(), QRect(QPoint(0, 0), plain->Image2->naturalSize()));
+    QCOMPARE(plain->hairstyleOverlay->geometry(),
+             QRect(QPoint(0, 0), plain->hairstyleOverlay->naturalSize()));
 
     // A retouched photo is searched again.
     window->activateWindow();
     doc->setFocus();
     QTRY_COMPARE(window->activeDocument(), doc);
-    doc->Image1->photoForEditing().scanLine(0)[0] ^= 1;
+    doc->photoView->photoForEditing().scanLine(0)[0] ^= 1;
     bool again = false;
     FaceFit::FaceOf(*doc, &again);
     QVERIFY(again);
@@ -207,8 +209,8 @@ void FitToFace::sheetFitsEveryCell() {
     Document* doc = openPortrait();
     QVERIFY(doc);
     window->placement()->PlaceHairstyle(stylePath(1));
-    const QRect chosen = doc->Image2->geometry();
-    window->command(CommandId::VerTodos1)->trigger();
+    const QRect chosen = doc->hairstyleOverlay->geometry();
+    window->command(CommandId::See21Hairstyles)->trigger();
     const QList<SheetWindow*> sheets = window->sheets()->openSheets();
     QCOMPARE(sheets.size(), 1);
     SheetWindow* sheet = sheets.constFirst();
@@ -227,7 +229,7 @@ void FitToFace::sheetFitsEveryCell() {
     QCOMPARE(sheet->cell(21)->picture(), doc->SnapshotWith(fitted, lastPicture));
     QVERIFY(sheet->cell(21)->picture() != doc->SnapshotWith(recorded, lastPicture));
     // The document keeps the hairstyle the client chose.
-    QCOMPARE(doc->Image2->geometry(), chosen);
+    QCOMPARE(doc->hairstyleOverlay->geometry(), chosen);
     QCOMPARE(doc->model().styleNumber(), 1);
     sheet->close();
 }

@@ -150,12 +150,12 @@ void Collections::start() {
 
 Document* Collections::openPhotoWithHairstyle() {
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("portrait.png"), 243, 315, kPhoto);
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     Document* doc = window->activeDocument();
     if (!doc)
         return nullptr;
     window->placement()->PlaceHairstyle(ws->path(QStringLiteral("Styles4/Short and Light/1.GIF")));
-    doc->Image2->setGeometry(kOverlay);
+    doc->hairstyleOverlay->setGeometry(kOverlay);
     return doc;
 }
 
@@ -195,8 +195,8 @@ void Collections::listing() {
     QVERIFY(savePicture(dir + QStringLiteral(".hidden.jpg"), "jpeg"));
     QVERIFY(QDir(dir).mkdir(QStringLiteral("folder.jpg")));
     start();
-    ThumbnailList* list = folder == QLatin1String("Photos") ? window->photos()->ImageEnMView1
-                                                            : window->gallery()->ImageEnMView3;
+    ThumbnailList* list =
+        folder == QLatin1String("Photos") ? window->photos()->photoList : window->gallery()->ImageEnMView3;
     QCOMPARE(captions(list),
              (QStringList{QStringLiteral("3"), QStringLiteral("anna"), QStringLiteral("photo")}));
     QVERIFY(dialogs->errors.isEmpty());
@@ -206,10 +206,10 @@ void Collections::missingFolderGivesEmptyList() {
     QVERIFY(QDir(ws->path(QStringLiteral("Photos"))).removeRecursively());
     QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
     start();
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 0);
+    QCOMPARE(window->photos()->photoList->count(), 0);
     QCOMPARE(window->gallery()->ImageEnMView3->count(), 0);
-    window->gallery()->RefrescaGaleria();
-    window->photos()->RefrescaFotos();
+    window->gallery()->RefreshGallery();
+    window->photos()->RefreshPhotos();
     QVERIFY(dialogs->errors.isEmpty());
     QVERIFY(!QFileInfo::exists(ws->path(QStringLiteral("Photos")))); // never created by the lists
 }
@@ -248,7 +248,7 @@ void Collections::deleteSelected() {
         QVERIFY(savePicture(dir + QLatin1Char('/') + QLatin1String(name), "jpeg"));
     start();
     const bool photos = folder == QLatin1String("Photos");
-    ThumbnailList* list = photos ? window->photos()->ImageEnMView1 : window->gallery()->ImageEnMView3;
+    ThumbnailList* list = photos ? window->photos()->photoList : window->gallery()->ImageEnMView3;
     for (const QString& caption : selected)
         select(list, caption);
     QVERIFY(savePicture(dir + QStringLiteral("/added later.jpg"), "jpeg")); // shows whether the list reloads
@@ -296,7 +296,7 @@ void Collections::releaseOfAnyButtonOpensPhoto() {
     const QString path = ws->addPhoto(QStringLiteral("only.png"), 50, 60, kPhoto);
     start();
     window->state().NextStyleNumber = 5;
-    ThumbnailList* list = window->photos()->ImageEnMView1;
+    ThumbnailList* list = window->photos()->photoList;
     QCOMPARE(list->count(), 1);
     const QPoint centre = list->view()->visualRect(list->model()->index(0)).center();
     QTest::mouseClick(list->view()->viewport(), Qt::MouseButton(mouseButton), {}, centre);
@@ -305,14 +305,14 @@ void Collections::releaseOfAnyButtonOpensPhoto() {
     QCOMPARE(window->state().PhotoFileName, path);
     QCOMPARE(window->state().NextStyleNumber, 0);
     QCOMPARE(window->activeDocument()->model().origin(), PhotoOrigin::File);
-    QVERIFY(window->command(CommandId::Salvarcomo1)->isEnabled());
+    QVERIFY(window->command(CommandId::SaveAs)->isEnabled());
 }
 
 void Collections::ctrlAndShiftClicksOnlySelect() {
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"})
         ws->addPhoto(QLatin1String(name), 40, 50, kPhoto);
     start();
-    ThumbnailList* list = window->photos()->ImageEnMView1;
+    ThumbnailList* list = window->photos()->photoList;
     QCOMPARE(list->count(), 5);
     auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
         const QPoint centre = list->view()->visualRect(list->model()->index(row)).center();
@@ -342,10 +342,10 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     start();
     Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 0); // listed before the photo was written
+    QCOMPARE(window->photos()->photoList->count(), 0); // listed before the photo was written
     const QString target = ws->path(QStringLiteral("Photos/result.png"));
     dialogs->nextSaveFile = target;
-    window->command(CommandId::Salvarcomo1)->trigger();
+    window->command(CommandId::SaveAs)->trigger();
 
     QCOMPARE(dialogs->saveDialogs, 1);
     const Dialogs::SaveRequest& request = dialogs->lastSaveRequest;
@@ -363,11 +363,12 @@ void Collections::saveAsStoresWhatTheWindowShows() {
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
     const QImage saved(target);
     QCOMPARE(saved.size(), doc->size()); // the client area, not the photo
-    const QPoint hair = doc->Image2->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
+    const QPoint hair =
+        doc->hairstyleOverlay->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
     QCOMPARE(QColor(saved.pixel(hair)), kHair);
-    const QPoint photo = doc->Image1->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
+    const QPoint photo = doc->photoView->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
     QCOMPARE(QColor(saved.pixel(photo)), kPhoto);
-    QCOMPARE(captions(window->photos()->ImageEnMView1),
+    QCOMPARE(captions(window->photos()->photoList),
              (QStringList{QStringLiteral("portrait"), QStringLiteral("result")})); // reloaded
 }
 
@@ -386,7 +387,7 @@ void Collections::saveAsJpegQuality() {
     const QString target = ws->path(QStringLiteral("out.jpg")); // outside Photos: still reloads, no harm
     dialogs->nextSaveFile = target;
     dialogs->nextSaveQuality = quality;
-    window->command(CommandId::BT_SALVAR)->trigger();
+    window->command(CommandId::SaveAsButton)->trigger();
     const QByteArray jpeg = readAll(target);
     QVERIFY(jpeg.startsWith("\xFF\xD8\xFF"));
     QCOMPARE(firstQuantizationStep(jpeg), step);
@@ -440,7 +441,7 @@ void Collections::saveAsName() {
                 dialogs->nextSaveFilter = i;
         QVERIFY(dialogs->nextSaveFilter >= 0);
     }
-    window->command(CommandId::Salvarcomo1)->trigger();
+    window->command(CommandId::SaveAs)->trigger();
 
     QCOMPARE(dialogs->saveDialogs, shown);
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
@@ -477,7 +478,7 @@ void Collections::saveAsRefusesFormatThatCannotHoldThePicture() {
     QVERIFY(doc->height() > 256);
     const QStringList before = fileNames(ws->path(QStringLiteral("Photos")));
     dialogs->nextSaveFile = ws->path(QStringLiteral("Photos/") + name);
-    window->command(CommandId::Salvarcomo1)->trigger();
+    window->command(CommandId::SaveAs)->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     const QString& error = dialogs->errors.constFirst();
     QVERIFY2(error.contains(name) && error.contains(QStringLiteral("at most 256 x 256 pixels")) &&
@@ -490,13 +491,13 @@ void Collections::saveAsCancelled() {
     start();
     QVERIFY(openPhotoWithHairstyle());
     const QStringList before = fileNames(ws->path(QStringLiteral("Photos")));
-    const int listed = window->photos()->ImageEnMView1->count();
+    const int listed = window->photos()->photoList->count();
     ws->addPhoto(QStringLiteral("behind the list.png"), 10, 10, Qt::red);
     dialogs->nextSaveFile.clear();
-    window->command(CommandId::Salvarcomo1)->trigger();
+    window->command(CommandId::SaveAs)->trigger();
     QCOMPARE(dialogs->saveDialogs, 1);
     QCOMPARE(fileNames(ws->path(QStringLiteral("Photos"))).size(), before.size() + 1);
-    QCOMPARE(window->photos()->ImageEnMView1->count(), listed); // not reloaded
+    QCOMPARE(window->photos()->photoList->count(), listed); // not reloaded
     QVERIFY(dialogs->errors.isEmpty());
 }
 
@@ -512,7 +513,7 @@ void Collections::saveAsFailureKeepsEarlierFile() {
     dialogs->nextSaveFile = earlier;
     {
         FileSizeLimit limit(4096); // a 24-bit BMP of the window is far larger
-        window->command(CommandId::Salvarcomo1)->trigger();
+        window->command(CommandId::SaveAs)->trigger();
     }
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY2(dialogs->errors.constFirst().contains(QDir::toNativeSeparators(earlier)),
@@ -524,7 +525,7 @@ void Collections::saveAsFailureKeepsEarlierFile() {
 void Collections::saveAsFromKeyboardAndToolBar() {
     start();
     QVERIFY(openPhotoWithHairstyle());
-    QCOMPARE(window->command(CommandId::Salvarcomo1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(window->command(CommandId::SaveAs)->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     const QString target = ws->path(QStringLiteral("Photos/from toolbar.png"));
     dialogs->nextSaveFile = target;
     auto* toolButton = window->findChild<QToolButton*>(QStringLiteral("BT_SALVAR"));
@@ -541,7 +542,7 @@ void Collections::addToGallery() {
     Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, false);
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
 
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join('\n')));
     QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))),
@@ -552,9 +553,10 @@ void Collections::addToGallery() {
     QCOMPARE(firstQuantizationStep(jpeg), 6); // quality 80
     const QImage picture = QImage::fromData(jpeg);
     QCOMPARE(picture.size(), doc->size());
-    const QPoint hair = doc->Image2->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
+    const QPoint hair =
+        doc->hairstyleOverlay->mapTo(doc, QPoint(kOverlay.width() / 2, kOverlay.height() / 3));
     QVERIFY(near(picture.pixel(hair), kHair, 12));
-    const QPoint photo = doc->Image1->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
+    const QPoint photo = doc->photoView->mapTo(doc, QPoint(kOverlay.left() / 2, kOverlay.top() / 2));
     QVERIFY(near(picture.pixel(photo), kPhoto, 12));
     QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
     QCOMPARE(window->gallery()->ImageEnMView3->count(), 4);
@@ -570,17 +572,17 @@ void Collections::addToGalleryAfterDeletionNeverOverwrites() {
     select(window->gallery()->ImageEnMView3, QStringLiteral("1"));
     window->gallery()->BT_DELGALLERY->click();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg"}));
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg"}));
     QCOMPARE(readAll(gallery + QStringLiteral("3.jpg")), third);
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
     QCOMPARE(fileNames(gallery), (QStringList{"2.jpg", "3.jpg", "4.jpg", "5.jpg"}));
 }
 
 void Collections::addToGalleryWithoutDocument() {
     start();
     window->showSidePage(SidePage::Photos, false);
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
     QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
     QVERIFY(fileNames(ws->path(QStringLiteral("Gallery"))).isEmpty());
     QVERIFY(dialogs->errors.isEmpty());
@@ -590,7 +592,7 @@ void Collections::addToGalleryWithoutFolder() {
     QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
     start();
     QVERIFY(openPhotoWithHairstyle());
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY2(dialogs->errors.constFirst().contains(
                  QDir::toNativeSeparators(ws->path(QStringLiteral("Gallery/1.jpg")))),
@@ -603,9 +605,9 @@ void Collections::addToGalleryShowsHiddenPanel() {
     start();
     QVERIFY(openPhotoWithHairstyle());
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
-    window->command(CommandId::BT_TABS)->trigger();
+    window->command(CommandId::SidePanelButton)->trigger();
     QVERIFY(dock->isHidden());
-    window->command(CommandId::BT_GALLERY)->trigger();
+    window->command(CommandId::GalleryPageButton)->trigger();
     QVERIFY(!dock->isHidden());
     QCOMPARE(fileNames(ws->path(QStringLiteral("Gallery"))), QStringList{"1.jpg"});
 }
@@ -615,7 +617,7 @@ void Collections::maximizeFromPhotosRestoreFromGallery() {
     ws->addPhoto(QStringLiteral("p.png"), 40, 40, kPhoto);
     start();
     auto* dock = window->findChild<QDockWidget*>(QStringLiteral("SidePanelDock"));
-    const QList<ThumbnailList*> lists{window->photos()->ImageEnMView1, window->styles()->ImageEnMView2,
+    const QList<ThumbnailList*> lists{window->photos()->photoList, window->styles()->stylesList,
                                       window->gallery()->ImageEnMView3};
     QCOMPARE(tags(), (QList<int>{0, 0, 0}));
 
@@ -626,7 +628,7 @@ void Collections::maximizeFromPhotosRestoreFromGallery() {
         QCOMPARE(list->thumbnailSize(), 100);
     QTRY_VERIFY(window->MdiArea()->isHidden());
     QTRY_VERIFY(dock->width() > window->width() * 9 / 10); // over the whole client area
-    QCOMPARE(window->photos()->ImageEnMView1->count(), 1);
+    QCOMPARE(window->photos()->photoList->count(), 1);
 
     window->showSidePage(SidePage::Gallery, true);
     window->gallery()->BTMAX3->click();
@@ -663,8 +665,8 @@ void Collections::maximizeThumbnailSize() {
         QVERIFY(dialogs->errors.constFirst().contains(QStringLiteral("'big'")));
     QCOMPARE(tags(), maximized ? (QList<int>{1, 1, 1}) : (QList<int>{0, 0, 0}));
     QCOMPARE(window->MdiArea()->isHidden(), maximized);
-    QCOMPARE(window->photos()->ImageEnMView1->thumbnailSize(), expectedSize);
-    QCOMPARE(window->styles()->ImageEnMView2->thumbnailSize(), expectedSize);
+    QCOMPARE(window->photos()->photoList->thumbnailSize(), expectedSize);
+    QCOMPARE(window->styles()->stylesList->thumbnailSize(), expectedSize);
     QCOMPARE(window->gallery()->ImageEnMView3->thumbnailSize(), expectedSize);
     if (maximized)
         QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Styles));
@@ -678,7 +680,7 @@ void Collections::restoreFromPhotosKeepsActiveTab() {
     window->photos()->BTMAX1->click();
     QCOMPARE(tags(), (QList<int>{0, 0, 0}));
     QCOMPARE(sidePanel()->currentIndex(), int(SidePage::Gallery));
-    QCOMPARE(window->styles()->ImageEnMView2->thumbnailSize(), 49);
+    QCOMPARE(window->styles()->stylesList->thumbnailSize(), 49);
 }
 
 QTEST_MAIN(Collections)

@@ -103,10 +103,10 @@ Document* FullSize::open(const QImage& photo, const QString& name) {
 }
 
 void FullSize::holdFittedPicture(Document* doc) {
-    const QImage whole = doc->Image1->photo();
-    const QRectF shown = doc->Image1->displayRect();
-    doc->Image1->setPhoto(ImageOps::Lanczos3Resample(whole, shown.size().toSize()));
-    doc->NotePhotoEdit(whole, PhotoEdits::Resize(doc->Image1->photo().size()));
+    const QImage whole = doc->photoView->photo();
+    const QRectF shown = doc->photoView->displayRect();
+    doc->photoView->setPhoto(ImageOps::Lanczos3Resample(whole, shown.size().toSize()));
+    doc->NotePhotoEdit(whole, PhotoEdits::Resize(doc->photoView->photo().size()));
     doc->SavePhotoUndo();
 }
 
@@ -136,8 +136,8 @@ void FullSize::hairstyleAtScaledPlace() {
     if (fitted)
         holdFittedPicture(doc);
     trigger("Inserir1");
-    doc->Image2->setGeometry(40, 50, 120, 90); // stretched unevenly
-    const QRectF shown = doc->Image1->displayRect();
+    doc->hairstyleOverlay->setGeometry(40, 50, 120, 90); // stretched unevenly
+    const QRectF shown = doc->photoView->displayRect();
 
     const QImage out = exportTo(file);
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
@@ -181,23 +181,23 @@ void FullSize::geometryCarriesOver() {
     QVERIFY(doc);
     if (fitted)
         holdFittedPicture(doc);
-    const QSize held = doc->Image1->photo().size();
+    const QSize held = doc->photoView->photo().size();
     const double sx = 800.0 / held.width(), sy = 1040.0 / held.height();
     QImage expected = file;
     if (edit.startsWith(QLatin1String("crop"))) {
         // The upper right quarter's middle, chosen on the photo as held.
         const QRect kept(held.width() * 5 / 8, held.height() / 8, held.width() / 4, held.height() / 4);
         trigger("BT_SQUARE");
-        doc->Image1->setSelection(PhotoSelection::Rectangle(kept, held));
+        doc->photoView->setSelection(PhotoSelection::Rectangle(kept, held));
         trigger("BT_CROP");
-        QCOMPARE(doc->Image1->photo().size(), kept.size());
+        QCOMPARE(doc->photoView->photo().size(), kept.size());
         // Its edges scaled to the file's pixels.
         const QPoint from(qRound(kept.x() * sx), qRound(kept.y() * sy));
         const QPoint to(qRound((kept.x() + kept.width()) * sx), qRound((kept.y() + kept.height()) * sy));
         expected = file.copy(QRect(from, to - QPoint(1, 1)));
         if (edit.endsWith(QLatin1String("undone"))) {
             trigger("Desfazer1");
-            QCOMPARE(doc->Image1->photo().size(), held);
+            QCOMPARE(doc->photoView->photo().size(), held);
             expected = file;
         }
     } else {
@@ -319,9 +319,9 @@ void FullSize::unturnedHairstyleDrawsAsBefore() {
     QFETCH(QRect, bounds);
     Document* doc = open(quarters(QSize(700, 910)), QStringLiteral("quarters.png"));
     QVERIFY(doc);
-    doc->Image2->setSmoothEdges(smooth);
+    doc->hairstyleOverlay->setSmoothEdges(smooth);
     trigger("Inserir1");
-    doc->Image2->setGeometry(bounds);
+    doc->hairstyleOverlay->setGeometry(bounds);
     QCOMPARE(doc->model().placement().angle, 0.0);
 
     // The window as its widgets paint it: the panel, the photo view and the hairstyle control in it.
@@ -330,8 +330,8 @@ void FullSize::unturnedHairstyleDrawsAsBefore() {
     {
         QPainter painter(&painted);
         doc->RT1->render(&painter, doc->RT1->pos(), QRegion(), QWidget::DrawWindowBackground);
-        doc->Image1->render(&painter, doc->RT1->pos() + doc->Image1->pos(), QRegion(),
-                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        doc->photoView->render(&painter, doc->RT1->pos() + doc->photoView->pos(), QRegion(),
+                               QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     QCOMPARE(doc->WindowSnapshot(), painted.convertToFormat(QImage::Format_BGR888));
 
@@ -339,10 +339,10 @@ void FullSize::unturnedHairstyleDrawsAsBefore() {
     const FullSizeComposition composed = ComposeFullSize(*doc);
     QVERIFY(composed.ok());
     QImage laid = quarters(QSize(700, 910));
-    const QRectF shownAt = doc->Image1->displayRect();
-    const double perViewX = doc->Image1->photo().width() / shownAt.width() * composed.scaleX;
-    const double perViewY = doc->Image1->photo().height() / shownAt.height() * composed.scaleY;
-    HairstyleLayer::Lay(laid, doc->Image2->picture(),
+    const QRectF shownAt = doc->photoView->displayRect();
+    const double perViewX = doc->photoView->photo().width() / shownAt.width() * composed.scaleX;
+    const double perViewY = doc->photoView->photo().height() / shownAt.height() * composed.scaleY;
+    HairstyleLayer::Lay(laid, doc->hairstyleOverlay->picture(),
                         QRectF((bounds.x() - shownAt.x()) * perViewX, (bounds.y() - shownAt.y()) * perViewY,
                                bounds.width() * perViewX, bounds.height() * perViewY),
                         smooth);
@@ -364,16 +364,16 @@ void FullSize::turnedHairstyleEverywhere() {
     photo.fill(kPhoto);
     Document* doc = open(photo, QStringLiteral("plain.png"));
     QVERIFY(doc);
-    doc->Image2->setSmoothEdges(smooth);
+    doc->hairstyleOverlay->setSmoothEdges(smooth);
     trigger("Inserir1");
     trigger("BT_SCROLL");
-    doc->Image2->setGeometry(60, 70, 90, 90);
+    doc->hairstyleOverlay->setGeometry(60, 70, 90, 90);
     doc->RT1->setFocus();
     for (int i = 0; i < 18; ++i)
         QTest::keyClick(doc->RT1, Qt::Key_PageUp, Qt::ControlModifier | Qt::ShiftModifier);
     const StylePlacement placement = doc->model().placement();
     QCOMPARE(placement.angle, 90.0);
-    const double h = doc->Image2->naturalSize().height() * placement.scaleY;
+    const double h = doc->hairstyleOverlay->naturalSize().height() * placement.scaleY;
     // Turned, the picture's top middle lies left of its centre (unturned, the
     // photo shows there, left of the ellipse), its bottom on the right and its
     // right side above (unturned, the top of the ellipse).
@@ -400,9 +400,9 @@ void FullSize::turnedHairstyleEverywhere() {
     expectTurned(
         out, [](QPointF p) { return p; }, "export");
 
-    const QRectF shown = doc->Image1->displayRect();
-    const double perPixel = shown.width() / doc->Image1->photo().width();
-    const QPoint viewAt = doc->RT1->pos() + doc->Image1->pos();
+    const QRectF shown = doc->photoView->displayRect();
+    const double perPixel = shown.width() / doc->photoView->photo().width();
+    const QPoint viewAt = doc->RT1->pos() + doc->photoView->pos();
     const auto inWindow = [&](QPointF p) {
         return QPointF(viewAt) + shown.topLeft() + p * perPixel;
     };

@@ -117,7 +117,7 @@ Document* ColourPanelTest::openPhotoWithHairstyle(const QImage& hair) {
     if (!doc)
         return nullptr;
     doc->ImageAux2 = hair;
-    doc->Image2->setPicture(hair);
+    doc->hairstyleOverlay->setPicture(hair);
     trigger("Inserir1"); // shows it and captures it
     return doc;
 }
@@ -127,15 +127,15 @@ void ColourPanelTest::slidersColourThePhotoWhenNoHairstyleIsShown() {
     Document* doc = openPhoto(original);
     QVERIFY(doc);
     QVERIFY(!doc->HairstyleShown());
-    const QImage hair = doc->Image2->picture();
+    const QImage hair = doc->hairstyleOverlay->picture();
     showColors();
     panel()->sGreen->setValue(60);
-    const QImage& photo = doc->Image1->photo();
+    const QImage& photo = doc->photoView->photo();
     for (QPoint p : {QPoint(0, 0), QPoint(57, 31), QPoint(119, 99)}) {
         const QColor before = original.pixelColor(p), after = photo.pixelColor(p);
         QCOMPARE(after, QColor(before.red(), Clamp(before.green() + 60), before.blue()));
     }
-    QCOMPARE(doc->Image2->picture(), hair);
+    QCOMPARE(doc->hairstyleOverlay->picture(), hair);
 }
 
 void ColourPanelTest::redThereAndBackReturnsTheCapture_data() {
@@ -151,7 +151,7 @@ void ColourPanelTest::redThereAndBackReturnsTheCapture() {
     QVERIFY(doc);
     showColors();
     auto target = [&] {
-        return hairstyle ? doc->Image2->picture() : doc->Image1->photo();
+        return hairstyle ? doc->hairstyleOverlay->picture() : doc->photoView->photo();
     };
     const QImage captured = target().copy();
     panel()->sSaturation->setValue(300);
@@ -172,16 +172,16 @@ void ColourPanelTest::showHairstyleCapturesItAndResetsSliders() {
     QVERIFY(doc);
     showColors();
     panel()->sBlue->setValue(-30);
-    const QImage colouredPhoto = doc->Image1->photo().copy();
+    const QImage colouredPhoto = doc->photoView->photo().copy();
     const QImage hair = Hairstyle(QColor(90, 60, 30));
     doc->ImageAux2 = hair;
-    doc->Image2->setPicture(hair);
+    doc->hairstyleOverlay->setPicture(hair);
     trigger("Inserir1");
     QCOMPARE(panel()->sBlue->value(), 0);
     QCOMPARE(panel()->Settings(), TColourSettings{});
     panel()->sLightness->setValue(40);
-    QVERIFY(doc->Image2->picture() != hair);
-    QCOMPARE(doc->Image1->photo(), colouredPhoto);
+    QVERIFY(doc->hairstyleOverlay->picture() != hair);
+    QCOMPARE(doc->photoView->photo(), colouredPhoto);
 }
 
 void ColourPanelTest::lassoColouringChangesOnlyInsideThePolygon() {
@@ -190,21 +190,21 @@ void ColourPanelTest::lassoColouringChangesOnlyInsideThePolygon() {
     QVERIFY(doc);
     trigger("BT_LACO");
     const QPolygon triangle({QPoint(20, 10), QPoint(100, 30), QPoint(40, 90)});
-    doc->Image1->setSelection(PhotoSelection::Lasso(triangle, original.size())); // captures
+    doc->photoView->setSelection(PhotoSelection::Lasso(triangle, original.size())); // captures
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
     panel()->sRed->setValue(50);
     panel()->sSharpen->setValue(2);
 
     // Inside: the bounding box rendered as a picture of its own, with the
     // photo's true neighbours; outside: untouched.
-    const PhotoSelection& selection = doc->Image1->selection();
+    const PhotoSelection& selection = doc->photoView->selection();
     TFastDIB work, base;
     CaptureColourBuffers(original.copy(selection.bounds()), work, base);
     QVERIFY(RenderColourAdjustments(base, work, panel()->Settings()));
     QImage expected(selection.bounds().size(), QImage::Format_BGR888);
     WriteDibTo(work, expected);
     const QImage mask = selection.fullMask(original.size());
-    const QImage& photo = doc->Image1->photo();
+    const QImage& photo = doc->photoView->photo();
     int inside = 0;
     for (int y = 0; y < original.height(); ++y)
         for (int x = 0; x < original.width(); ++x) {
@@ -224,13 +224,13 @@ void ColourPanelTest::lassoOfFewerThanThreePointsChangesNothing() {
     Document* doc = openPhoto(original);
     QVERIFY(doc);
     trigger("BT_LACO");
-    doc->Image1->setSelection(
+    doc->photoView->setSelection(
         PhotoSelection::Lasso(QPolygon({QPoint(5, 5), QPoint(90, 80)}), original.size()));
     showColors();
     panel()->sRed->setValue(120);
     panel()->sSharpen->setValue(3);
     palette()->Button(3)->click();
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
 }
 
 void ColourPanelTest::rotationStartsAgainFromTheUnrotatedPhoto() {
@@ -241,10 +241,10 @@ void ColourPanelTest::rotationStartsAgainFromTheUnrotatedPhoto() {
     panel()->sRotate->setValue(5);
     QCOMPARE(panel()->sRotate->toolTip(), QStringLiteral("5"));
     panel()->sRotate->setValue(3);
-    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, 3));
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::white));
+    QCOMPARE(doc->photoView->photo(), RotateAntialiased(original, 3));
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(Qt::white));
     panel()->sRotate->setValue(0);
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
 }
 
 void ColourPanelTest::undoAfterLeavingTheRotationSlider_data() {
@@ -266,16 +266,16 @@ void ColourPanelTest::undoAfterLeavingTheRotationSlider() {
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(p->sRotate, Qt::Key_Right);
     QCOMPARE(p->sRotate->value(), 3);
-    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, 3));
+    QCOMPARE(doc->photoView->photo(), RotateAntialiased(original, 3));
     p->sRed->setFocus(Qt::TabFocusReason); // leaving the slider captures again
     QTRY_VERIFY(p->sRed->hasFocus());
-    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, 3));
+    QCOMPARE(doc->photoView->photo(), RotateAntialiased(original, 3));
 
     if (panelUndo)
         QTest::mouseClick(p->BitBtn1, Qt::LeftButton);
     else
         QTest::keyClick(window.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
     QCOMPARE(p->sRotate->value(), 0);
     QCOMPARE(p->sRotate->toolTip(), QStringLiteral("0"));
 }
@@ -302,13 +302,13 @@ void ColourPanelTest::draggingTheRotationShowsAPreviewUntilReleased() {
     const int degrees = slider->value();
     QVERIFY(degrees > 0);
     // While dragging: the photo is untouched and a preview stands in for it.
-    QVERIFY(doc->Image1->previewShown());
-    QCOMPARE(doc->Image1->photo(), original);
+    QVERIFY(doc->photoView->previewShown());
+    QCOMPARE(doc->photoView->photo(), original);
     QTest::mouseRelease(slider, Qt::LeftButton, {}, handle.center() + QPoint(slider->width() / 4, 0));
     // Let go: the full turn from the same unturned photo, exactly as a key step gives it.
-    QVERIFY(!doc->Image1->previewShown());
+    QVERIFY(!doc->photoView->previewShown());
     QCOMPARE(slider->value(), degrees);
-    QCOMPARE(doc->Image1->photo(), RotateAntialiased(original, degrees));
+    QCOMPARE(doc->photoView->photo(), RotateAntialiased(original, degrees));
 }
 
 void ColourPanelTest::undoAfterRotatingAndColouring() {
@@ -322,7 +322,7 @@ void ColourPanelTest::undoAfterRotatingAndColouring() {
     p->sSaturation->setValue(100);
     p->sSharpen->setValue(1);
     p->BitBtn1->click();
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
     QCOMPARE(p->Settings(), TColourSettings{});
     QCOMPARE(p->sRotate->value(), 0);
     for (QSlider* s : {p->sRed, p->sGreen, p->sBlue, p->sContrast, p->sLightness, p->sSharpen, p->sRotate})
@@ -342,18 +342,18 @@ void ColourPanelTest::anotherDocumentActivatedIsCapturedAgain() {
     QCOMPARE(window->activeDocument(), a);
     QCOMPARE(panel()->capturedDocument(), a);
     panel()->sBlue->setValue(40);
-    QCOMPARE(a->Image1->photo().pixelColor(3, 3),
+    QCOMPARE(a->photoView->photo().pixelColor(3, 3),
              QColor(first.pixelColor(3, 3).red(), first.pixelColor(3, 3).green(), 50));
-    QCOMPARE(b->Image1->photo(), second);
+    QCOMPARE(b->photoView->photo(), second);
 
     // With another tab shown, a change of document takes no capture, and a
     // slider event then leaves both documents alone.
     window->showSidePage(SidePage::Styles, true);
     window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(b->parentWidget()));
-    const QImage aNow = a->Image1->photo().copy();
+    const QImage aNow = a->photoView->photo().copy();
     panel()->sBlue->setValue(-40);
-    QCOMPARE(b->Image1->photo(), second);
-    QCOMPARE(a->Image1->photo(), aNow);
+    QCOMPARE(b->photoView->photo(), second);
+    QCOMPARE(a->photoView->photo(), aNow);
 }
 
 void ColourPanelTest::closingTheCapturedDocument() {
@@ -368,8 +368,8 @@ void ColourPanelTest::closingTheCapturedDocument() {
     QCOMPARE(window->activeDocument(), b);
     QCOMPARE(panel()->capturedDocument(), b);
     panel()->sRed->setValue(30);
-    QCOMPARE(b->Image1->photo().size(), second.size());
-    QCOMPARE(b->Image1->photo().pixelColor(5, 5),
+    QCOMPARE(b->photoView->photo().size(), second.size());
+    QCOMPARE(b->photoView->photo().pixelColor(5, 5),
              QColor(second.pixelColor(5, 5).red() + 30, second.pixelColor(5, 5).green(), 200));
 
     trigger("Fechar1");
@@ -399,10 +399,10 @@ void ColourPanelTest::withoutDocumentNothingChanges() {
     // A drop-down pick only changes the chosen colour; a click into the box only
     // the chosen colour and the track colours.
     pal->OvalButton1->setSelectionColor(QColor(10, 20, 30));
-    pal->OvalButton1DropChanged();
+    pal->colourMixDropChanged();
     QCOMPARE(pal->HSVBox1->color(), QColor(Qt::white));
     pal->HSVBox1->setColor(QColor(200, 30, 30));
-    pal->HSVBox1Click();
+    pal->chooseHsvBoxColour();
     QCOMPARE(pal->ChosenColour(), QColor(200, 30, 30));
     QCOMPARE(pal->janTracker1->trackColor(), QColor(200, 30, 30));
     QVERIFY(dialogs->errors.isEmpty());
@@ -412,14 +412,14 @@ void ColourPanelTest::hideSelectionTogglesTheOutline() {
     Document* doc = openPhoto(PatternPhoto(QSize(120, 100), 40));
     QVERIFY(doc);
     trigger("BT_LACO");
-    doc->Image1->setSelection(
+    doc->photoView->setSelection(
         PhotoSelection::Lasso(QPolygon({QPoint(5, 5), QPoint(60, 5), QPoint(5, 60)}), QSize(120, 100)));
-    QVERIFY(doc->Image1->selectionOutlineShown());
+    QVERIFY(doc->photoView->selectionOutlineShown());
     panel()->BitBtn2->click();
-    QVERIFY(!doc->Image1->selectionOutlineShown());
-    QVERIFY(doc->Image1->hasSelection());
+    QVERIFY(!doc->photoView->selectionOutlineShown());
+    QVERIFY(doc->photoView->hasSelection());
     panel()->BitBtn2->click();
-    QVERIFY(doc->Image1->selectionOutlineShown());
+    QVERIFY(doc->photoView->selectionOutlineShown());
 }
 
 void ColourPanelTest::virtualColours_data() {
@@ -449,7 +449,7 @@ void ColourPanelTest::virtualColours() {
     snapshot.fill(pixel);
     doc->ImageAux2 = snapshot;
     window->command(*CommandByName(command))->trigger();
-    QCOMPARE(doc->Image2->picture().pixelColor(2, 1), expected);
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(2, 1), expected);
     QCOMPARE(doc->ImageAux2, snapshot); // the snapshot itself stays
 }
 
@@ -461,7 +461,7 @@ void ColourPanelTest::virtualColoursReplaceEachOther() {
     doc->ImageAux2 = snapshot;
     trigger("Amarelo1");
     trigger("Vermelho1");
-    QCOMPARE(doc->Image2->picture().pixelColor(0, 0), QColor(120, 90, 100));
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(0, 0), QColor(120, 90, 100));
 }
 
 void ColourPanelTest::paletteHasItsDesignedColours() {
@@ -488,7 +488,7 @@ void ColourPanelTest::paletteAndTrackersRestoredFromSettings() {
     Registry::WriteValue(QStringLiteral("zColor9"), QString());
     Registry::WriteValue(QStringLiteral("zColor10"), QStringLiteral("no colour"));
     Registry::WriteValue(QStringLiteral("PercColorMix"), QStringLiteral("30"));
-    TF_HAIR started(ws->programDir());
+    MainWindow started(ws->programDir());
     Palette* pal = started.findChild<ColourPanel*>()->palette();
     QCOMPARE(pal->ButtonColour(7), ColorValue(0x00000080));
     QCOMPARE(ToQColor(pal->ButtonColour(8)), QColor(0xBF, 0x9F, 0x60));
@@ -515,10 +515,11 @@ void ColourPanelTest::paletteMixStartsFromTheCapture() {
     pal->Button(24)->click();    // an earlier mix, replaced by the next
     pal->Button(button)->click();
     const QColor colour = ToQColor(pal->ButtonColour(button));
-    QCOMPARE(doc->Image2->picture().pixelColor(20, 15), QColor(BlendChannel(50, colour.red(), hair.red()),
-                                                               BlendChannel(50, colour.green(), hair.green()),
-                                                               BlendChannel(50, colour.blue(), hair.blue())));
-    QCOMPARE(doc->Image2->picture().pixelColor(1, 1), QColor(Qt::white));
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(20, 15),
+             QColor(BlendChannel(50, colour.red(), hair.red()),
+                    BlendChannel(50, colour.green(), hair.green()),
+                    BlendChannel(50, colour.blue(), hair.blue())));
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(1, 1), QColor(Qt::white));
     QCOMPARE(panel()->sRed->value(), 0);
     QCOMPARE(pal->ChosenColour(), colour);
     QCOMPARE(pal->HSVBox1->color(), colour);
@@ -545,10 +546,10 @@ void ColourPanelTest::lock() {
     QVERIFY(pal->BT_LOCK->isChecked());
     window->state().Tool = pencil ? RetouchToolChoice::Pencil : RetouchToolChoice::None;
     panel()->sGreen->setValue(90);
-    const QImage coloured = doc->Image2->picture().copy();
+    const QImage coloured = doc->hairstyleOverlay->picture().copy();
     pal->Button(2)->click();
     const QColor colour = ToQColor(pal->ButtonColour(2));
-    QCOMPARE(doc->Image2->picture(), pencil ? coloured : hair);
+    QCOMPARE(doc->hairstyleOverlay->picture(), pencil ? coloured : hair);
     QCOMPARE(panel()->sGreen->value(), pencil ? 90 : 0);
     QCOMPARE(pal->ChosenColour(), colour);
     QCOMPARE(pal->HSVBox1->color(), colour);
@@ -572,7 +573,7 @@ void ColourPanelTest::tintKeepsBrightness() {
     trigger("Amarelo1"); // a tint starts from the snapshot, not from this
     palette()->HSVBox1->setColor(QColor(200, 100, 50));
     palette()->BT_TINT->click();
-    const QImage& tinted = doc->Image2->picture();
+    const QImage& tinted = doc->hairstyleOverlay->picture();
     QCOMPARE(tinted.pixelColor(0, 0), QColor(100, 50, 25));
     QCOMPARE(tinted.pixelColor(1, 0), QColor(200, 100, 50));
     QCOMPARE(tinted.pixelColor(2, 0), QColor(0, 0, 0));

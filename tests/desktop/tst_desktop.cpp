@@ -282,7 +282,7 @@ void Desktop::handedFilesAreReadAsOpenPhotoReadsThem() {
     QVERIFY(startWindow());
 
     dialogs->nextOpenFile = path;
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     const QStringList openPhotoErrors = dialogs->errors;
     QCOMPARE(window->documents().size(), opens ? 1 : 0);
     QCOMPARE(openPhotoErrors.isEmpty(), opens);

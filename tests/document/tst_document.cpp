@@ -104,13 +104,13 @@ void DocumentTest::fromFile() {
     QCOMPARE(doc->model().styleNumber(), 1);
     QCOMPARE(doc->model().styleFolder(), kFolder);
     QCOMPARE(doc->model().styleType(), 0);
-    QVERIFY(doc->Image2->isHidden());
-    QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 101, 81));
+    QVERIFY(doc->hairstyleOverlay->isHidden());
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(0, 0, 101, 81));
     QCOMPARE(doc->lbW, 101);
     QCOMPARE(doc->lbH, 81);
     QCOMPARE(doc->size(), QSize(243, 315));
-    QCOMPARE(doc->Image1->photo().size(), QSize(600, 800));
-    QCOMPARE(doc->Image1->photo().format(), QImage::Format_BGR888);
+    QCOMPARE(doc->photoView->photo().size(), QSize(600, 800));
+    QCOMPARE(doc->photoView->photo().format(), QImage::Format_BGR888);
     QCOMPARE(window->state().StyleScaleX, 1.0);
     QCOMPARE(window->documents().size(), 1);
 }
@@ -129,7 +129,7 @@ void DocumentTest::fromClipboard() {
     QCOMPARE(window->state().PhotoFileName, expected);
     QVERIFY(QFile::exists(expected));
     QCOMPARE(QImage(expected).size(), QSize(40, 30));
-    QVERIFY(doc->Image2->isHidden());
+    QVERIFY(doc->hairstyleOverlay->isHidden());
     QVERIFY(doc->StartsNormalSize());
 }
 
@@ -162,21 +162,21 @@ void DocumentTest::nextHairstyle() {
     Document* first = openFile(photo);
     QVERIFY(first);
     first->model().setStyleNumber(shown);
-    first->Image2->move(24, 40);
+    first->hairstyleOverlay->move(24, 40);
 
     WorkingState& s = window->state();
     s.StyleScaleX = s.StyleScaleY = scale;
-    window->command(CommandId::Replay1)->trigger();
+    window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != first);
     QCOMPARE(next->model().origin(), PhotoOrigin::NextHairstyle);
     QCOMPARE(next->model().styleNumber(), expectedNumber);
     QCOMPARE(next->windowTitle(),
              QStringLiteral("%1 - S4: Short and Light \u2014 p.png").arg(expectedNumber));
-    QCOMPARE(next->Image2->pos(), QPoint(24, 40));
-    QCOMPARE(next->Image2->width(), expectedWidth);
-    QVERIFY(!next->Image2->isHidden());
-    QCOMPARE(next->size(), first->Image1->size() + QSize(2, 2));
+    QCOMPARE(next->hairstyleOverlay->pos(), QPoint(24, 40));
+    QCOMPARE(next->hairstyleOverlay->width(), expectedWidth);
+    QVERIFY(!next->hairstyleOverlay->isHidden());
+    QCOMPARE(next->size(), first->photoView->size() + QSize(2, 2));
     QCOMPARE(next->lbLeft, 24);
     QCOMPARE(next->lbTop, 40);
 }
@@ -186,7 +186,7 @@ void DocumentTest::nextHairstyleWhenPhotoDeleted() {
     Document* first = openFile(photo);
     QVERIFY(first);
     QFile::remove(photo);
-    window->command(CommandId::Replay1)->trigger();
+    window->command(CommandId::NextHairstyle)->trigger();
     QCOMPARE(dialogs->errors.size(), 1);
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("gone.png")));
     QCOMPARE(window->documents().size(), 1);
@@ -289,7 +289,7 @@ void DocumentTest::phonePhotoIsUpright() {
     file.close();
     Document* doc = openFile(path);
     QVERIFY(doc);
-    QCOMPARE(doc->Image1->photo().size(), QSize(40, 80));
+    QCOMPARE(doc->photoView->photo().size(), QSize(40, 80));
 }
 
 void DocumentTest::largePhotoIsHeldFitted_data() {
@@ -331,9 +331,9 @@ void DocumentTest::largePhotoIsHeldFitted() {
         QCOMPARE(doc->model().photoFile(), path);
     }
     const QSize fitted = (turned ? large.transposed() : large).scaled(box, Qt::KeepAspectRatio);
-    QCOMPARE(doc->Image1->photo().size(), fitted);
+    QCOMPARE(doc->photoView->photo().size(), fitted);
     QCOMPARE(doc->UndoPhoto.size(), fitted);
-    const QColor middle = doc->Image1->photo().pixelColor(fitted.width() / 2, fitted.height() / 2);
+    const QColor middle = doc->photoView->photo().pixelColor(fitted.width() / 2, fitted.height() / 2);
     QVERIFY2(qAbs(middle.blue() - 90) <= 3 && qAbs(middle.red() - 30) <= 3, qPrintable(middle.name()));
 }
 
@@ -345,7 +345,7 @@ void DocumentTest::otherColourSpaceBecomesSrgb() {
     QVERIFY(wide.save(path));
     Document* doc = openFile(path);
     QVERIFY(doc);
-    const QColor shown = doc->Image1->photo().pixelColor(4, 4);
+    const QColor shown = doc->photoView->photo().pixelColor(4, 4);
     const QColor expected = wide.convertedToColorSpace(QColorSpace::SRgb).pixelColor(4, 4);
     QVERIFY(shown != QColor(100, 150, 200));
     QVERIFY2(std::abs(shown.red() - expected.red()) <= 1 && std::abs(shown.green() - expected.green()) <= 1 &&
@@ -360,7 +360,7 @@ void DocumentTest::missingFirstHairstyle() {
     QVERIFY(dialogs->errors.isEmpty());
     QCOMPARE(doc->lbW, 0);
     QCOMPARE(doc->lbH, 0);
-    QVERIFY(doc->Image2->isHidden());
+    QVERIFY(doc->hairstyleOverlay->isHidden());
     QVERIFY(doc->ImageAux2.isNull());
 }
 
@@ -373,13 +373,13 @@ void DocumentTest::snapshotShowsStretchedTransparentOverlay() {
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 20; ++x)
             hair.setPixel(x, y, qRgb(255, 0, 0));
-    doc->Image2->setPicture(hair);
-    doc->Image2->setGeometry(10, 20, 40, 20);
-    doc->Image2->show();
+    doc->hairstyleOverlay->setPicture(hair);
+    doc->hairstyleOverlay->setGeometry(10, 20, 40, 20);
+    doc->hairstyleOverlay->show();
     const QImage shot = doc->WindowSnapshot();
     QCOMPARE(shot.size(), doc->size());
     QCOMPARE(shot.format(), QImage::Format_BGR888);
-    const QPoint origin = doc->Image1->geometry().topLeft();
+    const QPoint origin = doc->photoView->geometry().topLeft();
     auto at = [&](int x, int y) {
         return shot.pixelColor(origin + QPoint(x, y));
     };
@@ -414,15 +414,15 @@ void DocumentTest::snapshotEdges() {
             const bool edge = x == 5 || x == 34 || y == 5 || y == 24;
             hair.setPixelColor(x, y, edge ? fringe : dark);
         }
-    doc->Image2->setSmoothEdges(smooth);
-    doc->Image2->setPicture(hair);
-    doc->Image2->setGeometry(12, 16, 40, 30);
-    doc->Image2->show();
-    doc->Image2->hide();
+    doc->hairstyleOverlay->setSmoothEdges(smooth);
+    doc->hairstyleOverlay->setPicture(hair);
+    doc->hairstyleOverlay->setGeometry(12, 16, 40, 30);
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->hide();
     const QImage bare = doc->WindowSnapshot();
-    doc->Image2->show();
+    doc->hairstyleOverlay->show();
     const QImage shot = doc->WindowSnapshot();
-    const QPoint origin = doc->Image1->geometry().topLeft() + QPoint(12, 16);
+    const QPoint origin = doc->photoView->geometry().topLeft() + QPoint(12, 16);
 
     if (!smooth) {
         QImage expected = bare;
@@ -442,15 +442,15 @@ void DocumentTest::snapshotEdges() {
 void DocumentTest::zoomKeysStepByOne() {
     Document* doc = openFile(ws->addPhoto(QStringLiteral("z.png"), 241, 313, Qt::gray));
     QVERIFY(doc);
-    QCOMPARE(doc->Image1->zoom(), 100.0);
+    QCOMPARE(doc->photoView->zoom(), 100.0);
     QTest::keyClick(doc, Qt::Key_F9, Qt::ControlModifier);
-    QCOMPARE(doc->Image1->zoom(), 101.0);
+    QCOMPARE(doc->photoView->zoom(), 101.0);
     QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier);
     QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier);
-    QCOMPARE(doc->Image1->zoom(), 99.0);
-    doc->Image1->setZoom(1.0);
+    QCOMPARE(doc->photoView->zoom(), 99.0);
+    doc->photoView->setZoom(1.0);
     QTest::keyClick(doc, Qt::Key_F8, Qt::ControlModifier); // would reach 0: ignored
-    QCOMPARE(doc->Image1->zoom(), 1.0);
+    QCOMPARE(doc->photoView->zoom(), 1.0);
 }
 
 QTEST_MAIN(DocumentTest)

@@ -46,19 +46,19 @@ private slots:
 
 private:
     std::unique_ptr<FakeMainContext> main;
-    std::unique_ptr<TF_FILHO> doc;
+    std::unique_ptr<PhotoDocument> doc;
 };
 
 void ModeReset::init() {
     main = std::make_unique<FakeMainContext>();
-    doc = std::make_unique<TF_FILHO>(*main);
+    doc = std::make_unique<PhotoDocument>(*main);
     doc->resize(202, 102);
     doc->AlignPhotoViewToClient();
-    doc->Image1->setPhoto(QImage(200, 100, QImage::Format_RGB32));
+    doc->photoView->setPhoto(QImage(200, 100, QImage::Format_RGB32));
     QImage hair(50, 40, QImage::Format_RGB32);
     hair.fill(Qt::white);
-    doc->Image2->setPicture(hair);
-    doc->Image2->setGeometry(10, 20, 100, 20); // twice as wide, half as high as its natural size
+    doc->hairstyleOverlay->setPicture(hair);
+    doc->hairstyleOverlay->setGeometry(10, 20, 100, 20); // twice as wide, half as high as its natural size
     doc->lbW = 50;
     doc->lbH = 40;
     doc->show();
@@ -77,15 +77,15 @@ void ModeReset::resetEndsToolsAndRecordsTheHairstyle() {
     s.Tool = RetouchToolChoice::MakeUp;
     s.ColorLock = true;
     s.LassoMode = true;
-    main->command(CommandId::BT_SCROLL)->setCheckable(true);
+    main->command(CommandId::MoveResizeButton)->setCheckable(true);
 
-    main->click(CommandId::BT_SCROLL);
+    main->click(CommandId::MoveResizeButton);
 
     QVERIFY(!s.PencilTool() && !s.MakeUpTool() && !s.ColorLock && !s.LassoMode);
     QCOMPARE(main->colorLockReleases, 1);
-    QVERIFY(main->command(CommandId::BT_SCROLL)->isChecked());
+    QVERIFY(main->command(CommandId::MoveResizeButton)->isChecked());
     QVERIFY(doc->RT1->isActive());
-    QCOMPARE(doc->Image1->interaction(), PhotoView::Interaction::Scroll);
+    QCOMPARE(doc->photoView->interaction(), PhotoView::Interaction::Scroll);
     QCOMPARE(QPoint(doc->lbLeft, doc->lbTop), QPoint(10, 20));
     QCOMPARE(s.StyleScaleX, 2.0);
     QCOMPARE(s.StyleScaleY, 0.5);
@@ -95,11 +95,11 @@ void ModeReset::mouseGoesToTheToolThatIsOn() {
     RecordingTool tool;
     main->retouchTool = &tool;
     // The photo is shown at one pixel per pixel, so view and photo points agree.
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(150, 60));
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(150, 60));
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, QPoint(150, 60));
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, QPoint(150, 60));
     // The hairstyle is stretched: its own pixels are half the x and twice the y,
     // taken at the centre of the screen pixel (40.5 / 2, 10.5 x 2).
-    QTest::mousePress(doc->Image2, Qt::LeftButton, {}, QPoint(40, 10));
+    QTest::mousePress(doc->hairstyleOverlay, Qt::LeftButton, {}, QPoint(40, 10));
 
     QCOMPARE(tool.calls.size(), 3);
     QCOMPARE(tool.calls[0].what, 'p');
@@ -113,7 +113,7 @@ void ModeReset::mouseGoesToTheToolThatIsOn() {
 void ModeReset::noToolNoHandOver() {
     // Without a tool a press on the photo still saves the undo state, as always.
     doc->UndoPhoto = QImage();
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, QPoint(10, 10));
     QVERIFY(!doc->UndoPhoto.isNull());
 }
 

@@ -69,12 +69,12 @@ void MoveResize::cleanup() {
 
 Document* MoveResize::openPhoto() {
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("p.png"), 243, 315, Qt::darkCyan);
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     return window->activeDocument();
 }
 
 void MoveResize::clickThumbnail(int row, Qt::MouseButton button) {
-    ThumbnailList* list = window->styles()->ImageEnMView2;
+    ThumbnailList* list = window->styles()->stylesList;
     const QPoint centre = list->view()->visualRect(list->model()->index(row)).center();
     QTest::mouseClick(list->view()->viewport(), button, {}, centre);
 }
@@ -155,52 +155,52 @@ void MoveResize::keys() {
     // And through the panel itself.
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image2->show();
-    doc->Image2->setGeometry(start);
-    doc->RT1->selectControl(doc->Image2);
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->setGeometry(start);
+    doc->RT1->selectControl(doc->hairstyleOverlay);
     QCOMPARE(doc->RT1, QApplication::focusWidget());
     QTest::keyClick(doc->RT1, Qt::Key(key), Qt::KeyboardModifiers::fromInt(modifiers));
-    QCOMPARE(doc->Image2->geometry(), expected);
+    QCOMPARE(doc->hairstyleOverlay->geometry(), expected);
 }
 
 void MoveResize::dragShowsOutlineUntilRelease() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image2->show();
-    doc->Image2->setGeometry(16, 16, 100, 80);
-    QWidget* target = doc->Image2;
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->setGeometry(16, 16, 100, 80);
+    QWidget* target = doc->hairstyleOverlay;
     QTest::mousePress(target, Qt::LeftButton, {}, QPoint(30, 30));
-    QCOMPARE(doc->RT1->selectedControl(), doc->Image2);
+    QCOMPARE(doc->RT1->selectedControl(), doc->hairstyleOverlay);
     QMouseEvent move(QEvent::MouseMove, QPointF(35, 30), target->mapToGlobal(QPointF(35, 30)), Qt::NoButton,
                      Qt::LeftButton, {});
     QApplication::sendEvent(target, &move);
-    QCOMPARE(doc->Image2->geometry(), QRect(16, 16, 100, 80)); // only the outline moved
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(16, 16, 100, 80)); // only the outline moved
     QVERIFY(doc->RT1->isDragging());
     QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(35, 30));
-    QCOMPARE(doc->Image2->geometry(), QRect(24, 16, 100, 80));
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(24, 16, 100, 80));
     QTest::keyClick(doc->RT1, Qt::Key_Right, Qt::ControlModifier);
-    QCOMPARE(doc->Image2->x(), 25);
+    QCOMPARE(doc->hairstyleOverlay->x(), 25);
 }
 
 void MoveResize::hiddenHairstyleSelectsPhotoView() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    QVERIFY(doc->Image2->isHidden());
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10));
-    QCOMPARE(doc->RT1->selectedControl(), doc->Image1);
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(doc->hairstyleOverlay->isHidden());
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(doc->RT1->selectedControl(), doc->photoView);
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, QPoint(10, 10));
 }
 
 void MoveResize::escapeDropsSelection() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image2->show();
+    doc->hairstyleOverlay->show();
     const QRect bounds(8, 8, 60, 50);
-    doc->Image2->setGeometry(bounds);
-    doc->RT1->selectControl(doc->Image2);
+    doc->hairstyleOverlay->setGeometry(bounds);
+    doc->RT1->selectControl(doc->hairstyleOverlay);
     QTest::keyClick(doc->RT1, Qt::Key_Escape);
     QVERIFY(!doc->RT1->selectedControl());
-    QCOMPARE(doc->Image2->geometry(), bounds);
+    QCOMPARE(doc->hairstyleOverlay->geometry(), bounds);
 }
 
 void MoveResize::modeResetRecordsScale_data() {
@@ -218,8 +218,8 @@ void MoveResize::modeResetRecordsScale() {
     QFETCH(double, scaleY);
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image2->setGeometry(QRect(QPoint(16, 24), stretched));
-    window->command(CommandId::BT_SCROLL)->trigger();
+    doc->hairstyleOverlay->setGeometry(QRect(QPoint(16, 24), stretched));
+    window->command(CommandId::MoveResizeButton)->trigger();
     QCOMPARE(window->state().StyleScaleX, scaleX);
     QCOMPARE(window->state().StyleScaleY, scaleY);
     QCOMPARE(doc->lbLeft, 16);
@@ -233,7 +233,7 @@ void MoveResize::zeroNaturalSizeNeverDivides() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     QCOMPARE(doc->lbW, 0);
-    window->command(CommandId::BT_SCROLL)->trigger();
+    window->command(CommandId::MoveResizeButton)->trigger();
     QCOMPARE(window->state().StyleScaleX, 1.0);
     QCOMPARE(window->state().StyleScaleY, 1.0);
 }
@@ -272,26 +272,26 @@ void MoveResize::placeHairstyle() {
     QVERIFY(doc);
     window->findChild<QToolButton*>(folderButton)->click();
     window->findChild<QToolButton*>(typeButton)->click();
-    window->styles()->ImageEnMView2->waitUntilLoaded();
+    window->styles()->stylesList->waitUntilLoaded();
     clickThumbnail(number - 1, Qt::LeftButton);
     QCOMPARE(doc->windowTitle(), caption + QStringLiteral(" \u2014 p.png"));
     QCOMPARE(doc->model().styleNumber(), number);
     QCOMPARE(QString::number(doc->model().styleType()), typeIndex);
     QCOMPARE(doc->model().styleFolder(), folder);
-    QVERIFY(!doc->Image2->isHidden());
-    QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 40 + number, 30 + number));
+    QVERIFY(!doc->hairstyleOverlay->isHidden());
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(0, 0, 40 + number, 30 + number));
     QCOMPARE(doc->lbW, 40 + number);
     // The white background is transparent: the lower-left pixel's colour.
-    QCOMPARE(doc->Image2->transparentColor(), QColor(Qt::white));
+    QCOMPARE(doc->hairstyleOverlay->transparentColor(), QColor(Qt::white));
 }
 
 void MoveResize::leftClickRecordsFreshHairstyle() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
-    window->styles()->ImageEnMView2->waitUntilLoaded();
-    doc->Image2->show();
-    doc->Image2->setGeometry(40, 40, 150, 120); // stretched before choosing
+    window->styles()->stylesList->waitUntilLoaded();
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->setGeometry(40, 40, 150, 120); // stretched before choosing
     clickThumbnail(1, Qt::LeftButton);
     // The second run of the double select recorded the fresh picture.
     QCOMPARE(window->state().StyleScaleX, 1.0);
@@ -303,13 +303,13 @@ void MoveResize::leftClickRecordsFreshHairstyle() {
 
 void MoveResize::noPhotoMessageOncePerClick() {
     window->showSidePage(SidePage::Styles, true);
-    window->styles()->ImageEnMView2->waitUntilLoaded();
+    window->styles()->stylesList->waitUntilLoaded();
     clickThumbnail(0, Qt::LeftButton);
     QCOMPARE(dialogs->informations,
              QStringList{QStringLiteral("First click on a photo, then choose a hairstyle!")});
     clickThumbnail(0, Qt::RightButton);
     QCOMPARE(dialogs->informations.size(), 2);
-    QTest::keyClick(window->styles()->ImageEnMView2->view(), Qt::Key_Return);
+    QTest::keyClick(window->styles()->stylesList->view(), Qt::Key_Return);
     QCOMPARE(dialogs->informations.size(), 3);
 }
 
@@ -317,16 +317,16 @@ void MoveResize::removedHairstyleKeepsCurrent() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
-    window->styles()->ImageEnMView2->waitUntilLoaded();
+    window->styles()->stylesList->waitUntilLoaded();
     clickThumbnail(0, Qt::LeftButton);
-    doc->Image2->setGeometry(8, 8, 120, 90);
+    doc->hairstyleOverlay->setGeometry(8, 8, 120, 90);
     QFile::remove(ws->path(QStringLiteral("Styles4/Short and Light/3.GIF")));
     clickThumbnail(2, Qt::LeftButton);
     QCOMPARE(dialogs->errors.size(), 1); // one click, one message, though it selects twice
     QVERIFY(dialogs->errors.at(0).contains(QStringLiteral("3.GIF")));
     QCOMPARE(doc->model().styleNumber(), 1);
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - S4: Short and Light \u2014 p.png"));
-    QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 120, 90));
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(8, 8, 120, 90));
     QVERIFY(!doc->ImageAux2.isNull());
 }
 
@@ -338,16 +338,16 @@ void MoveResize::nextHairstyleLeavesTheCatalogueOnItsType() {
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
     QTest::mouseClick(window->styles()->TypeButtons.at(5), Qt::LeftButton); // Long and Dark
-    window->command(CommandId::Replay1)->trigger();
+    window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next != doc);
     // The new document shows the next hairstyle of its own type; the catalogue stays on the one it shows.
     QCOMPARE(next->windowTitle(), QStringLiteral("2 - S4: Short and Light \u2014 p.png"));
     QCOMPARE(window->currentTypeIndex(), 5);
-    window->styles()->ImageEnMView2->waitUntilLoaded();
+    window->styles()->stylesList->waitUntilLoaded();
     clickThumbnail(2, Qt::LeftButton);
     QCOMPARE(next->windowTitle(), QStringLiteral("3 - S4: Long and Dark \u2014 p.png"));
-    QCOMPARE(next->Image2->picture().size(), QSize(70, 53));
+    QCOMPARE(next->hairstyleOverlay->picture().size(), QSize(70, 53));
     // Switching tabs and opening another photo keep the type the buttons show.
     window->showSidePage(SidePage::Photos, true);
     window->showSidePage(SidePage::Styles, true);
@@ -362,14 +362,15 @@ void MoveResize::nextHairstyleUsesScaleOfLastReset() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     window->showSidePage(SidePage::Styles, true);
-    window->styles()->ImageEnMView2->waitUntilLoaded();
+    window->styles()->stylesList->waitUntilLoaded();
     clickThumbnail(0, Qt::LeftButton);
-    doc->Image2->setGeometry(32, 24, 150, 120); // resized after the last reset
-    window->command(CommandId::Replay1)->trigger();
+    doc->hairstyleOverlay->setGeometry(32, 24, 150, 120); // resized after the last reset
+    window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next != doc);
     QCOMPARE(next->model().styleNumber(), 2);
-    QCOMPARE(next->Image2->geometry(), QRect(32, 24, 100, 80)); // position live, scale 1.0 of the reset
+    QCOMPARE(next->hairstyleOverlay->geometry(),
+             QRect(32, 24, 100, 80)); // position live, scale 1.0 of the reset
     QCOMPARE(next->model().photoFile(), doc->model().photoFile());
     QCOMPARE(window->documents().size(), 2);
     QCOMPARE(next->model().origin(), PhotoOrigin::NextHairstyle);
@@ -378,18 +379,18 @@ void MoveResize::nextHairstyleUsesScaleOfLastReset() {
 void MoveResize::showHideAndUpdateColor() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    window->command(CommandId::Inserir1)->trigger();
-    QVERIFY(!doc->Image2->isHidden());
+    window->command(CommandId::ShowHairstyle)->trigger();
+    QVERIFY(!doc->hairstyleOverlay->isHidden());
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
     // Update Color commits the current look as the reference copy.
-    doc->Image2->pictureForEditing().fill(Qt::red);
+    doc->hairstyleOverlay->pictureForEditing().fill(Qt::red);
     window->findChild<QToolButton*>(QStringLiteral("BT_UPDTHAIR"))->click();
     QCOMPARE(doc->ImageAux2.pixelColor(5, 5), QColor(Qt::red));
-    window->command(CommandId::ApagarCabelo1)->trigger();
-    QVERIFY(doc->Image2->isHidden());
-    QVERIFY(!doc->Image2->isEnabled());
+    window->command(CommandId::HideHairstyle)->trigger();
+    QVERIFY(doc->hairstyleOverlay->isHidden());
+    QVERIFY(!doc->hairstyleOverlay->isEnabled());
     // Hidden: Update Color changes nothing.
-    doc->Image2->pictureForEditing().fill(Qt::blue);
+    doc->hairstyleOverlay->pictureForEditing().fill(Qt::blue);
     window->findChild<QToolButton*>(QStringLiteral("BT_UPDTHAIR"))->click();
     QCOMPARE(doc->ImageAux2.pixelColor(5, 5), QColor(Qt::red));
 }
@@ -397,10 +398,10 @@ void MoveResize::showHideAndUpdateColor() {
 void MoveResize::snapshotHasNoGrabHandles() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image2->show();
-    doc->Image2->setGeometry(40, 40, 100, 80);
+    doc->hairstyleOverlay->show();
+    doc->hairstyleOverlay->setGeometry(40, 40, 100, 80);
     const QImage without = doc->WindowSnapshot();
-    doc->RT1->selectControl(doc->Image2);
+    doc->RT1->selectControl(doc->hairstyleOverlay);
     QCOMPARE(doc->WindowSnapshot(), without);
 }
 
@@ -430,13 +431,13 @@ void MoveResize::turnKeys() {
     QFETCH(double, angle);
     Document* doc = openPhoto();
     QVERIFY(doc);
-    window->command(CommandId::Inserir1)->trigger();
-    window->command(CommandId::BT_SCROLL)->trigger();
-    doc->Image2->setGeometry(40, 48, 100, 80);
+    window->command(CommandId::ShowHairstyle)->trigger();
+    window->command(CommandId::MoveResizeButton)->trigger();
+    doc->hairstyleOverlay->setGeometry(40, 48, 100, 80);
     doc->MarkSaved();
     // The user clicks the hairstyle, then types.
-    QTest::mouseClick(doc->Image2, Qt::LeftButton, {}, QPoint(50, 40));
-    QCOMPARE(doc->RT1->selectedControl(), doc->Image2);
+    QTest::mouseClick(doc->hairstyleOverlay, Qt::LeftButton, {}, QPoint(50, 40));
+    QCOMPARE(doc->RT1->selectedControl(), doc->hairstyleOverlay);
     for (int key : keys)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key & ~int(Qt::KeyboardModifierMask)),
                         Qt::KeyboardModifiers(key & int(Qt::KeyboardModifierMask)));
@@ -445,7 +446,7 @@ void MoveResize::turnKeys() {
     QCOMPARE(doc->RT1->hairstyleAngle(), angle);
     QCOMPARE(doc->HasUnsavedChanges(), angle != 0.0);
     // Turned about its centre: the control holds the turned bounds around the same middle.
-    const QRect bounds = doc->Image2->geometry();
+    const QRect bounds = doc->hairstyleOverlay->geometry();
     QVERIFY2(std::abs(bounds.center().x() - 89) <= 1 && std::abs(bounds.center().y() - 87) <= 1,
              qPrintable(QStringLiteral("centre %1,%2").arg(bounds.center().x()).arg(bounds.center().y())));
     if (angle == 0.0) {
@@ -467,42 +468,43 @@ void MoveResize::turnKeys() {
 void MoveResize::turnedHairstyleDraggedAndCarriedOn() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    window->command(CommandId::Inserir1)->trigger();
-    window->command(CommandId::BT_SCROLL)->trigger();
-    doc->Image2->setGeometry(40, 48, 100, 80);
+    window->command(CommandId::ShowHairstyle)->trigger();
+    window->command(CommandId::MoveResizeButton)->trigger();
+    doc->hairstyleOverlay->setGeometry(40, 48, 100, 80);
     doc->RT1->setFocus();
     QTest::keyClick(doc->RT1, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
     QTest::keyClick(doc->RT1, Qt::Key_PageDown, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(doc->model().placement().angle, -10.0);
     const QPointF centre = doc->model().placement().centre;
-    const QRect turned = doc->Image2->geometry();
+    const QRect turned = doc->hairstyleOverlay->geometry();
 
     // Drag the turned hairstyle 16 pixels to the right.
-    const QPoint grip = doc->Image2->mapTo(doc->RT1, QPoint(turned.width() / 2, turned.height() / 2));
+    const QPoint grip =
+        doc->hairstyleOverlay->mapTo(doc->RT1, QPoint(turned.width() / 2, turned.height() / 2));
     QTest::mousePress(doc->RT1, Qt::LeftButton, {}, grip);
     QTest::mouseMove(doc->RT1, grip + QPoint(16, 0));
     QTest::mouseRelease(doc->RT1, Qt::LeftButton, {}, grip + QPoint(16, 0));
-    QCOMPARE(doc->Image2->geometry().size(), turned.size());
+    QCOMPARE(doc->hairstyleOverlay->geometry().size(), turned.size());
     const StylePlacement moved = doc->model().placement();
     QCOMPARE(moved.angle, -10.0);
-    const double perPhotoPixel = doc->Image1->displayRect().width() / doc->Image1->photo().width();
-    const double shift = (doc->Image2->x() - turned.x()) / perPhotoPixel;
+    const double perPhotoPixel = doc->photoView->displayRect().width() / doc->photoView->photo().width();
+    const double shift = (doc->hairstyleOverlay->x() - turned.x()) / perPhotoPixel;
     QVERIFY(shift > 0);
     QVERIFY(std::abs(moved.centre.x() - centre.x() - shift) < 0.01);
     QVERIFY(std::abs(moved.centre.y() - centre.y()) < 0.01);
 
-    window->command(CommandId::BT_SCROLL)->trigger();
+    window->command(CommandId::MoveResizeButton)->trigger();
     const QRect unturned = doc->unturnedViewBounds();
     QCOMPARE(QPoint(doc->lbLeft, doc->lbTop), unturned.topLeft());
     QCOMPARE(unturned.size(), QSize(100, 80));
     QCOMPARE(window->state().StyleScaleX, 1.0);
 
-    window->command(CommandId::Replay1)->trigger();
+    window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != doc);
     QCOMPARE(next->model().placement().angle, -10.0);
     QCOMPARE(next->unturnedViewBounds(), unturned);
-    QCOMPARE(next->Image2->geometry(), doc->Image2->geometry());
+    QCOMPARE(next->hairstyleOverlay->geometry(), doc->hairstyleOverlay->geometry());
 }
 
 QTEST_MAIN(MoveResize)

@@ -86,7 +86,7 @@ private slots:
     void everyPageExistsInBothLanguages();
 
 private:
-    TF_AJUDA* help() const { return window->help(); }
+    HelpWindow* help() const { return window->help(); }
     [[nodiscard]] bool pressF1();
     void clickLink(const QString& href);
     QString helpDir() const { return ws->path(QStringLiteral("Help")); }

@@ -213,7 +213,7 @@ void LanguageEverywhere::cleanup() {
 
 Document* LanguageEverywhere::openPhoto() {
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("anna.jpg"), 300, 400, QColor(200, 170, 150));
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     return window->activeDocument();
 }
 
@@ -250,7 +250,7 @@ const QList<std::pair<const char*, LanguageEverywhere::Scenario>>& LanguageEvery
                  file.write("this is no JPEG at all");
              file.close();
              t.dialogs->nextOpenFile = broken;
-             t.window->command(CommandId::AbrirFoto1)->trigger();
+             t.window->command(CommandId::OpenPhoto)->trigger();
              return t.errorsAndInformation();
          }},
         {"save to a folder that cannot be written",
@@ -260,7 +260,7 @@ const QList<std::pair<const char*, LanguageEverywhere::Scenario>>& LanguageEvery
              // A file where the folder should be: no user can write there, root included.
              t.ws->addPhoto(QStringLiteral("plain.jpg"), 8, 8, Qt::white);
              t.dialogs->nextSaveFile = t.ws->path(QStringLiteral("Photos/plain.jpg/inside.jpg"));
-             t.window->command(CommandId::Salvarcomo1)->trigger();
+             t.window->command(CommandId::SaveAs)->trigger();
              system << systemText(ENOTDIR);
              return t.errorsAndInformation();
          }},
@@ -270,13 +270,13 @@ const QList<std::pair<const char*, LanguageEverywhere::Scenario>>& LanguageEvery
                  return QStringList{QStringLiteral("(no photo)")};
              t.dialogs->nextSaveFile = t.ws->path(QStringLiteral("Gallery/full.png"));
              const FileSizeLimit full(512);
-             t.window->command(CommandId::ExportarTamanhoTotal1)->trigger();
+             t.window->command(CommandId::ExportFullSize)->trigger();
              system << systemText(EFBIG) << systemText(ENOSPC);
              return t.errorsAndInformation();
          }},
         {"acquire with no scanner",
          [](T& t, QStringList&) {
-             t.window->command(CommandId::CapturaTWAIN1)->trigger();
+             t.window->command(CommandId::TwainAcquire)->trigger();
              return t.errorsAndInformation();
          }},
         {"print with no printer",
@@ -293,12 +293,12 @@ const QList<std::pair<const char*, LanguageEverywhere::Scenario>>& LanguageEvery
                                     if (dialog->isVisible())
                                         static_cast<QDialog*>(dialog)->reject();
                                 });
-             t.window->command(CommandId::Imprimir1)->trigger();
+             t.window->command(CommandId::Print)->trigger();
              return shown + t.errorsAndInformation();
          }},
         {"styles creator with no photo",
          [](T& t, QStringList&) {
-             TF_WIZARD wizard(*t.window, t.window.get());
+             StylesWizard wizard(*t.window, t.window.get());
              wizard.show();
              return shownTexts(&wizard);
          }},
@@ -310,19 +310,19 @@ const QList<std::pair<const char*, LanguageEverywhere::Scenario>>& LanguageEvery
          }},
         {"Open Photo dialog",
          [](T& t, QStringList&) {
-             return t.modalTexts([&t] { t.window->command(CommandId::AbrirFoto1)->trigger(); },
+             return t.modalTexts([&t] { t.window->command(CommandId::OpenPhoto)->trigger(); },
                                  [] { return visibleModal<QDialog>(); });
          }},
         {"Save As dialog",
          [](T& t, QStringList&) {
              if (!t.openPhoto())
                  return QStringList{QStringLiteral("(no photo)")};
-             return t.modalTexts([&t] { t.window->command(CommandId::Salvarcomo1)->trigger(); },
+             return t.modalTexts([&t] { t.window->command(CommandId::SaveAs)->trigger(); },
                                  [] { return visibleModal<QDialog>(); });
          }},
         {"Page Setup",
          [](T& t, QStringList&) {
-             return t.modalTexts([&t] { t.window->command(CommandId::ConfigurarImpressora1)->trigger(); },
+             return t.modalTexts([&t] { t.window->command(CommandId::PrintSetup)->trigger(); },
                                  [] { return visibleModal<QPageSetupDialog>(); });
          }},
         {"preferences",
@@ -346,7 +346,7 @@ void LanguageEverywhere::noWordOfTheOtherLanguage_data() {
 void LanguageEverywhere::noWordOfTheOtherLanguage() {
     QFETCH(int, scenario);
     QFETCH(bool, portuguese);
-    clickCommand(portuguese ? CommandId::Portugus1 : CommandId::English1);
+    clickCommand(portuguese ? CommandId::Portuguese : CommandId::English);
     QStringList system;
     const QStringList shown = Scenarios().at(scenario).second(*this, system);
     QVERIFY2(!shown.isEmpty(), "nothing was shown");
@@ -370,7 +370,7 @@ void LanguageEverywhere::numbersFollowTheLanguage_data() {
 void LanguageEverywhere::numbersFollowTheLanguage() {
     QFETCH(bool, portuguese);
     QFETCH(QString, gamma);
-    clickCommand(portuguese ? CommandId::Portugus1 : CommandId::English1);
+    clickCommand(portuguese ? CommandId::Portuguese : CommandId::English);
     PicturePrintDialog dialog(QImage(40, 30, QImage::Format_RGB32), PicturePrinting::SharedPrinter());
     auto* box = dialog.findChild<QDoubleSpinBox*>(QStringLiteral("EditGamma"));
     QVERIFY(box);

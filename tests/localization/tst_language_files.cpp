@@ -24,40 +24,40 @@
 namespace {
 // The program's windows, each by the section that translates it, and how to get
 // one. A new window is one more line here.
-using WindowFactory = std::function<QWidget*(TF_HAIR& main)>;
+using WindowFactory = std::function<QWidget*(MainWindow& main)>;
 const QList<std::pair<const char*, WindowFactory>>& Windows() {
     static const QList<std::pair<const char*, WindowFactory>> windows{
         {"F_HAIR",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return &main;
          }},
         {"F_OPCOES",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return main.preferences();
          }},
         {"F_SOBRE",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return main.about();
          }},
         {"F_AJUDA",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return main.help();
          }},
         {"F_HISTORICO",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return main.historyWindow();
          }},
         {"F_WIZARD",
-         [](TF_HAIR& main) -> QWidget* {
-             return new TF_WIZARD(main, &main);
+         [](MainWindow& main) -> QWidget* {
+             return new StylesWizard(main, &main);
          }},
         {"F_IMPRIMIR",
-         [](TF_HAIR&) -> QWidget* {
+         [](MainWindow&) -> QWidget* {
              return new PicturePrintDialog(QImage(4, 3, QImage::Format_RGB32),
                                            PicturePrinting::SharedPrinter());
          }},
         {"F_SCAN",
-         [](TF_HAIR& main) -> QWidget* {
+         [](MainWindow& main) -> QWidget* {
              return new ScanDialog(main, QStringLiteral("test:0"));
          }},
     };
@@ -123,7 +123,7 @@ void LanguageFiles::coversEveryWindow() {
     QFETCH(QString, file);
     QFETCH(int, window);
     TestWorkspace ws;
-    TF_HAIR main(ws.programDir());
+    MainWindow main(ws.programDir());
     QWidget* shown = Windows().at(window).second(main);
     QVERIFY(shown);
     std::unique_ptr<QWidget> owned(shown->parent() || shown == &main ? nullptr : shown);
@@ -158,7 +158,7 @@ void LanguageFiles::englishIsTheDesignedText_data() {
 void LanguageFiles::englishIsTheDesignedText() {
     QFETCH(int, window);
     TestWorkspace ws;
-    TF_HAIR main(ws.programDir());
+    MainWindow main(ws.programDir());
     QWidget* shown = Windows().at(window).second(main);
     std::unique_ptr<QWidget> owned(shown->parent() || shown == &main ? nullptr : shown);
     const QString section = QLatin1String(Windows().at(window).first);
@@ -230,7 +230,7 @@ void LanguageFiles::shownNamesAgreeWithTheButtons() {
 // Each sentence is found by its English text and shown from its own label.
 void LanguageFiles::everySentenceHasALabelOfItsOwn() {
     TestWorkspace ws;
-    TF_HAIR main(ws.programDir());
+    MainWindow main(ws.programDir());
     QSet<QString> labels;
     for (const QLabel* label : main.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (label->objectName().isEmpty())

@@ -103,13 +103,13 @@ void LanguageSwitching::portugueseByKeyboardLastsOverARestart() {
     QCOMPARE(actionText("AbrirFoto1"), QStringLiteral("&Abrir Foto"));
     QCOMPARE(window->findChild<QMenu*>(QStringLiteral("Ferramentas1"))->title(),
              QStringLiteral("&Ferramentas"));
-    QCOMPARE(window->command(CommandId::BT_SCROLL)->toolTip(),
+    QCOMPARE(window->command(CommandId::MoveResizeButton)->toolTip(),
              QStringLiteral("Mover, Redimensionar Penteado"));
     auto* openButton = window->findChild<QToolButton*>(QStringLiteral("BT_ABRIR"));
     QCOMPARE(openButton->toolTip(), QStringLiteral("Abrir Foto"));
     QCOMPARE(openButton->accessibleName(), QStringLiteral("Abrir Foto"));
     // Where the tool bar overflows into a menu, the button shows its hint.
-    QCOMPARE(window->command(CommandId::BT_ABRIR)->text(), QStringLiteral("Abrir Foto"));
+    QCOMPARE(window->command(CommandId::OpenPhotoButton)->text(), QStringLiteral("Abrir Foto"));
     QCOMPARE(window->SidePanel()->tabText(0), QStringLiteral("Fotos"));
     QCOMPARE(window->photos()->BTDELETE->text(), QStringLiteral("Excluir Foto(s)"));
     QCOMPARE(window->preferences()->windowTitle(), QStringLiteral("Prefer\u00eancias"));
@@ -125,7 +125,7 @@ void LanguageSwitching::portugueseByKeyboardLastsOverARestart() {
     window->FormActivate();
     dialogs->answerYes = false;
     // The photo picked (a Ctrl+click picks without opening), then Delete.
-    ThumbnailList* photos = window->photos()->ImageEnMView1;
+    ThumbnailList* photos = window->photos()->photoList;
     photos->waitUntilLoaded();
     QTest::mouseClick(photos->view()->viewport(), Qt::LeftButton, Qt::ControlModifier,
                       photos->view()->visualRect(photos->model()->index(0, 0)).center());
@@ -239,7 +239,7 @@ void LanguageSwitching::laterWindowsAreTranslatedByName() {
     QCOMPARE(edit->text(), QStringLiteral("user's text"));
     later.hide();
 
-    window->command(CommandId::English1)->trigger(); // from the menu
+    window->command(CommandId::English)->trigger(); // from the menu
     QCOMPARE(window->language()->component().currentLanguage(), QStringLiteral("English"));
     QCOMPARE(later.windowTitle(), QStringLiteral("Later"));
     QCOMPARE(button->text(), QStringLiteral("&Button"));

@@ -63,7 +63,7 @@ private slots:
     void arrowKeysMoveWithinThePalette();
 
 private:
-    TF_OPCOES* dialog() const { return window->preferences(); }
+    PreferencesDialog* dialog() const { return window->preferences(); }
     Palette* mainPalette() const { return window->colours()->palette(); }
     [[nodiscard]] bool openDialog();
     void typeInto(QWidget* edit, const QString& text);
@@ -250,8 +250,8 @@ void Preferences::storedColoursAreReadOrReportedOnce_data() {
     QTest::newRow("name") << "clMaroon" << 0x00000080u << false;
     QTest::newRow("dollar form") << "$00609FBF" << 0x00609FBFu << false;
     QTest::newRow("decimal") << "255" << 0x000000FFu << false;
-    QTest::newRow("no colour") << "purple-ish" << TF_OPCOES::DesignColour(7) << true;
-    QTest::newRow("too many digits") << "$123456789" << TF_OPCOES::DesignColour(7) << true;
+    QTest::newRow("no colour") << "purple-ish" << PreferencesDialog::DesignColour(7) << true;
+    QTest::newRow("too many digits") << "$123456789" << PreferencesDialog::DesignColour(7) << true;
 }
 
 void Preferences::storedColoursAreReadOrReportedOnce() {
@@ -307,7 +307,7 @@ void Preferences::saveTakesEditsToTheMainWindow() {
     QTest::mouseClick(dialog()->HSVBox1, Qt::LeftButton, {}, QPoint(20, 15));
     const ColorValue picked = FromQColor(dialog()->HSVBox1->color());
     QCOMPARE(dialog()->paletteColour(5), picked);
-    QVERIFY(picked != TF_OPCOES::DesignColour(5));
+    QVERIFY(picked != PreferencesDialog::DesignColour(5));
 
     QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
     QVERIFY(!dialog()->isVisible());
@@ -345,7 +345,7 @@ void Preferences::smoothEdgesReachOpenDocuments() {
     Document* doc = window->CreateDocument(
         DocumentSource::FromFile(ws->addPhoto(QStringLiteral("p.png"), 60, 80, Qt::gray)));
     QVERIFY(doc);
-    QCOMPARE(doc->Image2->smoothEdges(), shown);
+    QCOMPARE(doc->hairstyleOverlay->smoothEdges(), shown);
 
     QVERIFY(openDialog());
     dialog()->CheckSmoothEdges->setFocus(Qt::TabFocusReason);
@@ -355,7 +355,7 @@ void Preferences::smoothEdgesReachOpenDocuments() {
     QCOMPARE(Registry::ReadValue(QStringLiteral("SmoothEdges")),
              shown ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(window->state().SmoothEdges, !shown);
-    QCOMPARE(doc->Image2->smoothEdges(), !shown);
+    QCOMPARE(doc->hairstyleOverlay->smoothEdges(), !shown);
 }
 
 void Preferences::fitEachHairstyleIsStored_data() {
@@ -380,7 +380,7 @@ void Preferences::fitEachHairstyleIsStored() {
     // Started as the program starts, over the settings as they are (the fixture's start stores the option
     // off).
     window.reset();
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->resize(1000, 800);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -462,16 +462,16 @@ void Preferences::gradientBoxRecoloursFirstPressedButton() {
     const QColor picked = dialog()->HSVBox1->color();
     QCOMPARE(control<SpeedButton>(qPrintable(recoloured))->faceColour(), picked);
     int changed = 0;
-    for (int n = 1; n <= TF_OPCOES::PaletteCount; ++n)
-        changed += dialog()->paletteColour(n) != TF_OPCOES::DesignColour(n);
+    for (int n = 1; n <= PreferencesDialog::PaletteCount; ++n)
+        changed += dialog()->paletteColour(n) != PreferencesDialog::DesignColour(n);
     QCOMPARE(changed, recoloured.startsWith(QLatin1String("PaletteButton")) ? 1 : 0);
 
     // A style button's colour is not stored.
     QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
-    for (int n = 1; n <= TF_OPCOES::PaletteCount; ++n)
+    for (int n = 1; n <= PreferencesDialog::PaletteCount; ++n)
         if (QStringLiteral("PaletteButton%1").arg(n) != recoloured)
             QCOMPARE(Registry::ReadValue(QStringLiteral("zColor%1").arg(n)),
-                     FormatColorText(TF_OPCOES::DesignColour(n)));
+                     FormatColorText(PreferencesDialog::DesignColour(n)));
 }
 
 void Preferences::closingKeepsUnsavedEdits_data() {
@@ -650,7 +650,7 @@ void Preferences::arrowKeysMoveWithinThePalette() {
     QTest::keyClick(dialog()->HSVBox1, Qt::Key_Left);
     QTest::keyClick(dialog()->HSVBox1, Qt::Key_Space);
     QCOMPARE(dialog()->paletteColour(to), FromQColor(dialog()->HSVBox1->color()));
-    QVERIFY(dialog()->paletteColour(to) != TF_OPCOES::DesignColour(to));
+    QVERIFY(dialog()->paletteColour(to) != PreferencesDialog::DesignColour(to));
 }
 
 QTEST_MAIN(Preferences)

@@ -152,7 +152,7 @@ void WebUpdateTest::cleanup() {
 }
 
 void WebUpdateTest::check() {
-    window->command(CommandId::AtualizacaoInternet1)->trigger();
+    window->command(CommandId::WebUpdate)->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window->webUpdate()->isRunning(), 10000);
     // The result is shown once the reply has finished: let it come.
     QTRY_VERIFY(dialogs->errors.size() + dialogs->informations.size() + dialogs->offers.size() > 0);
@@ -208,7 +208,7 @@ void WebUpdateTest::onlySafeAddressesAreAsked() {
 }
 
 void WebUpdateTest::withoutAddressSaysWhereToSetIt() {
-    window->command(CommandId::AtualizacaoInternet1)->trigger();
+    window->command(CommandId::WebUpdate)->trigger();
     QCOMPARE(dialogs->informations.size(), 1);
     QVERIFY(dialogs->informations.constFirst().contains(QLatin1String("Preferences")));
     QVERIFY(dialogs->informations.constFirst().contains(QLatin1String("Update address")));
@@ -278,7 +278,7 @@ void WebUpdateTest::addressTypedInPreferencesIsAskedFromToolButton() {
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F3);
-    TF_OPCOES* preferences = window->preferences();
+    PreferencesDialog* preferences = window->preferences();
     QVERIFY(QTest::qWaitForWindowExposed(preferences));
     preferences->EditUpdateURL->setFocus(Qt::TabFocusReason);
     QTest::keyClicks(preferences->EditUpdateURL, server->url(QStringLiteral("/typed.json")));
@@ -286,7 +286,7 @@ void WebUpdateTest::addressTypedInPreferencesIsAskedFromToolButton() {
     QVERIFY(!preferences->isVisible());
 
     auto* toolBar = window->findChild<QToolBar*>(QStringLiteral("ToolBar1"));
-    QWidget* button = toolBar->widgetForAction(window->command(CommandId::BT_UPDATE));
+    QWidget* button = toolBar->widgetForAction(window->command(CommandId::WebUpdateButton));
     QVERIFY(button);
     QTest::mouseClick(button, Qt::LeftButton);
     QTRY_COMPARE(dialogs->informations.size(), 1);
@@ -383,14 +383,14 @@ void WebUpdateTest::cancelStopsWithoutMessage() {
     server->routes.insert(QStringLiteral("/v.json"), hang);
     window->webUpdate()->setTimeout(WebUpdate::DefaultTimeoutMs);
     QVERIFY(Registry::WriteValue(QStringLiteral("UpdateURL"), server->url(QStringLiteral("/v.json"))));
-    window->command(CommandId::AtualizacaoInternet1)->trigger();
+    window->command(CommandId::WebUpdate)->trigger();
     QVERIFY(window->webUpdate()->isRunning());
     QProgressDialog* progress = window->webUpdate()->progress();
     QVERIFY(progress);
     QTRY_VERIFY(progress->isVisible());
     QTRY_COMPARE(server->requested.size(), 1);
     // The main window goes on meanwhile: the preferences open and close.
-    window->command(CommandId::Opcoes1)->trigger();
+    window->command(CommandId::Preferences)->trigger();
     QTRY_VERIFY(window->preferences()->isVisible());
     QTest::mouseClick(window->preferences()->LbSpeedButton1, Qt::LeftButton);
 

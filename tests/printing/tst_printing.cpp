@@ -607,7 +607,7 @@ Document* Printing::openDocument(QSize client, QSize photo) {
         return nullptr;
     dialogs->nextOpenFile =
         ws->addPhoto(QStringLiteral("portrait.png"), photo.width(), photo.height(), QColor(30, 90, 160));
-    window->command(CommandId::AbrirFoto1)->trigger();
+    window->command(CommandId::OpenPhoto)->trigger();
     Document* doc = window->activeDocument();
     if (!doc)
         return nullptr;
@@ -647,7 +647,7 @@ void Printing::mainWindowPrint() {
         if (dialog->isVisible())
             click(dialog, "BtnCancel");
     });
-    window->command(CommandId::Imprimir1)->trigger();
+    window->command(CommandId::Print)->trigger();
     QVERIFY(opened);
     QVERIFY(!waitCursorOverDialog);
     QCOMPARE(offered.size(), QSize(400, 300));
@@ -695,7 +695,7 @@ void Printing::landscapeStaysAfterSheetPrint() {
 
     SharedPrinter().setOutputFileName(pdfPath(QStringLiteral("document.pdf")));
     whenDialogOpens([](PicturePrintDialog* dialog) { click(dialog, "BtnOK"); });
-    window->command(CommandId::Imprimir1)->trigger();
+    window->command(CommandId::Print)->trigger();
     page = renderPage(pdfPath(QStringLiteral("document.pdf")));
     QCOMPARE(page.size(), QSize(11 * kRenderDpi, qRound(8.5 * kRenderDpi)));
     QString why;
@@ -706,20 +706,19 @@ void Printing::landscapeStaysAfterSheetPrint() {
 
 void Printing::printNeedsADocumentSetupDoesNot() {
     QVERIFY(startWindow());
-    QVERIFY(!window->command(CommandId::Imprimir1)->isEnabled());
-    QVERIFY(!window->command(CommandId::BT_IMPRIMIR)->isEnabled());
-    QVERIFY(window->command(CommandId::ConfigurarImpressora1)->isEnabled());
-    QCOMPARE(window->command(CommandId::ConfigurarImpressora1)->shortcut(),
-             QKeySequence(QStringLiteral("Ctrl+I")));
-    QCOMPARE(window->command(CommandId::Imprimir1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-    window->command(CommandId::ConfigurarImpressora1)->trigger();
+    QVERIFY(!window->command(CommandId::Print)->isEnabled());
+    QVERIFY(!window->command(CommandId::PrintButton)->isEnabled());
+    QVERIFY(window->command(CommandId::PrintSetup)->isEnabled());
+    QCOMPARE(window->command(CommandId::PrintSetup)->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+    QCOMPARE(window->command(CommandId::Print)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+    window->command(CommandId::PrintSetup)->trigger();
     QCOMPARE(m_setupRuns, 1);
     QCOMPARE(SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
 
     dialogs->nextOpenFile = ws->addPhoto(QStringLiteral("p.png"), 40, 50, Qt::blue);
-    window->command(CommandId::AbrirFoto1)->trigger();
-    QVERIFY(window->command(CommandId::Imprimir1)->isEnabled());
-    QVERIFY(window->command(CommandId::BT_IMPRIMIR)->isEnabled());
+    window->command(CommandId::OpenPhoto)->trigger();
+    QVERIFY(window->command(CommandId::Print)->isEnabled());
+    QVERIFY(window->command(CommandId::PrintButton)->isEnabled());
 }
 
 void Printing::fullResolutionChoice_data() {
@@ -761,7 +760,7 @@ void Printing::fullResolutionChoice() {
         if (dialog->isVisible())
             click(dialog, "BtnCancel");
     });
-    window->command(CommandId::Imprimir1)->trigger();
+    window->command(CommandId::Print)->trigger();
     QVERIFY(shown);
     QCOMPARE(wasOn, onAtStart);
     QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));

@@ -182,8 +182,8 @@ void Sheets::hairstylePaging_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<Pages>("pages");
 
-    const auto sheet21 = int(CommandId::VerTodos1);
-    const auto sheet8 = int(CommandId::VerTodos81);
+    const auto sheet21 = int(CommandId::See21Hairstyles);
+    const auto sheet8 = int(CommandId::See8Hairstyles);
     QTest::newRow("30 hairstyles, 21 cells: 1-21, 22-30, 1-21 again")
         << range(1, 30) << sheet21 << Pages{range(1, 21), range(22, 30), range(1, 21)};
     QTest::newRow("exactly 21: an empty page, then 1-21")
@@ -205,7 +205,7 @@ void Sheets::hairstylePaging() {
     QVERIFY(files.isEmpty() ? openPhoto() : openPhotoWithHairstyle(files.constFirst()));
     SheetWindow* sheet = openSheet(CommandId(command));
     QVERIFY(sheet);
-    QCOMPARE(sheet->cellCount(), command == int(CommandId::VerTodos1) ? 21 : 8);
+    QCOMPARE(sheet->cellCount(), command == int(CommandId::See21Hairstyles) ? 21 : 8);
     QCOMPARE(shownNumbers(sheet), pages.constFirst());
     for (qsizetype page = 1; page < pages.size(); ++page) {
         sheet->ProximaTela1->trigger();
@@ -222,14 +222,14 @@ void Sheets::ratiosCarriedToEveryCell() {
     Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
     // Hairstyle 1 made 150 % as wide and 120 % as high, at 30, 40.
-    const QSize natural = doc->Image2->naturalSize();
-    doc->Image2->setGeometry(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5);
-    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    const QSize natural = doc->hairstyleOverlay->naturalSize();
+    doc->hairstyleOverlay->setGeometry(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5);
+    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     QCOMPARE(shownNumbers(sheet), range(1, 4));
     QCOMPARE(window->state().StyleScaleX, 1.5);
     QCOMPARE(window->state().StyleScaleY, 1.2);
-    const QPoint origin = doc->Image1->mapTo(doc, QPoint(0, 0));
+    const QPoint origin = doc->photoView->mapTo(doc, QPoint(0, 0));
     for (int k = 1; k <= 4; ++k) {
         const QImage hair = QImage(ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(k)));
         const QImage shot = sheet->cell(k)->picture();
@@ -257,8 +257,9 @@ void Sheets::ratiosCarriedToEveryCell() {
         QVERIFY2(near(at(cx, y1 + 3), kPhoto), where + " bottom outside");
     }
     // The cells were drawn from copies: the document still shows hairstyle 1 where the user put it.
-    QCOMPARE(doc->Image2->geometry(), QRect(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5));
-    QCOMPARE(doc->Image2->naturalSize(), natural);
+    QCOMPARE(doc->hairstyleOverlay->geometry(),
+             QRect(30, 40, natural.width() * 3 / 2, natural.height() * 6 / 5));
+    QCOMPARE(doc->hairstyleOverlay->naturalSize(), natural);
     QCOMPARE(doc->model().styleNumber(), 1);
 }
 
@@ -272,21 +273,21 @@ void Sheets::documentPreparedAndLeftAsItWas() {
     frame->showMaximized();
     const QString caption = doc->windowTitle();
     const qint32 styleNumber = doc->model().styleNumber();
-    const QSize view = doc->Image1->size();
+    const QSize view = doc->photoView->size();
     const QImage shown = doc->ImageAux2;
     const QSize natural(doc->lbW, doc->lbH);
     doc->MarkSaved();
-    SheetWindow* sheet = openSheet(CommandId::VerTodos81);
+    SheetWindow* sheet = openSheet(CommandId::See8Hairstyles);
     QVERIFY(sheet);
     QVERIFY(!frame->isMaximized());
     QCOMPARE(doc->size(), view + QSize(2, 2));
-    QCOMPARE(doc->Image1->size(), view);
-    QCOMPARE(doc->Image1->pos(), QPoint(1, 1));
+    QCOMPARE(doc->photoView->size(), view);
+    QCOMPARE(doc->photoView->pos(), QPoint(1, 1));
     QCOMPARE(shownNumbers(sheet), range(1, 3));
     // The document keeps the hairstyle it showed: the cells were drawn from copies.
     QCOMPARE(QSize(doc->lbW, doc->lbH), natural);
     QCOMPARE(doc->ImageAux2, shown);
-    QVERIFY(doc->Image2->isVisible());
+    QVERIFY(doc->hairstyleOverlay->isVisible());
     QCOMPARE(doc->windowTitle(), caption);
     QCOMPARE(doc->model().styleNumber(), styleNumber);
     QVERIFY(!doc->HasUnsavedChanges());
@@ -296,10 +297,10 @@ void Sheets::sheetsKeepTheirOwnPaging() {
     addHairstyles(range(1, 30));
     start();
     QVERIFY(openPhotoWithHairstyle());
-    SheetWindow* first = openSheet(CommandId::VerTodos1);
+    SheetWindow* first = openSheet(CommandId::See21Hairstyles);
     QVERIFY(first);
     first->ProximaTela1->trigger();
-    SheetWindow* second = openSheet(CommandId::VerTodos1);
+    SheetWindow* second = openSheet(CommandId::See21Hairstyles);
     QVERIFY(second);
     QVERIFY(first != second);
     QCOMPARE(shownNumbers(second), range(1, 21));
@@ -331,7 +332,7 @@ void Sheets::missingOrDamagedHairstyle() {
     } else {
         QVERIFY(QFile::remove(third));
     }
-    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     QCOMPARE(shownNumbers(sheet), (Numbers{1, 2, 4, 5}));
     if (damaged) {
@@ -352,13 +353,13 @@ void Sheets::nextScreenAfterDocumentClosed() {
     start();
     Document* doc = openPhotoWithHairstyle();
     QVERIFY(doc);
-    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     QCOMPARE(shownNumbers(sheet), range(1, 21));
     dialogs->saveChoice = Dialogs::SaveChoice::Discard;
     QPointer<Document> watched = doc;
     window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(doc->parentWidget()));
-    window->command(CommandId::Fechar1)->trigger();
+    window->command(CommandId::Close)->trigger();
     QTRY_VERIFY(watched.isNull());
     // A second document does not take the closed one's place.
     QVERIFY(openPhoto());
@@ -380,7 +381,7 @@ void Sheets::escapeClosesAndNewSheetStartsAtFirst() {
     addHairstyles(range(1, 30));
     start();
     QVERIFY(openPhotoWithHairstyle());
-    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos1);
+    QPointer<SheetWindow> sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     sheet->ProximaTela1->trigger();
     QCOMPARE(shownNumbers(sheet), range(22, 30));
@@ -392,7 +393,7 @@ void Sheets::escapeClosesAndNewSheetStartsAtFirst() {
     QTest::keyClick(target, Qt::Key_Escape);
     QTRY_VERIFY(sheet.isNull());
     QVERIFY(window->sheets()->openSheets().isEmpty());
-    SheetWindow* again = openSheet(CommandId::VerTodos1);
+    SheetWindow* again = openSheet(CommandId::See21Hairstyles);
     QVERIFY(again);
     QCOMPARE(shownNumbers(again), range(1, 21));
 }
@@ -418,17 +419,17 @@ void Sheets::closingLeavesTheDocumentAsItWas() {
     window->state().FitEachHairstyle = fit;
     Document* doc = openPhotoWithHairstyle(5);
     QVERIFY(doc);
-    doc->Image2->setGeometry(24, 32, 60, 50);
+    doc->hairstyleOverlay->setGeometry(24, 32, 60, 50);
     doc->model().turnBy(angle);
     doc->MarkSaved();
     const QString caption = doc->windowTitle();
-    const QImage picture = doc->Image2->picture();
+    const QImage picture = doc->hairstyleOverlay->picture();
     const QImage reference = doc->ImageAux2;
-    const QRect bounds = doc->Image2->geometry();
+    const QRect bounds = doc->hairstyleOverlay->geometry();
     const StylePlacement placement = doc->model().placement();
     const QImage shown = doc->WindowSnapshot();
 
-    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos81);
+    QPointer<SheetWindow> sheet = openSheet(CommandId::See8Hairstyles);
     QVERIFY(sheet);
     QCOMPARE(shownNumbers(sheet), range(1, 8));
     if (byEscape)
@@ -439,11 +440,11 @@ void Sheets::closingLeavesTheDocumentAsItWas() {
 
     QCOMPARE(doc->windowTitle(), caption);
     QCOMPARE(doc->model().styleNumber(), 5);
-    QCOMPARE(doc->Image2->picture(), picture);
+    QCOMPARE(doc->hairstyleOverlay->picture(), picture);
     QCOMPARE(doc->ImageAux2, reference);
-    QCOMPARE(doc->Image2->geometry(), bounds);
+    QCOMPARE(doc->hairstyleOverlay->geometry(), bounds);
     QVERIFY(doc->model().placement() == placement);
-    QVERIFY(!doc->Image2->isHidden());
+    QVERIFY(!doc->hairstyleOverlay->isHidden());
     QCOMPARE(doc->WindowSnapshot(), shown);
     QVERIFY(!doc->HasUnsavedChanges());
     qobject_cast<QWidget*>(doc->parentWidget())->close();
@@ -516,7 +517,7 @@ void Sheets::printPreview() {
         QVERIFY(openPhoto());
     Document* first = window->documents().constFirst();
     first->setWindowTitle(caption);
-    SheetWindow* sheet = openSheet(CommandId::PrintPreview1);
+    SheetWindow* sheet = openSheet(CommandId::PrintPreview);
     QVERIFY(sheet);
     QCOMPARE(sheet->kind(), SheetWindow::Kind::Documents);
     QCOMPARE(sheet->cellCount(), 8);
@@ -534,8 +535,8 @@ void Sheets::printPreview() {
 
 void Sheets::cellButtonStoresFullSnapshot_data() {
     QTest::addColumn<int>("command");
-    QTest::newRow("hairstyle sheet, cell 3") << int(CommandId::VerTodos1);
-    QTest::newRow("Print Preview, cell 3") << int(CommandId::PrintPreview1);
+    QTest::newRow("hairstyle sheet, cell 3") << int(CommandId::See21Hairstyles);
+    QTest::newRow("Print Preview, cell 3") << int(CommandId::PrintPreview);
 }
 
 void Sheets::cellButtonStoresFullSnapshot() {
@@ -568,7 +569,7 @@ void Sheets::storingWithoutGalleryFolderKeepsSheet() {
     addHairstyles(range(1, 3));
     start();
     QVERIFY(openPhotoWithHairstyle());
-    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     QVERIFY(QDir(ws->path(QStringLiteral("Gallery"))).removeRecursively());
     QTest::mouseClick(sheet->button(1), Qt::LeftButton);
@@ -583,7 +584,7 @@ void Sheets::printSheetLandscapeAndWhitened() {
     addHairstyles(range(1, 3));
     start();
     QVERIFY(openPhotoWithHairstyle());
-    SheetWindow* sheet = openSheet(CommandId::VerTodos1);
+    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
     // The user looks at the dialog and cancels; what it was given is kept.
@@ -614,9 +615,9 @@ void Sheets::printSheetLandscapeAndWhitened() {
 void Sheets::windowTextsAndGrid_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<QSize>("client");
-    QTest::newRow("21 cells, designed size") << int(CommandId::VerTodos1) << QSize(800, 534);
-    QTest::newRow("21 cells, 1280 x 960") << int(CommandId::VerTodos1) << QSize(1280, 960);
-    QTest::newRow("8 cells, 1000 x 700") << int(CommandId::VerTodos81) << QSize(1000, 700);
+    QTest::newRow("21 cells, designed size") << int(CommandId::See21Hairstyles) << QSize(800, 534);
+    QTest::newRow("21 cells, 1280 x 960") << int(CommandId::See21Hairstyles) << QSize(1280, 960);
+    QTest::newRow("8 cells, 1000 x 700") << int(CommandId::See8Hairstyles) << QSize(1000, 700);
 }
 
 void Sheets::windowTextsAndGrid() {
@@ -659,7 +660,7 @@ void Sheets::programEndClosesSheets() {
     addHairstyles(range(1, 3));
     start();
     QVERIFY(openPhotoWithHairstyle());
-    QPointer<SheetWindow> sheet = openSheet(CommandId::VerTodos1);
+    QPointer<SheetWindow> sheet = openSheet(CommandId::See21Hairstyles);
     QVERIFY(sheet);
     dialogs->saveChoice = Dialogs::SaveChoice::Discard;
     window->close();

@@ -13,7 +13,7 @@ void ProgramFixture::setUp() {
 bool ProgramFixture::startWindow(QSize size) {
     // A hairstyle lands where the test puts it; the tests of fitting switch it on.
     Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->resize(size);
     window->show();
     return QTest::qWaitForWindowExposed(window.get());

@@ -22,5 +22,5 @@ protected:
 
     std::unique_ptr<TestWorkspace> ws;
     std::unique_ptr<DialogRecorder> dialogs;
-    std::unique_ptr<TF_HAIR> window;
+    std::unique_ptr<MainWindow> window;
 };

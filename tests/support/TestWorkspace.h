@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-class TF_HAIR;
+class MainWindow;
 
 // A throw-away program folder with the workspace layout (Photos, Gallery, Temp,
 // the six hairstyle folders with their seven type folders) and a settings store

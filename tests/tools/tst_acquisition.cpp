@@ -237,7 +237,7 @@ bool AcquisitionTest::acquireWith(const std::function<void(ScanDialog*)>& act) {
                            if (QTest::currentTestFailed() && w->isVisible())
                                static_cast<ScanDialog*>(w)->done(QDialog::Rejected);
                        });
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     m_autoScan = true;
     return driver.acted();
 }
@@ -324,7 +324,7 @@ QString AcquisitionTest::progressLabelDuringAcquire() {
     appendConfig(kSlowish);
     ModalDriver driver([this] { return visibleProgress(); },
                        [&text](QWidget* w) { text = w->findChild<QLabel*>()->text(); });
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     return text;
 }
 
@@ -332,12 +332,12 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     const QImage direct = scan({}, QStringLiteral("Color"));
     QCOMPARE(direct.size(), kScanSize);
 
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
     Document* first = window->activeDocument();
-    QCOMPARE(first->Image1->photo().size(), kScanSize);
-    QCOMPARE(first->Image1->photo().convertToFormat(QImage::Format_RGB888), direct);
+    QCOMPARE(first->photoView->photo().size(), kScanSize);
+    QCOMPARE(first->photoView->photo().convertToFormat(QImage::Format_RGB888), direct);
     QCOMPARE(first->model().photoFile(), ws->path(QStringLiteral("Temp/1.JPG")));
     QCOMPARE(first->PhotoName, QStringLiteral("Scan 1")); // its window says so, not "1.JPG"
     QCOMPARE(QImage(ws->path(QStringLiteral("Temp/1.JPG"))).size(), kScanSize);
@@ -345,7 +345,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QCOMPARE(first->model().origin(), PhotoOrigin::Scan);
 
     // The Ctrl+T command and the tool button run the same handler.
-    window->command(CommandId::BT_Captura)->trigger();
+    window->command(CommandId::TwainAcquireButton)->trigger();
     QCOMPARE(window->documents().size(), 2);
     QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/2.JPG")));
     QCOMPARE(window->activeDocument()->PhotoName, QStringLiteral("Scan 2"));
@@ -355,7 +355,7 @@ void AcquisitionTest::acquiredPhotosNumberWithPasted() {
     QImage pasted(30, 20, QImage::Format_RGB32);
     pasted.fill(Qt::magenta);
     QGuiApplication::clipboard()->setImage(pasted);
-    clickCommand(CommandId::Colar1);
+    clickCommand(CommandId::Paste);
     QCOMPARE(window->documents().size(), 3);
     QCOMPARE(window->activeDocument()->model().photoFile(), ws->path(QStringLiteral("Temp/3.JPG")));
     // Files share one count; the names count pastes and scans each on their own.
@@ -406,7 +406,7 @@ void AcquisitionTest::failureLeavesClipboard() {
     configure(extra, withDevice);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
 
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
 
     QCOMPARE(dialogs->errors, QStringList{error});
     QVERIFY(window->documents().isEmpty());
@@ -445,7 +445,7 @@ void AcquisitionTest::cancelRightAfterStart() {
             else
                 w->findChild<QPushButton*>(QStringLiteral("AcquireCancel"))->click();
         });
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
 
     QVERIFY(driver.acted());
     QCOMPARE(dialogs->errors, QStringList{kFailed});
@@ -457,13 +457,13 @@ void AcquisitionTest::cancelRightAfterStart() {
 }
 
 void AcquisitionTest::acquireEntersMoveResize() {
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     QCOMPARE(window->documents().size(), 1);
     // With a document open and the Pencil on, Twain Acquire begins in the Move/Resize mode.
-    clickCommand(CommandId::Lapis1);
-    QAction* scroll = window->command(CommandId::BT_SCROLL);
+    clickCommand(CommandId::Pencil);
+    QAction* scroll = window->command(CommandId::MoveResizeButton);
     QVERIFY(window->state().PencilTool() && !scroll->isChecked());
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     QVERIFY(!window->state().PencilTool());
     QVERIFY(scroll->isChecked());
     QCOMPARE(window->documents().size(), 2);
@@ -504,7 +504,7 @@ void AcquisitionTest::sourceDialog() {
             for (int key : keys)
                 QTest::keyClick(list, Qt::Key(key));
         });
-    clickCommand(CommandId::SelecionarCapturaTWAIN1);
+    clickCommand(CommandId::SelectTwainSource);
     QVERIFY(driver.acted());
     QCOMPARE(data, (QStringList{QStringLiteral("test:0"), QStringLiteral("test:1")}));
     QCOMPARE(names.value(0), QStringLiteral("Noname frontend-tester (virtual device) \u2014 test:0"));
@@ -522,7 +522,7 @@ void AcquisitionTest::sourceDialog() {
 void AcquisitionTest::chosenSourceSurvivesRestart() {
     configure({QStringLiteral("number_of_devices 2")});
     Registry::WriteValue(QLatin1String(Acquisition::SourceValueName), QStringLiteral("test:1"));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QVERIFY(progressLabelDuringAcquire().contains(QStringLiteral("test:1")));
@@ -530,7 +530,7 @@ void AcquisitionTest::chosenSourceSurvivesRestart() {
 
     // A remembered source that has gone away fails like any other acquisition.
     configure({});
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     QCOMPARE(dialogs->errors,
              QStringList{failedWith(QStringLiteral("test:1"),
                                     QStringLiteral("The device cannot be opened: Invalid argument"))});
@@ -753,7 +753,7 @@ void AcquisitionTest::sourceDialogShowsHelperFailure() {
     QFETCH(QString, error);
     useHelper(fault);
     Registry::WriteValue(QLatin1String(Acquisition::SourceValueName), QStringLiteral("test:0"));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QString status;
@@ -770,7 +770,7 @@ void AcquisitionTest::sourceDialogShowsHelperFailure() {
             listed = w->findChild<QListWidget*>(QStringLiteral("SourceList"))->count();
             QTest::keyClick(w, Qt::Key_Escape);
         });
-    clickCommand(CommandId::SelecionarCapturaTWAIN1);
+    clickCommand(CommandId::SelectTwainSource);
     QVERIFY(driver.acted());
     QCOMPARE(status, error);
     QCOMPARE(listed, 0);
@@ -1014,7 +1014,7 @@ void AcquisitionTest::scanDialogByMouseAndKeys() {
     // A grey document of the chosen size.
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
-    const QImage photo = window->activeDocument()->Image1->photo();
+    const QImage photo = window->activeDocument()->photoView->photo();
     QCOMPARE(photo.size(), QSize(354, 590));
     for (int y = 0; y < photo.height(); y += 7)
         for (int x = 0; x < photo.width(); x += 7) {
@@ -1025,7 +1025,7 @@ void AcquisitionTest::scanDialogByMouseAndKeys() {
     // The choice is offered the next time, and in the next run; Cancel scans nothing.
     QVERIFY(ScanDialog::StoredChoice(QStringLiteral("test:0")) ==
             std::optional(ScanDialog::Choice{QStringLiteral("Gray"), 300, QRectF(10, 20, 30, 50), 0}));
-    window = std::make_unique<TF_HAIR>(ws->programDir());
+    window = std::make_unique<MainWindow>(ws->programDir());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     bool offered = false;
@@ -1074,7 +1074,7 @@ void AcquisitionTest::deviceWithoutOptions() {
     }));
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
-    QCOMPARE(window->activeDocument()->Image1->photo().size(), size);
+    QCOMPARE(window->activeDocument()->photoView->photo().size(), size);
 }
 
 void AcquisitionTest::resolutionList() {
@@ -1096,7 +1096,7 @@ void AcquisitionTest::resolutionList() {
     QCOMPARE(items, (QStringList{"75", "150", "300", "600"}));
     QCOMPARE(dialogs->errors, QStringList());
     QCOMPARE(window->documents().size(), 1);
-    QCOMPARE(window->activeDocument()->Image1->photo().size(), QSize(236, 354));
+    QCOMPARE(window->activeDocument()->photoView->photo().size(), QSize(236, 354));
     QCOMPARE(ScanDialog::StoredChoice(QStringLiteral("test:0"))->resolution, 300);
 }
 
@@ -1170,9 +1170,9 @@ void AcquisitionTest::storedChoiceThatCannotBeRead() {
                              Registry::ProgramKey() + QStringLiteral("\\Scanners"),
                              QStringLiteral("test%3A0"), text, true, Registry::Write));
     // The device's own values then, and the scan works.
-    clickCommand(CommandId::CapturaTWAIN1);
+    clickCommand(CommandId::TwainAcquire);
     QCOMPARE(dialogs->errors, QStringList());
-    QCOMPARE(window->activeDocument()->Image1->photo().size(), kScanSize);
+    QCOMPARE(window->activeDocument()->photoView->photo().size(), kScanSize);
 }
 
 QTEST_MAIN(AcquisitionTest)

@@ -115,40 +115,40 @@ void Editing::zoomSteps() {
     QFETCH(double, to);
     Document* doc = openPhoto();
     QVERIFY(doc);
-    doc->Image1->setAutoFit(false);
-    doc->Image1->setZoom(from);
-    doc->Image1->setAutoFit(true, false);
+    doc->photoView->setAutoFit(false);
+    doc->photoView->setZoom(from);
+    doc->photoView->setAutoFit(true, false);
     window->command(*CommandByName(command))->trigger();
-    QCOMPARE(doc->Image1->zoom(), to);
+    QCOMPARE(doc->photoView->zoom(), to);
 }
 
 void Editing::zoomKeepsCentreAndHairstyle() {
     Document* doc = openPhoto(QSize(400, 520));
     QVERIFY(doc);
     trigger("Inserir1");
-    const QRect hair = doc->Image2->geometry();
-    const QPointF centre(doc->Image1->width() / 2.0, doc->Image1->height() / 2.0);
+    const QRect hair = doc->hairstyleOverlay->geometry();
+    const QPointF centre(doc->photoView->width() / 2.0, doc->photoView->height() / 2.0);
     for (int i = 0; i < 20; ++i)
         trigger("ZoomIn1");
-    const QPointF before = doc->Image1->viewToPhoto(centre);
+    const QPointF before = doc->photoView->viewToPhoto(centre);
     trigger("ZoomIn1");
-    const QPointF after = doc->Image1->viewToPhoto(centre);
+    const QPointF after = doc->photoView->viewToPhoto(centre);
     QVERIFY2(
         std::abs(before.x() - after.x()) < 1.0 && std::abs(before.y() - after.y()) < 1.0,
         qPrintable(
             QStringLiteral("%1,%2 -> %3,%4").arg(before.x()).arg(before.y()).arg(after.x()).arg(after.y())));
-    QCOMPARE(doc->Image2->geometry(), hair);
+    QCOMPARE(doc->hairstyleOverlay->geometry(), hair);
 }
 
 void Editing::refreshFitsAgainAfterZoom() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    const double fitted = doc->Image1->zoom();
+    const double fitted = doc->photoView->zoom();
     trigger("ZoomIn1");
     trigger("ZoomIn1");
-    QCOMPARE(doc->Image1->zoom(), fitted + 10);
+    QCOMPARE(doc->photoView->zoom(), fitted + 10);
     trigger("Equalizar1");
-    QCOMPARE(doc->Image1->zoom(), fitted);
+    QCOMPARE(doc->photoView->zoom(), fitted);
 }
 
 void Editing::cropRefusals_data() {
@@ -161,93 +161,94 @@ void Editing::cropRefusals() {
     QFETCH(bool, lasso);
     Document* doc = openPhoto();
     QVERIFY(doc);
-    const QImage before = doc->Image1->photo();
+    const QImage before = doc->photoView->photo();
     if (lasso) {
         trigger("BT_LACO");
-        doc->Image1->setSelection(
+        doc->photoView->setSelection(
             PhotoSelection::Lasso(QPolygon({QPoint(5, 5), QPoint(100, 5), QPoint(5, 100)}), before.size()));
     }
     trigger("BT_CROP");
     QCOMPARE(dialogs->errors, QStringList{QStringLiteral("You must select a rectangle before you crop it.")});
-    QCOMPARE(doc->Image1->photo(), before);
-    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
+    QCOMPARE(doc->photoView->photo(), before);
+    QVERIFY(window->command(CommandId::MoveResizeButton)->isChecked());
     QVERIFY(!window->state().LassoMode);
-    QVERIFY(!doc->Image1->hasSelection());
+    QVERIFY(!doc->photoView->hasSelection());
 }
 
 void Editing::cropShrinksWindowAndUndoKeepsCrop() {
     Document* doc = openPhoto(QSize(241, 313));
     QVERIFY(doc);
-    QCOMPARE(doc->Image1->zoom(), 100.0);
+    QCOMPARE(doc->photoView->zoom(), 100.0);
     trigger("BT_SQUARE");
-    QVERIFY(window->command(CommandId::BT_SQUARE)->isChecked());
+    QVERIFY(window->command(CommandId::RectangleSelectButton)->isChecked());
     // Drag a rectangle with the mouse over the right (light) half.
-    const QPointF origin = doc->Image1->displayRect().topLeft();
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, (origin + QPointF(130, 20)).toPoint());
+    const QPointF origin = doc->photoView->displayRect().topLeft();
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, (origin + QPointF(130, 20)).toPoint());
     QMouseEvent move(QEvent::MouseMove, origin + QPointF(200, 120),
-                     doc->Image1->mapToGlobal(origin + QPointF(200, 120)), Qt::NoButton, Qt::LeftButton, {});
-    QApplication::sendEvent(doc->Image1, &move);
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, (origin + QPointF(200, 120)).toPoint());
-    QVERIFY(doc->Image1->hasSelection());
-    QCOMPARE(doc->Image1->selection().bounds(), QRect(QPoint(130, 20), QPoint(200, 120)));
+                     doc->photoView->mapToGlobal(origin + QPointF(200, 120)), Qt::NoButton, Qt::LeftButton,
+                     {});
+    QApplication::sendEvent(doc->photoView, &move);
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, (origin + QPointF(200, 120)).toPoint());
+    QVERIFY(doc->photoView->hasSelection());
+    QCOMPARE(doc->photoView->selection().bounds(), QRect(QPoint(130, 20), QPoint(200, 120)));
     trigger("BT_CROP");
     QVERIFY(dialogs->errors.isEmpty());
-    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101));
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(220, 190, 160));
+    QCOMPARE(doc->photoView->photo().size(), QSize(71, 101));
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(220, 190, 160));
     QCOMPARE(doc->size(), QSize(71, 101)); // the displayed extent at the unchanged zoom
-    QVERIFY(window->command(CommandId::BT_SCROLL)->isChecked());
-    QVERIFY(!doc->Image1->hasSelection());
+    QVERIFY(window->command(CommandId::MoveResizeButton)->isChecked());
+    QVERIFY(!doc->photoView->hasSelection());
     trigger("Desfazer1"); // the cropped photo is the state saved last: Undo steps behind it
-    QCOMPARE(doc->Image1->photo().size(), QSize(241, 313));
+    QCOMPARE(doc->photoView->photo().size(), QSize(241, 313));
     trigger("Refazer1");
-    QCOMPARE(doc->Image1->photo().size(), QSize(71, 101));
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(220, 190, 160));
+    QCOMPARE(doc->photoView->photo().size(), QSize(71, 101));
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(220, 190, 160));
 }
 
 void Editing::undoHistoryWithKeys() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    const QImage original = doc->Image1->photo().copy();
+    const QImage original = doc->photoView->photo().copy();
     trigger("Equalizar1"); // saves the photo first
-    const QImage equalized = doc->Image1->photo().copy();
+    const QImage equalized = doc->photoView->photo().copy();
     trigger("BT_SQUARE");
     const auto strokeWith = [doc](Qt::GlobalColor colour) {
-        QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5)); // the press saves
-        doc->Image1->photoForEditing().fill(colour);
+        QTest::mouseClick(doc->photoView, Qt::LeftButton, {}, QPoint(5, 5)); // the press saves
+        doc->photoView->photoForEditing().fill(colour);
     };
     strokeWith(Qt::green);
-    const QImage green = doc->Image1->photo().copy();
+    const QImage green = doc->photoView->photo().copy();
     strokeWith(Qt::red);
-    const QImage red = doc->Image1->photo().copy();
-    doc->Image1->setFocus();
+    const QImage red = doc->photoView->photo().copy();
+    doc->photoView->setFocus();
     const auto key = [doc](Qt::Key k) {
-        QTest::keyClick(doc->Image1, k, Qt::ControlModifier);
+        QTest::keyClick(doc->photoView, k, Qt::ControlModifier);
     };
     // Each Undo first restores the state saved last, then steps further back.
     const QList<QImage> back{green, equalized, original, original};
     for (const QImage& expected : back) {
         key(Qt::Key_Z);
-        QCOMPARE(doc->Image1->photo(), expected);
+        QCOMPARE(doc->photoView->photo(), expected);
     }
     // The red, never saved by a press, was kept by the first Undo for Redo.
     const QList<QImage> forward{equalized, green, red, red};
     for (const QImage& expected : forward) {
         key(Qt::Key_Y);
-        QCOMPARE(doc->Image1->photo(), expected);
+        QCOMPARE(doc->photoView->photo(), expected);
     }
     // A change after Undo drops what Redo could reach.
     key(Qt::Key_Z);
-    QCOMPARE(doc->Image1->photo(), green);
-    doc->Image1->photoForEditing().fill(Qt::blue);
-    const QImage blue = doc->Image1->photo().copy();
+    QCOMPARE(doc->photoView->photo(), green);
+    doc->photoView->photoForEditing().fill(Qt::blue);
+    const QImage blue = doc->photoView->photo().copy();
     key(Qt::Key_Y);
-    QCOMPARE(doc->Image1->photo(), blue);
+    QCOMPARE(doc->photoView->photo(), blue);
     key(Qt::Key_Z);
-    QCOMPARE(doc->Image1->photo(), green);
+    QCOMPARE(doc->photoView->photo(), green);
     key(Qt::Key_Y);
-    QCOMPARE(doc->Image1->photo(), blue);
+    QCOMPARE(doc->photoView->photo(), blue);
     key(Qt::Key_Y); // the red is gone
-    QCOMPARE(doc->Image1->photo(), blue);
+    QCOMPARE(doc->photoView->photo(), blue);
 }
 
 void Editing::undoStepsKeepPhotoAndHairstyleTogether() {
@@ -256,44 +257,44 @@ void Editing::undoStepsKeepPhotoAndHairstyleTogether() {
     trigger("Inserir1");
     trigger("ApagarCabelo1");
     const QImage firstHair = doc->ImageAux2.copy();
-    const QImage firstPhoto = doc->Image1->photo().copy();
+    const QImage firstPhoto = doc->photoView->photo().copy();
     QVERIFY(!firstHair.isNull());
     trigger("BT_SQUARE");
     // A recoloured hairstyle committed, then a change of the photo saved after it.
     QImage recoloured = firstHair.copy();
     recoloured.fill(Qt::magenta);
-    doc->Image2->setPicture(recoloured);
+    doc->hairstyleOverlay->setPicture(recoloured);
     doc->TakeHairstyleSnapshot();
-    doc->Image1->photoForEditing().fill(Qt::cyan);
-    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5));
+    doc->photoView->photoForEditing().fill(Qt::cyan);
+    QTest::mouseClick(doc->photoView, Qt::LeftButton, {}, QPoint(5, 5));
     trigger("Desfazer1"); // the picture is the state just saved: one step back, photo and hairstyle
-    QCOMPARE(doc->Image1->photo(), firstPhoto);
+    QCOMPARE(doc->photoView->photo(), firstPhoto);
     QCOMPARE(doc->ImageAux2, firstHair);
-    QCOMPARE(doc->Image2->picture(), firstHair);
+    QCOMPARE(doc->hairstyleOverlay->picture(), firstHair);
     trigger("Refazer1");
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::cyan));
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(Qt::cyan));
     QCOMPARE(doc->ImageAux2.pixelColor(0, 0), QColor(Qt::magenta));
 }
 
 void Editing::undoTable() {
     Document* doc = openPhoto();
     QVERIFY(doc);
-    const QImage original = doc->Image1->photo().copy();
+    const QImage original = doc->photoView->photo().copy();
     trigger("Equalizar1"); // saves first
-    const QImage equalized = doc->Image1->photo().copy();
+    const QImage equalized = doc->photoView->photo().copy();
     QVERIFY(equalized != original);
     trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
     trigger("Desfazer1"); // the state is not consumed: the same picture again
-    QCOMPARE(doc->Image1->photo(), original);
+    QCOMPARE(doc->photoView->photo(), original);
 
     // A press on the photo saves it before anything else happens.
     trigger("Equalizar1");
     trigger("BT_SQUARE");
-    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(5, 5));
-    doc->Image1->photoForEditing().fill(Qt::green);
+    QTest::mouseClick(doc->photoView, Qt::LeftButton, {}, QPoint(5, 5));
+    doc->photoView->photoForEditing().fill(Qt::green);
     trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo(), equalized);
+    QCOMPARE(doc->photoView->photo(), equalized);
 }
 
 void Editing::undoHairstyleOrPhoto() {
@@ -301,19 +302,19 @@ void Editing::undoHairstyleOrPhoto() {
     QVERIFY(doc);
     trigger("Inserir1");
     const QImage snapshot = doc->ImageAux2.copy();
-    doc->Image2->pictureForEditing().fill(Qt::blue);
-    doc->Image2->setGeometry(8, 8, 90, 60);
-    doc->Image1->photoForEditing().fill(Qt::yellow);
+    doc->hairstyleOverlay->pictureForEditing().fill(Qt::blue);
+    doc->hairstyleOverlay->setGeometry(8, 8, 90, 60);
+    doc->photoView->photoForEditing().fill(Qt::yellow);
     trigger("Desfazer1");
-    QCOMPARE(doc->Image2->picture(), snapshot);             // the hairstyle returns to its snapshot
-    QCOMPARE(doc->Image2->geometry(), QRect(8, 8, 90, 60)); // in its place and size
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // the photo untouched
+    QCOMPARE(doc->hairstyleOverlay->picture(), snapshot);             // the hairstyle returns to its snapshot
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(8, 8, 90, 60)); // in its place and size
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(Qt::yellow)); // the photo untouched
     trigger("ApagarCabelo1"); // the Colors tab takes the photo, saving it for Undo
-    doc->Image2->pictureForEditing().fill(Qt::blue);
-    doc->Image1->photoForEditing().fill(Qt::green);
+    doc->hairstyleOverlay->pictureForEditing().fill(Qt::blue);
+    doc->photoView->photoForEditing().fill(Qt::green);
     trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(Qt::yellow)); // now the photo
-    QCOMPARE(doc->Image2->picture().pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(Qt::yellow)); // now the photo
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(0, 0), QColor(Qt::blue));
 }
 
 void Editing::undoWithHairstyleShownWalksWholeSteps() {
@@ -332,8 +333,8 @@ void Editing::undoWithHairstyleShownWalksWholeSteps() {
         QImage photo, hairstyle;
     };
     const auto now = [doc] {
-        return State{doc->Image1->photo().convertToFormat(QImage::Format_RGB32),
-                     doc->Image2->picture().convertToFormat(QImage::Format_RGB32)};
+        return State{doc->photoView->photo().convertToFormat(QImage::Format_RGB32),
+                     doc->hairstyleOverlay->picture().convertToFormat(QImage::Format_RGB32)};
     };
     const auto expect = [&now](const State& wanted, const char* what) {
         const State state = now();
@@ -353,12 +354,12 @@ void Editing::undoWithHairstyleShownWalksWholeSteps() {
     // Each Undo goes one step of the history back, photo and hairstyle together.
     chooseFromMenu("Editar1", "Desfazer1");
     expect(firstFlip, "the first Undo: the state after the first Flip");
-    doc->Image1->setFocus();
-    QTest::keyClick(doc->Image1, Qt::Key_Z, Qt::ControlModifier);
+    doc->photoView->setFocus();
+    QTest::keyClick(doc->photoView, Qt::Key_Z, Qt::ControlModifier);
     expect(opened, "the second Undo: the document as opened");
-    QTest::keyClick(doc->Image1, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(doc->photoView, Qt::Key_Z, Qt::ControlModifier);
     expect(opened, "the third Undo: nothing older");
-    QTest::keyClick(doc->Image1, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(doc->photoView, Qt::Key_Y, Qt::ControlModifier);
     expect(firstFlip, "the first Redo: the state after the first Flip");
     chooseFromMenu("Editar1", "Refazer1");
     expect(secondFlip, "the second Redo: the state after the second Flip");
@@ -369,15 +370,15 @@ void Editing::lassoModeTurnsAutoUndoOff() {
     QVERIFY(doc);
     trigger("BT_LACO");
     QVERIFY(window->state().LassoMode);
-    QVERIFY(!doc->Image1->autoUndo());
+    QVERIFY(!doc->photoView->autoUndo());
     QVERIFY(!doc->RT1->isActive());
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
-    const QImage atOpen = doc->Image1->photo().copy();
+    const QImage atOpen = doc->photoView->photo().copy();
     trigger("Equalizar1"); // automatic undo is off: nothing saved
     trigger("Desfazer1");
-    QCOMPARE(doc->Image1->photo(), atOpen);
+    QCOMPARE(doc->photoView->photo(), atOpen);
     trigger("BT_SCROLL");
-    QVERIFY(doc->Image1->autoUndo());
+    QVERIFY(doc->photoView->autoUndo());
     QVERIFY(!window->state().LassoMode);
 }
 
@@ -385,9 +386,9 @@ void Editing::escapeInLassoWhitens() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
-    doc->Image1->setFocus();
-    QTest::keyClick(doc->Image1, Qt::Key_Escape);
-    const QImage& photo = doc->Image1->photo();
+    doc->photoView->setFocus();
+    QTest::keyClick(doc->photoView, Qt::Key_Escape);
+    const QImage& photo = doc->photoView->photo();
     QCOMPARE(photo.pixelColor(0, 0), QColor(Qt::white));
     QCOMPARE(photo.pixelColor(photo.width() - 1, photo.height() - 1), QColor(Qt::white));
 }
@@ -399,22 +400,22 @@ void Editing::selectionChangeInLassoShowsColors() {
     window->showSidePage(SidePage::Photos, false);
     // Draw a lasso with the mouse.
     const QPoint a(20, 20), b(120, 30), c(60, 150);
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, a);
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, a);
     for (QPoint p : {b, c}) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), doc->Image1->mapToGlobal(QPointF(p)), Qt::NoButton,
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), doc->photoView->mapToGlobal(QPointF(p)), Qt::NoButton,
                          Qt::LeftButton, {});
-        QApplication::sendEvent(doc->Image1, &move);
+        QApplication::sendEvent(doc->photoView, &move);
     }
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, c);
-    QCOMPARE(doc->Image1->selection().kind(), PhotoSelection::Kind::Lasso);
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, c);
+    QCOMPARE(doc->photoView->selection().kind(), PhotoSelection::Kind::Lasso);
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
     // Ctrl-press: the magic wand; right button: no selection.
     window->showSidePage(SidePage::Photos, false);
-    QTest::mouseClick(doc->Image1, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
-    QCOMPARE(doc->Image1->selection().kind(), PhotoSelection::Kind::MagicWand);
+    QTest::mouseClick(doc->photoView, Qt::LeftButton, Qt::ControlModifier, QPoint(10, 10));
+    QCOMPARE(doc->photoView->selection().kind(), PhotoSelection::Kind::MagicWand);
     QCOMPARE(window->SidePanel()->currentIndex(), int(SidePage::Colors));
-    QTest::mouseClick(doc->Image1, Qt::RightButton, {}, QPoint(10, 10));
-    QVERIFY(!doc->Image1->hasSelection());
+    QTest::mouseClick(doc->photoView, Qt::RightButton, {}, QPoint(10, 10));
+    QVERIFY(!doc->photoView->hasSelection());
 }
 
 void Editing::rectangleSelectHidesHairstyle() {
@@ -424,37 +425,37 @@ void Editing::rectangleSelectHidesHairstyle() {
     QVERIFY(doc->HairstyleShown());
     trigger("BT_SQUARE");
     QVERIFY(!doc->HairstyleShown());
-    QVERIFY(doc->Image1->autoUndo());
-    QCOMPARE(doc->Image1->interaction(), PhotoView::Interaction::RectangleSelect);
+    QVERIFY(doc->photoView->autoUndo());
+    QCOMPARE(doc->photoView->interaction(), PhotoView::Interaction::RectangleSelect);
 }
 
 void Editing::flip() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Flip1"); // hidden: nothing
-    QCOMPARE(doc->Image2->picture(), doc->ImageAux2);
+    QCOMPARE(doc->hairstyleOverlay->picture(), doc->ImageAux2);
     trigger("Inserir1");
-    QImage asymmetric = doc->Image2->picture();
+    QImage asymmetric = doc->hairstyleOverlay->picture();
     asymmetric.setPixelColor(0, 0, QColor(1, 2, 3));
-    doc->Image2->setPicture(asymmetric);
+    doc->hairstyleOverlay->setPicture(asymmetric);
     trigger("Flip1");
-    QCOMPARE(doc->Image2->picture().pixelColor(asymmetric.width() - 1, 0), QColor(1, 2, 3));
-    QCOMPARE(doc->ImageAux2, doc->Image2->picture()); // Undo keeps the mirror
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(asymmetric.width() - 1, 0), QColor(1, 2, 3));
+    QCOMPARE(doc->ImageAux2, doc->hairstyleOverlay->picture()); // Undo keeps the mirror
     trigger("Flip1");
-    QCOMPARE(doc->Image2->picture(), asymmetric);
+    QCOMPARE(doc->hairstyleOverlay->picture(), asymmetric);
 }
 
 void Editing::normalSizeReloadsHairstyle() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
-    doc->Image2->pictureForEditing().fill(Qt::blue); // recoloured
-    doc->Image2->setGeometry(30, 30, 100, 90);
+    doc->hairstyleOverlay->pictureForEditing().fill(Qt::blue); // recoloured
+    doc->hairstyleOverlay->setGeometry(30, 30, 100, 90);
     doc->SetClientSize(QSize(400, 300));
     trigger("TamanhoNormal1");
     QCOMPARE(doc->size(), QSize(243, 315));
-    QCOMPARE(doc->Image2->geometry(), QRect(0, 0, 60, 40));
-    QCOMPARE(doc->Image2->picture().pixelColor(30, 10), QColor(200, 0, 0)); // file colours
+    QCOMPARE(doc->hairstyleOverlay->geometry(), QRect(0, 0, 60, 40));
+    QCOMPARE(doc->hairstyleOverlay->picture().pixelColor(30, 10), QColor(200, 0, 0)); // file colours
 }
 
 void Editing::normalSizeWhenPhotoDeleted() {
@@ -473,35 +474,36 @@ void Editing::normalSizeWhenPhotoDeleted() {
 void Editing::fitWindowToPhotoResamples() {
     Document* doc = openPhoto(QSize(482, 626)); // shown at 50 %
     QVERIFY(doc);
-    QCOMPARE(doc->Image1->zoom(), 50.0);
+    QCOMPARE(doc->photoView->zoom(), 50.0);
     window->viewSizes()->FitWindowToPhoto();
-    QCOMPARE(doc->Image1->photo().size(), QSize(241, 313));
-    QCOMPARE(doc->Image1->zoom(), 100.0);
+    QCOMPARE(doc->photoView->photo().size(), QSize(241, 313));
+    QCOMPARE(doc->photoView->zoom(), 100.0);
     QCOMPARE(doc->size(), QSize(243, 315));
     trigger("Desfazer1"); // the resampling saved the photo first
-    QCOMPARE(doc->Image1->photo().size(), QSize(482, 626));
+    QCOMPARE(doc->photoView->photo().size(), QSize(482, 626));
 }
 
 void Editing::originalPhotoSize() {
     Document* doc = openPhoto(QSize(120, 90));
     QVERIFY(doc);
-    doc->Image1->photoForEditing().fill(Qt::green);
-    doc->Image2->move(50, 50);
+    doc->photoView->photoForEditing().fill(Qt::green);
+    doc->hairstyleOverlay->move(50, 50);
     trigger("BT_ORIG");
-    QCOMPARE(doc->Image1->photo().size(), QSize(117, 88)); // fitted inside the panel's border, then resampled
-    QCOMPARE(doc->Image1->photo().pixelColor(0, 0), QColor(30, 60, 90)); // changes discarded
-    QCOMPARE(doc->Image2->pos(), QPoint(0, 0));
+    QCOMPARE(doc->photoView->photo().size(),
+             QSize(117, 88)); // fitted inside the panel's border, then resampled
+    QCOMPARE(doc->photoView->photo().pixelColor(0, 0), QColor(30, 60, 90)); // changes discarded
+    QCOMPARE(doc->hairstyleOverlay->pos(), QPoint(0, 0));
 }
 
 void Editing::copyLassoIsBlackOutside() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("BT_LACO");
-    doc->Image1->setSelection(PhotoSelection::Lasso(
-        QPolygon({QPoint(150, 10), QPoint(200, 10), QPoint(150, 60)}), doc->Image1->photo().size()));
+    doc->photoView->setSelection(PhotoSelection::Lasso(
+        QPolygon({QPoint(150, 10), QPoint(200, 10), QPoint(150, 60)}), doc->photoView->photo().size()));
     trigger("Copiar1");
     const QImage copied = QGuiApplication::clipboard()->image();
-    QCOMPARE(copied.size(), doc->Image1->selection().bounds().size());
+    QCOMPARE(copied.size(), doc->photoView->selection().bounds().size());
     QCOMPARE(copied.pixelColor(1, 1), QColor(220, 190, 160));
     QCOMPARE(copied.pixelColor(copied.width() - 1, copied.height() - 1), QColor(0, 0, 0));
 }
@@ -510,11 +512,11 @@ void Editing::copyWithoutSelectionIsWindowWithHairstyle() {
     Document* doc = openPhoto();
     QVERIFY(doc);
     trigger("Inserir1");
-    doc->Image2->setGeometry(10, 10, 60, 40);
+    doc->hairstyleOverlay->setGeometry(10, 10, 60, 40);
     trigger("Copiar1");
     const QImage copied = QGuiApplication::clipboard()->image();
     QCOMPARE(copied.size(), doc->size());
-    const QPoint inHair = doc->Image1->pos() + QPoint(40, 20);
+    const QPoint inHair = doc->photoView->pos() + QPoint(40, 20);
     QCOMPARE(copied.pixelColor(inHair), QColor(200, 0, 0));
 }
 

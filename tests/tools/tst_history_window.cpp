@@ -16,7 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
-class HistoryWindow : public QObject, ProgramFixture {
+class HistoryWindowTest : public QObject, ProgramFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -36,14 +36,14 @@ private:
     void trigger(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
     // A stroke's worth on the photo: the press saves the photo, then the pixels change.
     QImage paint(Document* doc, QColor colour);
-    TF_HISTORICO* history() const { return window->historyWindow(); }
+    HistoryWindow* history() const { return window->historyWindow(); }
     QListWidget* steps() const { return history()->LB_PASSOS; }
     void openWindow();
     void clickRow(int row);
     int markedRow() const;
 };
 
-void HistoryWindow::init() {
+void HistoryWindowTest::init() {
     setUp();
     for (const char* name : {"English.ini", "Portugues.ini"})
         QVERIFY(QFile::copy(QStringLiteral(VELMORA_WORKSPACE_DIR "/") + QLatin1String(name),
@@ -51,11 +51,11 @@ void HistoryWindow::init() {
     QVERIFY(startWindow(QSize(1200, 900)));
 }
 
-void HistoryWindow::cleanup() {
+void HistoryWindowTest::cleanup() {
     tearDown();
 }
 
-Document* HistoryWindow::openPhoto(QColor colour) {
+Document* HistoryWindowTest::openPhoto(QColor colour) {
     QImage photo(241, 313, QImage::Format_RGB32);
     photo.fill(colour);
     const QString path = ws->path(QStringLiteral("Photos/photo%1.png").arg(window->documents().size()));
@@ -65,17 +65,17 @@ Document* HistoryWindow::openPhoto(QColor colour) {
     return window->activeDocument();
 }
 
-QImage HistoryWindow::paint(Document* doc, QColor colour) {
-    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10));
-    QImage& photo = doc->Image1->photoForEditing();
+QImage HistoryWindowTest::paint(Document* doc, QColor colour) {
+    QTest::mouseClick(doc->photoView, Qt::LeftButton, {}, QPoint(10, 10));
+    QImage& photo = doc->photoView->photoForEditing();
     for (int y = 20; y < 60; ++y)
         for (int x = 20; x < 80; ++x)
             photo.setPixelColor(x, y, colour);
-    doc->Image1->photoChanged(QRect(20, 20, 60, 40));
+    doc->photoView->photoChanged(QRect(20, 20, 60, 40));
     return photo.copy();
 }
 
-void HistoryWindow::openWindow() {
+void HistoryWindowTest::openWindow() {
     // Ctrl+H, the menu item's key, as typed on the main window.
     QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier);
     QVERIFY(history()->isVisible());
@@ -83,14 +83,14 @@ void HistoryWindow::openWindow() {
     QTRY_COMPARE(QApplication::activeWindow(), history());
 }
 
-void HistoryWindow::clickRow(int row) {
+void HistoryWindowTest::clickRow(int row) {
     QListWidgetItem* item = steps()->item(row);
     QVERIFY(item);
     steps()->scrollToItem(item);
     QTest::mouseClick(steps()->viewport(), Qt::LeftButton, {}, steps()->visualItemRect(item).center());
 }
 
-int HistoryWindow::markedRow() const {
+int HistoryWindowTest::markedRow() const {
     int marked = -1;
     for (int row = 0; row < steps()->count(); ++row) {
         if (steps()->item(row)->font().bold()) {
@@ -102,7 +102,7 @@ int HistoryWindow::markedRow() const {
     return marked;
 }
 
-void HistoryWindow::listsStepsWithThumbnails() {
+void HistoryWindowTest::listsStepsWithThumbnails() {
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
@@ -120,8 +120,8 @@ void HistoryWindow::listsStepsWithThumbnails() {
     QVERIFY(!history()->BT_FECHAR->accessibleName().isEmpty());
     // Each step shows its photo: the first is the colour of the opened photo,
     // the last shows the green square of the first stroke.
-    const QImage first = steps()->item(0)->icon().pixmap(TF_HISTORICO::ThumbnailEdge).toImage();
-    const QImage last = steps()->item(1)->icon().pixmap(TF_HISTORICO::ThumbnailEdge).toImage();
+    const QImage first = steps()->item(0)->icon().pixmap(HistoryWindow::ThumbnailEdge).toImage();
+    const QImage last = steps()->item(1)->icon().pixmap(HistoryWindow::ThumbnailEdge).toImage();
     QVERIFY(!first.isNull());
     const QPoint middle(first.width() / 2, first.height() / 2);
     QCOMPARE(first.pixelColor(middle), QColor(30, 60, 90));
@@ -138,38 +138,38 @@ void HistoryWindow::listsStepsWithThumbnails() {
     QVERIFY(!history()->isVisible());
 }
 
-void HistoryWindow::clickJumps_data() {
+void HistoryWindowTest::clickJumps_data() {
     QTest::addColumn<QList<int>>("rows");
     QTest::newRow("back to the first") << QList<int>{0};
     QTest::newRow("back, then forward again") << QList<int>{1, 3};
     QTest::newRow("around") << QList<int>{2, 0, 3, 1, 1};
 }
 
-void HistoryWindow::clickJumps() {
+void HistoryWindowTest::clickJumps() {
     QFETCH(QList<int>, rows);
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
-    QList<QImage> states{doc->Image1->photo().copy()};
+    QList<QImage> states{doc->photoView->photo().copy()};
     for (QColor colour : {QColor(Qt::green), QColor(Qt::red), QColor(Qt::blue)})
         states.append(paint(doc, colour));
     trigger("BT_SQUARE");
-    QTest::mouseClick(doc->Image1, Qt::LeftButton, {}, QPoint(10, 10)); // saves the blue
+    QTest::mouseClick(doc->photoView, Qt::LeftButton, {}, QPoint(10, 10)); // saves the blue
     openWindow();
     QCOMPARE(steps()->count(), 4);
     for (int row : rows) {
         clickRow(row);
-        QCOMPARE(doc->Image1->photo(), states[row]);
+        QCOMPARE(doc->photoView->photo(), states[row]);
         QCOMPARE(markedRow(), row);
         QCOMPARE(steps()->count(), 4); // going to a step drops none
     }
 }
 
-void HistoryWindow::keyboardChoosesAStep() {
+void HistoryWindowTest::keyboardChoosesAStep() {
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
-    const QImage opened = doc->Image1->photo().copy();
+    const QImage opened = doc->photoView->photo().copy();
     const QImage green = paint(doc, Qt::green);
     paint(doc, Qt::red);
     openWindow();
@@ -179,41 +179,41 @@ void HistoryWindow::keyboardChoosesAStep() {
     QTest::keyClick(steps(), Qt::Key_Up);
     QCOMPARE(steps()->currentRow(), 0);
     QCOMPARE(markedRow(), 1);
-    QVERIFY(doc->Image1->photo() != opened);
+    QVERIFY(doc->photoView->photo() != opened);
     QTest::keyClick(steps(), Qt::Key_Return);
-    QCOMPARE(doc->Image1->photo(), opened);
+    QCOMPARE(doc->photoView->photo(), opened);
     QCOMPARE(markedRow(), 0);
     QCOMPARE(steps()->count(), 3);   // the red, never saved, is kept as a step
     QVERIFY(history()->isVisible()); // Enter is the list's, not the Close button's
     QTest::keyClick(steps(), Qt::Key_Down);
     QTest::keyClick(steps(), Qt::Key_Enter);
-    QCOMPARE(doc->Image1->photo(), green);
+    QCOMPARE(doc->photoView->photo(), green);
     QCOMPARE(markedRow(), 1);
 }
 
-void HistoryWindow::undoAndRedoFromTheWindow() {
+void HistoryWindowTest::undoAndRedoFromTheWindow() {
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
-    const QImage opened = doc->Image1->photo().copy();
+    const QImage opened = doc->photoView->photo().copy();
     const QImage green = paint(doc, Qt::green);
     openWindow();
     QCOMPARE(steps()->count(), 1);
     // The keys of Undo and Redo work while the window has the keyboard, and the
     // mark follows; the green, not saved yet, becomes a step Redo returns to.
     QTest::keyClick(steps(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(doc->Image1->photo(), opened);
+    QCOMPARE(doc->photoView->photo(), opened);
     QCOMPARE(steps()->count(), 2);
     QCOMPARE(markedRow(), 0);
     QTest::keyClick(steps(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(doc->Image1->photo(), green);
+    QCOMPARE(doc->photoView->photo(), green);
     QCOMPARE(markedRow(), 1);
     // The Close button.
     QTest::mouseClick(history()->BT_FECHAR, Qt::LeftButton);
     QVERIFY(!history()->isVisible());
 }
 
-void HistoryWindow::followsTheActiveDocument() {
+void HistoryWindowTest::followsTheActiveDocument() {
     Document* first = openPhoto(QColor(30, 60, 90));
     QVERIFY(first);
     trigger("BT_SQUARE");
@@ -227,9 +227,9 @@ void HistoryWindow::followsTheActiveDocument() {
     QCOMPARE(history()->document(), second);
     QCOMPARE(steps()->count(), 1);
     QCOMPARE(markedRow(), 0);
-    const QImage firstPhoto = first->Image1->photo().copy();
+    const QImage firstPhoto = first->photoView->photo().copy();
     clickRow(0); // the second document's only step: nothing of the first moves
-    QCOMPARE(first->Image1->photo(), firstPhoto);
+    QCOMPARE(first->photoView->photo(), firstPhoto);
     // Back to the first document.
     window->MdiArea()->setActiveSubWindow(window->MdiArea()->subWindowList().constFirst());
     QCOMPARE(history()->document(), first);
@@ -241,23 +241,23 @@ void HistoryWindow::followsTheActiveDocument() {
     QCOMPARE(history()->lblMemoria->text(), QStringLiteral("Open a photo to see its steps."));
 }
 
-void HistoryWindow::jumpKeepsAChangeNotSaved() {
+void HistoryWindowTest::jumpKeepsAChangeNotSaved() {
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
-    const QImage opened = doc->Image1->photo().copy();
+    const QImage opened = doc->photoView->photo().copy();
     paint(doc, Qt::green);
     const QImage red = paint(doc, Qt::red); // never saved by a press
     openWindow();
     QCOMPARE(steps()->count(), 2);
     clickRow(0);
-    QCOMPARE(doc->Image1->photo(), opened);
+    QCOMPARE(doc->photoView->photo(), opened);
     QCOMPARE(steps()->count(), 3); // the red became a step of its own
     clickRow(2);
-    QCOMPARE(doc->Image1->photo(), red);
+    QCOMPARE(doc->photoView->photo(), red);
 }
 
-void HistoryWindow::textsFollowTheLanguage() {
+void HistoryWindowTest::textsFollowTheLanguage() {
     Document* doc = openPhoto(QColor(30, 60, 90));
     QVERIFY(doc);
     trigger("BT_SQUARE");
@@ -275,5 +275,5 @@ void HistoryWindow::textsFollowTheLanguage() {
     QCOMPARE(steps()->item(1)->text(), QStringLiteral("Step 2 (current)"));
 }
 
-QTEST_MAIN(HistoryWindow)
+QTEST_MAIN(HistoryWindowTest)
 #include "tst_history_window.moc"

@@ -93,8 +93,8 @@ private:
     Document* open(const QImage& photo);
     void choose(const char* command) { window->command(*CommandByName(QLatin1String(command)))->trigger(); }
     void showHairstyle() { choose("Inserir1"); }
-    PhotoView* view() const { return window->activeDocument()->Image1; }
-    QImage photo() const { return window->activeDocument()->Image1->photo(); }
+    PhotoView* view() const { return window->activeDocument()->photoView; }
+    QImage photo() const { return window->activeDocument()->photoView->photo(); }
     void setWidth(int w) { window->retouchTools()->LineWidthComboBox1->setLineWidth(w); }
     // A stroke: press at `from`, moves through `path`, release at the last point.
     void stroke(QWidget* target, Qt::MouseButton button, QPoint from, const QList<QPoint>& path = {});
@@ -118,7 +118,7 @@ Document* Retouch::open(const QImage& picture) {
     choose("AbrirFoto1");
     Document* doc = window->activeDocument();
     if (doc)
-        doc->Image1->update(); // the size is settled
+        doc->photoView->update(); // the size is settled
     return doc;
 }
 
@@ -184,9 +184,9 @@ void Retouch::choosingATool() {
     if (hairstyleShown)
         showHairstyle();
     // The hairstyle changed since its last snapshot: a snapshot shows in ImageAux2.
-    doc->Image2->pictureForEditing().setPixel(1, 1, qRgb(1, 2, 3));
+    doc->hairstyleOverlay->pictureForEditing().setPixel(1, 1, qRgb(1, 2, 3));
     const QImage before = doc->ImageAux2;
-    const QImage hairstyle = doc->Image2->picture();
+    const QImage hairstyle = doc->hairstyleOverlay->picture();
     window->command(*CommandByName(command))->trigger();
 
     const WorkingState& s = window->state();
@@ -198,17 +198,17 @@ void Retouch::choosingATool() {
     QCOMPARE(window->colours()->palette()->BT_LOCK->isChecked(), lock);
     QVERIFY(window->command(*CommandByName(buttonDown))->isChecked());
     QVERIFY(!doc->RT1->isActive());
-    QCOMPARE(doc->Image1->interaction(), PhotoView::Interaction::None);
+    QCOMPARE(doc->photoView->interaction(), PhotoView::Interaction::None);
     QCOMPARE(doc->HairstyleShown(), hairstyleAfter);
     QCOMPARE(doc->ImageAux2 == hairstyle && doc->ImageAux2 != before, snapshot);
 
     const QImage expected = CursorTable::Cursor(cursor).pixmap().toImage();
-    QWidget* withCursor = hairstyleAfter ? static_cast<QWidget*>(doc->Image2) : doc->Image1;
+    QWidget* withCursor = hairstyleAfter ? static_cast<QWidget*>(doc->hairstyleOverlay) : doc->photoView;
     QCOMPARE(withCursor->cursor().pixmap().toImage(), expected);
     const bool fitted = !hairstyleAfter || buttonDown == QLatin1String("BT_SPRAY");
-    QCOMPARE(doc->Image1->photo().size() == doc->Image1->size(), fitted);
+    QCOMPARE(doc->photoView->photo().size() == doc->photoView->size(), fitted);
     if (fitted)
-        QCOMPARE(doc->Image1->zoom(), 100.0);
+        QCOMPARE(doc->photoView->zoom(), 100.0);
 }
 
 void Retouch::modeResetEndsTheTool() {
@@ -220,7 +220,7 @@ void Retouch::modeResetEndsTheTool() {
     QCOMPARE(window->activeRetouchTool(), nullptr);
     QVERIFY(!window->state().ColorLock);
     const QImage before = photo();
-    stroke(doc->Image1, Qt::LeftButton, QPoint(50, 50), {QPoint(80, 60)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(50, 50), {QPoint(80, 60)});
     QCOMPARE(photo(), before);
 }
 
@@ -257,7 +257,7 @@ void Retouch::picksReadBelowThePointer() {
     QVERIFY(doc);
     choose(qPrintable(command));
     const QImage before = photo();
-    stroke(doc->Image1, Qt::MouseButton(button), press);
+    stroke(doc->photoView, Qt::MouseButton(button), press);
     QCOMPARE(window->drawingColour(), Numbered(picked));
     QCOMPARE(photo(), before); // a pick paints nothing, and a right release fills nothing
 }
@@ -268,11 +268,11 @@ void Retouch::picksOutsideThePictureChangeNothing() {
     window->setDrawingColour(QColor(1, 2, 3));
     choose("ContaGotas1");
     // 17 pixels below the bottom row's pointer lies outside the photo.
-    stroke(doc->Image1, Qt::LeftButton, QPoint(20, kShown.height() - 5));
+    stroke(doc->photoView, Qt::LeftButton, QPoint(20, kShown.height() - 5));
     QCOMPARE(window->drawingColour(), QColor(1, 2, 3));
     choose("Balde1");
     const QImage before = photo();
-    stroke(doc->Image1, Qt::LeftButton, QPoint(20, kShown.height() - 3));
+    stroke(doc->photoView, Qt::LeftButton, QPoint(20, kShown.height() - 3));
     QCOMPARE(photo(), before);
 }
 
@@ -280,9 +280,9 @@ void Retouch::secondPressOfADoubleClickIsAPress() {
     Document* doc = open(Numbered(kShown));
     QVERIFY(doc);
     choose("ContaGotas1");
-    stroke(doc->Image1, Qt::LeftButton, QPoint(10, 10));
-    QTest::mouseDClick(doc->Image1, Qt::LeftButton, {}, QPoint(30, 40));
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(30, 40));
+    stroke(doc->photoView, Qt::LeftButton, QPoint(10, 10));
+    QTest::mouseDClick(doc->photoView, Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, QPoint(30, 40));
     QCOMPARE(window->drawingColour(), Numbered(QPoint(30, 57)));
     QVERIFY(!doc->Drawing);
 }
@@ -309,7 +309,7 @@ void Retouch::pencilDrawsFromTheTip() {
     choose("Lapis1");
     setWidth(width);
     window->setDrawingColour(QColor(10, 20, 30));
-    stroke(doc->Image1, Qt::LeftButton, QPoint(50, 50), {QPoint(60, 50)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(50, 50), {QPoint(60, 50)});
     for (const QPoint& p : painted)
         QVERIFY2(photo().pixelColor(p) == QColor(10, 20, 30),
                  qPrintable(QStringLiteral("%1,%2").arg(p.x()).arg(p.y())));
@@ -324,7 +324,7 @@ void Retouch::pencilRightPressPicksAndDrawsInThatColour() {
     choose("Lapis1");
     setWidth(1);
     window->setDrawingColour(Qt::white);
-    stroke(doc->Image1, Qt::RightButton, QPoint(20, 100), {QPoint(20, 110)});
+    stroke(doc->photoView, Qt::RightButton, QPoint(20, 100), {QPoint(20, 110)});
     const QColor picked = Numbered(QPoint(20, 115));
     QCOMPARE(window->drawingColour(), picked);
     QCOMPARE(photo().pixelColor(20, 120), picked);
@@ -359,9 +359,9 @@ void Retouch::duplicateOffsetRule() {
     const int w = 6;
     setWidth(w);
     if (rightPress != QPoint(-1, -1))
-        stroke(doc->Image1, Qt::RightButton, rightPress);
+        stroke(doc->photoView, Qt::RightButton, rightPress);
     const QImage before = photo();
-    stroke(doc->Image1, Qt::LeftButton, strokeStart, {moveTo});
+    stroke(doc->photoView, Qt::LeftButton, strokeStart, {moveTo});
     const QImage after = photo();
     const QPoint target = moveTo + QPoint(0, 10);
     QCOMPARE(after.copy(QRect(target, QSize(w, w))), before.copy(QRect(expectedSource, QSize(w, w))));
@@ -399,7 +399,7 @@ void Retouch::noOpStrokes() {
     choose(qPrintable(command));
     window->setDrawingColour(drawingColour);
     const QImage before = photo();
-    stroke(doc->Image1, Qt::MouseButton(button), QPoint(60, 60),
+    stroke(doc->photoView, Qt::MouseButton(button), QPoint(60, 60),
            {QPoint(62, 61), QPoint(70, 75), QPoint(90, 90), QPoint(120, 100)});
     QCOMPARE(photo(), before);
 }
@@ -411,7 +411,7 @@ void Retouch::makeUpDabBelowThePointer() {
     setWidth(4);
     window->colours()->palette()->janTracker2->setValue(10); // k = 0.1
     window->setDrawingColour(QColor(255, 0, 0));
-    stroke(doc->Image1, Qt::LeftButton, QPoint(80, 80), {QPoint(80, 80)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(80, 80), {QPoint(80, 80)});
     // The dab square is 4 x 4 at (80 - 2, 84 - 2); its circle leaves the corners out.
     // Red: 100 x 0.9 + 255 x 0.1 = 115.5, to the even 116; the others 90.
     const QColor dabbed(116, 90, 90);
@@ -426,11 +426,11 @@ void Retouch::smudge() {
     Document* doc = open(Uniform(kShown, QColor(200, 200, 200)));
     QVERIFY(doc);
     // A dark column at x = 100..104: the colour the smudge drags.
-    QImage& pic = doc->Image1->photoForEditing();
+    QImage& pic = doc->photoView->photoForEditing();
     for (int y = 0; y < pic.height(); ++y)
         for (int x = 100; x < 105; ++x)
             pic.setPixelColor(x, y, QColor(0, 0, 0));
-    doc->Image1->photoChanged();
+    doc->photoView->photoChanged();
     choose("RetoqSmudge");
     setWidth(1);
     QCOMPARE(doc->SmudgeDirection, quint8(1));
@@ -438,16 +438,16 @@ void Retouch::smudge() {
     const QImage before = photo();
     const int expected[] = {CursorTable::East, CursorTable::South, CursorTable::West, CursorTable::North};
     for (int turn = 0; turn < 4; ++turn) {
-        stroke(doc->Image1, Qt::RightButton, QPoint(50, 50), {QPoint(60, 60)});
+        stroke(doc->photoView, Qt::RightButton, QPoint(50, 50), {QPoint(60, 60)});
         QCOMPARE(doc->SmudgeDirection, quint8((turn + 1) % 4 + 1));
-        QCOMPARE(doc->Image1->cursor().pixmap().toImage(),
+        QCOMPARE(doc->photoView->cursor().pixmap().toImage(),
                  CursorTable::Cursor(expected[turn]).pixmap().toImage());
     }
     QCOMPARE(photo(), before);
     // East: sampled at (X + 20, Y + 8), laid at (X + 25, Y + 8); one pixel, intensity 15 %.
-    stroke(doc->Image1, Qt::RightButton, QPoint(50, 50)); // now east
+    stroke(doc->photoView, Qt::RightButton, QPoint(50, 50)); // now east
     QCOMPARE(doc->SmudgeDirection, quint8(2));
-    stroke(doc->Image1, Qt::LeftButton, QPoint(80, 30), {QPoint(81, 30)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(80, 30), {QPoint(81, 30)});
     // 200 x 0.85 = 170.
     QCOMPARE(photo().pixelColor(106, 38), QColor(170, 170, 170));
     QCOMPARE(photo().pixelColor(105, 38), QColor(200, 200, 200));
@@ -457,12 +457,12 @@ void Retouch::smudgeCursorAfterChoosingAgain() {
     Document* doc = open(Uniform(kShown, Qt::gray));
     QVERIFY(doc);
     choose("RetoqSmudge");
-    stroke(doc->Image1, Qt::RightButton, QPoint(50, 50));
-    stroke(doc->Image1, Qt::RightButton, QPoint(50, 50));
+    stroke(doc->photoView, Qt::RightButton, QPoint(50, 50));
+    stroke(doc->photoView, Qt::RightButton, QPoint(50, 50));
     QCOMPARE(doc->SmudgeDirection, quint8(3));
     choose("RetoqSmudge");
     QCOMPARE(doc->SmudgeDirection, quint8(3));
-    QCOMPARE(doc->Image1->cursor().pixmap().toImage(),
+    QCOMPARE(doc->photoView->cursor().pixmap().toImage(),
              CursorTable::Cursor(CursorTable::North).pixmap().toImage());
 }
 
@@ -479,9 +479,9 @@ void Retouch::bucketFillsOnReleaseOnly() {
     choose("Balde1");
     window->setDrawingColour(QColor(0, 128, 255));
     const QImage before = photo();
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, QPoint(100, 85));
+    QTest::mousePress(doc->photoView, Qt::LeftButton, {}, QPoint(100, 85));
     QCOMPARE(photo(), before);
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, QPoint(100, 85)); // the tip at (100, 100)
+    QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, QPoint(100, 85)); // the tip at (100, 100)
     QCOMPARE(photo().pixelColor(100, 100), QColor(0, 128, 255));
     QCOMPARE(photo().pixelColor(119, 119), QColor(0, 128, 255));
     QCOMPARE(photo().pixelColor(121, 121), QColor(Qt::white)); // only diagonally connected
@@ -495,10 +495,10 @@ void Retouch::undoRestoresBeforeTheLastPress() {
     choose("Maquiagem1");
     window->setDrawingColour(QColor(255, 0, 0));
     const QImage beforeFirst = photo().copy();
-    stroke(doc->Image1, Qt::LeftButton, QPoint(40, 40), {QPoint(45, 45), QPoint(50, 50)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(40, 40), {QPoint(45, 45), QPoint(50, 50)});
     const QImage afterFirst = photo().copy();
     QVERIFY(afterFirst != Uniform(kShown, QColor(100, 100, 100)));
-    stroke(doc->Image1, Qt::LeftButton, QPoint(140, 140), {QPoint(145, 145), QPoint(150, 150)});
+    stroke(doc->photoView, Qt::LeftButton, QPoint(140, 140), {QPoint(145, 145), QPoint(150, 150)});
     QVERIFY(photo() != afterFirst);
     choose("Desfazer1");
     QCOMPARE(photo(), afterFirst);
@@ -518,7 +518,7 @@ void Retouch::tenStrokesBackAndForth() {
         setWidth(3 + i);
         window->setDrawingColour(QColor::fromHsv(i * 36, 200, 220));
         const QPoint from(20 + i * 19, 30 + i * 25);
-        stroke(doc->Image1, Qt::LeftButton, from, {from + QPoint(15, 4), from + QPoint(30, 12)});
+        stroke(doc->photoView, Qt::LeftButton, from, {from + QPoint(15, 4), from + QPoint(30, 12)});
         QVERIFY(photo() != states.last());
         states.append(photo().copy());
     }
@@ -559,26 +559,26 @@ void Retouch::hairstylePicture() {
     Document* doc = open(Numbered(kShown));
     QVERIFY(doc);
     showHairstyle();
-    QCOMPARE(doc->Image2->size(), QSize(60, 40)); // natural size: one to one
+    QCOMPARE(doc->hairstyleOverlay->size(), QSize(60, 40)); // natural size: one to one
     choose(qPrintable(command));
     setWidth(3);
     window->setDrawingColour(QColor(0, 255, 0));
     const QImage photoBefore = photo();
     // Change the hairstyle behind the snapshot's back: the press must snapshot it again.
-    doc->Image2->pictureForEditing().setPixel(59, 0, qRgb(9, 9, 9));
-    const QImage atPress = doc->Image2->picture();
-    stroke(doc->Image2, Qt::LeftButton, press, path);
+    doc->hairstyleOverlay->pictureForEditing().setPixel(59, 0, qRgb(9, 9, 9));
+    const QImage atPress = doc->hairstyleOverlay->picture();
+    stroke(doc->hairstyleOverlay, Qt::LeftButton, press, path);
     QCOMPARE(doc->ImageAux2, atPress);
-    QVERIFY(doc->Image2->picture() != atPress);
+    QVERIFY(doc->hairstyleOverlay->picture() != atPress);
     QCOMPARE(photo(), photoBefore);
     // Undo with the hairstyle shown takes it back to the snapshot of that press.
     choose("Desfazer1");
-    QCOMPARE(doc->Image2->picture(), atPress);
+    QCOMPARE(doc->hairstyleOverlay->picture(), atPress);
     QCOMPARE(photo(), photoBefore);
 
     if (command == QLatin1String("RetoqSmudge")) {
-        stroke(doc->Image2, Qt::RightButton, QPoint(10, 10));
-        QCOMPARE(doc->Image2->cursor().pixmap().toImage(),
+        stroke(doc->hairstyleOverlay, Qt::RightButton, QPoint(10, 10));
+        QCOMPARE(doc->hairstyleOverlay->cursor().pixmap().toImage(),
                  CursorTable::Cursor(CursorTable::East).pixmap().toImage());
     }
 }
@@ -589,14 +589,14 @@ void Retouch::zoomedPhotoAndStretchedHairstyle() {
     Document* doc = open(Numbered(QSize(482, 626)));
     QVERIFY(doc);
     showHairstyle();
-    doc->Image2->setGeometry(100, 100, 120, 80); // stretched to twice its natural size
+    doc->hairstyleOverlay->setGeometry(100, 100, 120, 80); // stretched to twice its natural size
     choose("ContaGotas1");
-    QCOMPARE(doc->Image1->zoom(), 50.0);
-    stroke(doc->Image1, Qt::LeftButton, QPoint(10, 20));
+    QCOMPARE(doc->photoView->zoom(), 50.0);
+    stroke(doc->photoView, Qt::LeftButton, QPoint(10, 20));
     QCOMPARE(window->drawingColour(), Numbered(QPoint(21, 75))); // (10.5 x 2, 37.5 x 2)
     // The hairstyle pixel under the tip, through the stretch: (10.5 / 2, 20.5 / 2).
-    stroke(doc->Image2, Qt::LeftButton, QPoint(10, 3));
-    QCOMPARE(window->drawingColour().rgb(), doc->Image2->picture().pixel(5, 10));
+    stroke(doc->hairstyleOverlay, Qt::LeftButton, QPoint(10, 3));
+    QCOMPARE(window->drawingColour().rgb(), doc->hairstyleOverlay->picture().pixel(5, 10));
 }
 
 void Retouch::edgesStayInsideThePicture_data() {
@@ -631,8 +631,8 @@ void Retouch::edgesStayInsideThePicture() {
     setWidth(width);
     window->setDrawingColour(QColor(250, 10, 10));
     if (rightPress != QPoint(-1, -1))
-        stroke(doc->Image1, Qt::RightButton, rightPress);
-    stroke(doc->Image1, Qt::LeftButton, path.first(), path);
+        stroke(doc->photoView, Qt::RightButton, rightPress);
+    stroke(doc->photoView, Qt::LeftButton, path.first(), path);
     QCOMPARE(photo().size(), kShown); // and, under the address checker, no write outside it
 }
 
@@ -641,8 +641,8 @@ void Retouch::documentClosedMidStroke() {
     QVERIFY(first);
     choose("Lapis1");
     window->setDrawingColour(Qt::black);
-    QTest::mousePress(first->Image1, Qt::LeftButton, {}, QPoint(20, 20));
-    QTest::mouseMove(first->Image1, QPoint(30, 30));
+    QTest::mousePress(first->photoView, Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseMove(first->photoView, QPoint(30, 30));
     choose("Fechar1");
     QTRY_VERIFY(window->documents().isEmpty());
     QTest::mouseRelease(window->MdiArea(), Qt::LeftButton, {}, QPoint(30, 30));
@@ -653,7 +653,7 @@ void Retouch::documentClosedMidStroke() {
     choose("Lapis1");
     setWidth(1);
     const QImage before = photo();
-    stroke(second->Image1, Qt::LeftButton, QPoint(100, 100), {QPoint(110, 100)});
+    stroke(second->photoView, Qt::LeftButton, QPoint(100, 100), {QPoint(110, 100)});
     QVERIFY(photo() != before);
     QCOMPARE(photo().pixelColor(105, 115), QColor(Qt::black));
 }

@@ -75,11 +75,11 @@ private slots:
     void findHairWithoutStrokesSaysWhatToBrush();
 
 private:
-    TF_WIZARD* openWizard();
+    StylesWizard* openWizard();
     // Opens the sample portrait and goes on with Next up to step (0-based).
-    void reachStep(TF_WIZARD* wizard, int step);
+    void reachStep(StylesWizard* wizard, int step);
     // Runs the first five steps on the sample portrait; the wizard is then on the last step.
-    void runToLastStep(TF_WIZARD* wizard);
+    void runToLastStep(StylesWizard* wizard);
 };
 
 void StylesWizardTest::init() {
@@ -91,15 +91,15 @@ void StylesWizardTest::cleanup() {
     tearDown();
 }
 
-TF_WIZARD* StylesWizardTest::openWizard() {
-    window->command(CommandId::StylesCreator1)->trigger();
-    auto* wizard = window->findChild<TF_WIZARD*>();
+StylesWizard* StylesWizardTest::openWizard() {
+    window->command(CommandId::StylesCreatorWizard)->trigger();
+    auto* wizard = window->findChild<StylesWizard*>();
     if (wizard && (!QTest::qWaitForWindowExposed(wizard) || !QTest::qWaitForWindowActive(wizard)))
         return nullptr;
     return wizard;
 }
 
-void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
+void StylesWizardTest::runToLastStep(StylesWizard* wizard) {
     WizardCanvas* canvas = wizard->canvas();
     // Step 1: nothing to go on with yet.
     QCOMPARE(wizard->step(), 0);
@@ -108,7 +108,7 @@ void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
     const QString photo = ws->path(QStringLiteral("Photos/model.jpg"));
     QVERIFY(QFile::copy(kSample, photo));
     dialogs->nextOpenFile = photo;
-    QSignalSpy read(wizard, &TF_WIZARD::photoRead);
+    QSignalSpy read(wizard, &StylesWizard::photoRead);
     QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
     QVERIFY(read.wait(120000));
     QVERIFY(dialogs->errors.isEmpty());
@@ -175,7 +175,7 @@ void StylesWizardTest::runToLastStep(TF_WIZARD* wizard) {
     drag(canvas, lineOf(o + QPointF(140, 60), o + QPointF(140, 240), 10));
     drag(canvas, lineOf(o + QPointF(-110, 250), o + QPointF(110, 250), 10)); // the suit
     QVERIFY(!wizard->work().hasHair());
-    QSignalSpy found(wizard, &TF_WIZARD::hairFound);
+    QSignalSpy found(wizard, &StylesWizard::hairFound);
     QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
     QVERIFY(found.wait(120000));
     QVERIFY(wizard->work().hasHair());
@@ -217,7 +217,7 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     ws->addHairstyle(QStringLiteral("User"), QStringLiteral("For Men"), QStringLiteral("2.GIF"),
                      QSize(100, 100));
 
-    TF_WIZARD* wizard = openWizard();
+    StylesWizard* wizard = openWizard();
     QVERIFY(wizard);
     runToLastStep(wizard);
     if (QTest::currentTestFailed())
@@ -226,7 +226,7 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     QCOMPARE(wizard->ComboType->currentText(), QStringLiteral("For Men"));
     QVERIFY(wizard->BtnSave->isVisible());
     QVERIFY(!wizard->BtnNext->isVisible());
-    QPointer<TF_WIZARD> alive(wizard);
+    QPointer<StylesWizard> alive(wizard);
     QTest::mouseClick(wizard->BtnSave, Qt::LeftButton);
     QVERIFY(dialogs->errors.isEmpty());
     QTRY_VERIFY(!alive || !alive->isVisible());
@@ -239,7 +239,7 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
                  dialogs->informations.at(0).contains(QStringLiteral("User, For Men")),
              qPrintable(dialogs->informations.at(0)));
     QCOMPARE(window->currentSidePage(), SidePage::Styles);
-    ThumbnailList* styles = window->styles()->ImageEnMView2;
+    ThumbnailList* styles = window->styles()->stylesList;
     QCOMPARE(styles->selectedRows().size(), 1);
     QCOMPARE(QFileInfo(styles->entry(styles->selectedRows().constFirst()).path).canonicalFilePath(),
              QFileInfo(made).canonicalFilePath());
@@ -254,21 +254,21 @@ void StylesWizardTest::wholeRunMakesAHairstyleThatPlaces() {
     // It places on a photo like any other hairstyle: a click on its thumbnail.
     Document* doc = window->CreateDocument(DocumentSource::FromFile(kSample));
     QVERIFY(doc);
-    ThumbnailList* list = window->styles()->ImageEnMView2;
+    ThumbnailList* list = window->styles()->stylesList;
     list->waitUntilLoaded();
     const QPoint first = list->view()->visualRect(list->model()->index(0, 0)).center();
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, first);
     QCOMPARE(doc->model().styleFolder(), QStringLiteral("User"));
     QCOMPARE(doc->model().styleType(), 6);
     QCOMPARE(doc->model().styleNumber(), 1);
-    QVERIFY(doc->Image2->isVisible());
-    QCOMPARE(doc->Image2->size(), gif.size());
+    QVERIFY(doc->hairstyleOverlay->isVisible());
+    QCOMPARE(doc->hairstyleOverlay->size(), gif.size());
     QCOMPARE(doc->windowTitle(), QStringLiteral("1 - U: For Men \u2014 astronaut-portrait.jpg"));
     shot(window.get(), "7-placed");
 }
 
 void StylesWizardTest::cancelWritesNothing() {
-    TF_WIZARD* wizard = openWizard();
+    StylesWizard* wizard = openWizard();
     QVERIFY(wizard);
     runToLastStep(wizard);
     if (QTest::currentTestFailed())
@@ -279,7 +279,7 @@ void StylesWizardTest::cancelWritesNothing() {
 }
 
 void StylesWizardTest::refusedPhotoIsNamed() {
-    TF_WIZARD* wizard = openWizard();
+    StylesWizard* wizard = openWizard();
     QVERIFY(wizard);
     const QString fake = ws->path(QStringLiteral("Photos/not-a-photo.jpg"));
     QFile f(fake);
@@ -287,7 +287,7 @@ void StylesWizardTest::refusedPhotoIsNamed() {
     f.write("this is text, not a JPEG");
     f.close();
     dialogs->nextOpenFile = fake;
-    QSignalSpy read(wizard, &TF_WIZARD::photoRead);
+    QSignalSpy read(wizard, &StylesWizard::photoRead);
     QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
     QVERIFY(read.wait(120000));
     QCOMPARE(dialogs->errors.size(), 1);
@@ -298,7 +298,7 @@ void StylesWizardTest::refusedPhotoIsNamed() {
 }
 
 void StylesWizardTest::closingWhileReadingLeavesTheReadingBehind() {
-    QPointer<TF_WIZARD> wizard = openWizard();
+    QPointer<StylesWizard> wizard = openWizard();
     QVERIFY(wizard);
     wizard->openPhoto(kSample);
     QVERIFY(wizard->busy());
@@ -313,7 +313,7 @@ void StylesWizardTest::closingWhileReadingLeavesTheReadingBehind() {
 }
 
 void StylesWizardTest::blockedFolderKeepsTheLastStep() {
-    TF_WIZARD* wizard = openWizard();
+    StylesWizard* wizard = openWizard();
     QVERIFY(wizard);
     runToLastStep(wizard);
     if (QTest::currentTestFailed())
@@ -334,9 +334,9 @@ void StylesWizardTest::blockedFolderKeepsTheLastStep() {
     QVERIFY(wizard->BtnSave->isEnabled());
 }
 
-void StylesWizardTest::reachStep(TF_WIZARD* wizard, int step) {
+void StylesWizardTest::reachStep(StylesWizard* wizard, int step) {
     dialogs->nextOpenFile = kSample;
-    QSignalSpy read(wizard, &TF_WIZARD::photoRead);
+    QSignalSpy read(wizard, &StylesWizard::photoRead);
     QTest::mouseClick(wizard->BtnOpen, Qt::LeftButton);
     QVERIFY(read.wait(120000));
     for (int next = 1; next <= step; ++next) {
@@ -364,7 +364,7 @@ void StylesWizardTest::leavingAsksOnceThereIsWork() {
     QFETCH(bool, yes);
     QFETCH(bool, asked);
     QFETCH(bool, closes);
-    QPointer<TF_WIZARD> wizard = openWizard();
+    QPointer<StylesWizard> wizard = openWizard();
     QVERIFY(wizard);
     reachStep(wizard, step);
     if (QTest::currentTestFailed())
@@ -390,7 +390,7 @@ void StylesWizardTest::leavingAsksOnceThereIsWork() {
 }
 
 void StylesWizardTest::findHairWithoutStrokesSaysWhatToBrush() {
-    TF_WIZARD* wizard = openWizard();
+    StylesWizard* wizard = openWizard();
     QVERIFY(wizard);
     reachStep(wizard, 3);
     if (QTest::currentTestFailed())
@@ -405,7 +405,7 @@ void StylesWizardTest::findHairWithoutStrokesSaysWhatToBrush() {
     QVERIFY(wizard->RadioHairBrush->isChecked());
     const QPointF o = HeadMould::kOrigin;
     drag(wizard->canvas(), lineOf(o + QPointF(-45, 12), o + QPointF(45, 12), 10));
-    QSignalSpy found(wizard, &TF_WIZARD::hairFound);
+    QSignalSpy found(wizard, &StylesWizard::hairFound);
     QTest::mouseClick(wizard->BtnFindHair, Qt::LeftButton);
     QVERIFY(found.wait(120000));
     QCOMPARE(dialogs->informations.size(), 1);

@@ -65,13 +65,13 @@ bool grabModal(const std::function<void()>& run, const QString& path) {
     return taken;
 }
 
-bool takeDialogs(TF_HAIR& window, const QString& programDir, const QDir& out) {
-    bool ok = grabModal([&] { window.command(CommandId::AbrirFoto1)->trigger(); },
+bool takeDialogs(MainWindow& window, const QString& programDir, const QDir& out) {
+    bool ok = grabModal([&] { window.command(CommandId::OpenPhoto)->trigger(); },
                         out.filePath(QStringLiteral("open.png")));
-    ok = grabModal([&] { window.command(CommandId::Salvarcomo1)->trigger(); },
+    ok = grabModal([&] { window.command(CommandId::SaveAs)->trigger(); },
                    out.filePath(QStringLiteral("saveas.png"))) &&
          ok;
-    ok = grabModal([&] { window.command(CommandId::ConfigurarImpressora1)->trigger(); },
+    ok = grabModal([&] { window.command(CommandId::PrintSetup)->trigger(); },
                    out.filePath(QStringLiteral("pagesetup.png"))) &&
          ok;
     ok = grabModal([&] { Dialogs::AskYesNo(&window, window.MessageText(QStringLiteral("Label6"))); },
@@ -83,7 +83,7 @@ bool takeDialogs(TF_HAIR& window, const QString& programDir, const QDir& out) {
     Dialogs::SetSaveFileResponder([](const Dialogs::SaveRequest&) {
         return Dialogs::SaveAnswer{QDir::tempPath() + QStringLiteral("/velmora-not-a-folder.jpg/photo.jpg")};
     });
-    ok = grabModal([&] { window.command(CommandId::Salvarcomo1)->trigger(); },
+    ok = grabModal([&] { window.command(CommandId::SaveAs)->trigger(); },
                    out.filePath(QStringLiteral("savefailure.png"))) &&
          ok;
     Dialogs::SetSaveFileResponder({});
@@ -110,11 +110,11 @@ int main(int argc, char* argv[]) {
 
     // The language files name the program, not this tool.
     SetProgramName(QStringLiteral("Velmora9"));
-    TF_HAIR window(programDir);
+    MainWindow window(programDir);
     window.resize(960, 620);
     window.show();
     settle(500);
-    window.click(language == QLatin1String("Portugues") ? CommandId::Portugus1 : CommandId::English1);
+    window.click(language == QLatin1String("Portugues") ? CommandId::Portuguese : CommandId::English);
     if (window.language()->component().currentLanguage() != language) {
         std::fprintf(stderr, "no language file for %s in %s\n", qPrintable(language), qPrintable(programDir));
         return 1;
@@ -123,11 +123,11 @@ int main(int argc, char* argv[]) {
     Dialogs::SetOpenFileResponder([&programDir](const Dialogs::FileRequest&) {
         return programDir + QStringLiteral("Photos/astronaut-portrait.jpg");
     });
-    window.command(CommandId::AbrirFoto1)->trigger();
+    window.command(CommandId::OpenPhoto)->trigger();
     Dialogs::SetOpenFileResponder({});
     window.placement()->PlaceHairstyle(
         HairstyleLibrary::HairstylePath(programDir, QStringLiteral("Styles4"), 0, 3));
-    window.command(CommandId::AjustarRosto1)->trigger(); // fitted, as a user would
+    window.command(CommandId::FitToFace)->trigger(); // fitted, as a user would
     window.showSidePage(SidePage::Styles, true);
     settle(1500);
     if (dialogs)

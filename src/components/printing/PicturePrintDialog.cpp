@@ -257,10 +257,10 @@ PicturePrintDialog::PicturePrintDialog(const QImage& picture, QPrinter& printer,
     auto* setup = Named(new QPushButton(tr("Pr&int Setup..."), this), "BtnSetup");
     auto* pdf = Named(new QPushButton(tr("Save as P&DF..."), this), "BtnPdf");
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &PicturePrintDialog::BtnOKClick);
+    connect(ok, &QPushButton::clicked, this, &PicturePrintDialog::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(setup, &QPushButton::clicked, this, &PicturePrintDialog::BtnSetupClick);
-    connect(pdf, &QPushButton::clicked, this, &PicturePrintDialog::BtnPdfClick);
+    connect(setup, &QPushButton::clicked, this, &PicturePrintDialog::openPrinterSetup);
+    connect(pdf, &QPushButton::clicked, this, &PicturePrintDialog::saveAsPdf);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(setup);
     buttons->addWidget(pdf);
@@ -380,7 +380,7 @@ void PicturePrintDialog::updatePreview() {
     m_preview->setPage(m_printer.pageLayout().fullRect(QPageLayout::Inch).size(), m_settings);
 }
 
-void PicturePrintDialog::BtnOKClick() {
+void PicturePrintDialog::confirm() {
     const Messages texts = CurrentMessages();
     if (!HasUsablePrinter(m_printer)) {
         Dialogs::ShowError(this, texts.noPrinter);
@@ -408,7 +408,7 @@ void PicturePrintDialog::BtnOKClick() {
     }
 }
 
-void PicturePrintDialog::BtnPdfClick() {
+void PicturePrintDialog::saveAsPdf() {
     const Messages texts = CurrentMessages();
     Dialogs::SaveRequest request;
     request.file.title = texts.pdfTitle;
@@ -433,7 +433,7 @@ void PicturePrintDialog::BtnPdfClick() {
     accept();
 }
 
-void PicturePrintDialog::BtnSetupClick() {
+void PicturePrintDialog::openPrinterSetup() {
     if (RunPrinterSetup(this, findChild<QPushButton*>(QStringLiteral("BtnSetup"))->text()))
         updatePreview();
 }

@@ -60,9 +60,9 @@ public:
 
     // OK: prints one job; stays open with a message when there is no printer or
     // the job failed.
-    void BtnOKClick();
-    void BtnPdfClick();
-    void BtnSetupClick();
+    void confirm();
+    void saveAsPdf();
+    void openPrinterSetup();
 
 private:
     void showSettings();
