@@ -13,6 +13,7 @@
 #include "document/PhotoDocument.h"
 #include "help/HelpWindow.h"
 #include "sheets/SheetCommands.h"
+#include "wizard/StylesWizard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -172,6 +173,11 @@ void MainWindow::showHelpTopics() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // The styles creator asks first: its unsaved work is as much the user's as a photo's.
+    if (auto* wizard = findChild<StylesWizard*>(); wizard && wizard->isVisible() && !wizard->close()) {
+        event->ignore();
+        return;
+    }
     closeAllDocuments();
     if (!m_mdiArea->subWindowList().isEmpty()) {
         event->ignore(); // a document's unsaved work was kept

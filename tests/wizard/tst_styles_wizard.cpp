@@ -347,7 +347,7 @@ void StylesWizardTest::reachStep(StylesWizard* wizard, int step) {
 
 void StylesWizardTest::leavingAsksOnceThereIsWork_data() {
     QTest::addColumn<int>("step");      // reached before leaving (0-based)
-    QTest::addColumn<QString>("leave"); // the Cancel button, Escape or the close box
+    QTest::addColumn<QString>("leave"); // the Cancel button, Escape, the close box or quitting the program
     QTest::addColumn<bool>("yes");      // the answer to the question
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("closes");
@@ -356,6 +356,8 @@ void StylesWizardTest::leavingAsksOnceThereIsWork_data() {
     QTest::newRow("third step, Cancel, Yes: closes") << 2 << "cancel" << true << true << true;
     QTest::newRow("second step, Escape, No: stays") << 1 << "escape" << false << true << false;
     QTest::newRow("fourth step, close box, Yes: closes") << 3 << "close" << true << true << true;
+    QTest::newRow("third step, quit, No: program and wizard stay") << 2 << "quit" << false << true << false;
+    QTest::newRow("third step, quit, Yes: closes") << 2 << "quit" << true << true << true;
 }
 
 void StylesWizardTest::leavingAsksOnceThereIsWork() {
@@ -374,9 +376,13 @@ void StylesWizardTest::leavingAsksOnceThereIsWork() {
         QTest::mouseClick(wizard->BtnCancel, Qt::LeftButton);
     else if (leave == QLatin1String("escape"))
         QTest::keyClick(wizard, Qt::Key_Escape);
+    else if (leave == QLatin1String("quit"))
+        window->close(); // as Exit does
     else
         wizard->close();
     QCOMPARE(dialogs->questions.size(), asked ? 1 : 0);
+    if (leave == QLatin1String("quit"))
+        QCOMPARE(window->isVisible(), !closes);
     if (asked)
         QCOMPARE(dialogs->questions.at(0),
                  QStringLiteral("Close the Styles Creator Wizard? The hairstyle you are "
