@@ -910,7 +910,7 @@ Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
     for (double w : {-1.0, 0.0, 1.0}) {
         const double spread = 9 * (w + 1);
-        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 13 - w * 4),
+        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 7 - w * 3),
                QPointF(side * (kSkull + 2 + spread * 0.8), 22), QPointF(side * (kSkull + 4 + spread), 90),
                QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
     }
