@@ -839,7 +839,8 @@ void ShortSides(Grower& gr, double side) {
         const double t = (kDomeY - y) / (kDomeY + 1);
         area << QPointF(side * rx * std::sqrt(std::max(0.0, 1 - t * t)), y);
     }
-    gr.fill(area, 0.5, float(0.85 - 0.25 * fade));
+    // Cut close, the hair lets some scalp through even without a fade.
+    gr.fillScalp(area, 0.62, 0.2, float(0.85 - 0.25 * fade));
     // A fade: the lower the closer, till mostly scalp shows above the ear.
     if (fade > 0)
         for (int band = 0; band < 5; ++band) {
@@ -1116,7 +1117,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
 
     if (c.top != Top::Parted && c.top != Top::PulledUp && c.top != Top::Buzz && c.texture != Texture::Coily) {
         const Guides top = TopGuides(c);
-        gr.fill(top.area(0.97), 0.42);
+        gr.fill(top.area(0.97), 0.55);
         const int clumps = c.top == Top::Forward ? 14 : 10;
         gr.Grow(top, int(260 * c.density), clumps, 1);
         gr.Grow(top, int(200 * c.density), clumps, 2);
