@@ -52,12 +52,12 @@ std::vector<Cut> ShortCuts() {
         Make("French bob with fringe",
              [](Cut& c) {
                  c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 13, c.flare = -9;
-                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56;
+                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56, c.again = -1;
              }),
         Make("wavy bob",
              [](Cut& c) {
-                 c.texture = Texture::Wavy, c.tipOut = 128, c.tipIn = 134, c.volumeTop = 12;
-                 c.volumeSide = 14, c.flare = 8, c.layers = 0.4, c.parting = -14, c.curlSize = 0.8;
+                 c.texture = Texture::Wavy, c.tipOut = 130, c.tipIn = 136, c.volumeTop = 13;
+                 c.volumeSide = 17, c.flare = 14, c.layers = 0.4, c.parting = -14, c.curlSize = 0.8;
              }),
         Make("short afro",
              [](Cut& c) {
@@ -116,7 +116,7 @@ std::vector<Cut> MediumCuts() {
         Make("twist-out",
              [](Cut& c) {
                  c.texture = Texture::Coily, c.tipOut = 140, c.tipIn = 136, c.volumeTop = 26;
-                 c.volumeSide = 30, c.curlSize = 2.2, c.shine = 0.45, c.hairline = 36;
+                 c.volumeSide = 30, c.curlSize = 2.2, c.shine = 0.45, c.hairline = 36, c.again = 1;
              }),
         Make("medium locs",
              [](Cut& c) {

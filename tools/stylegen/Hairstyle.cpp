@@ -229,7 +229,7 @@ struct Grower {
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
     Colour StrandColour(double k) {
         const double warm = rng.tent(0.04);
-        Colour c = Scaled(colour, k * (1 + rng.tent(0.09)));
+        Colour c = Scaled(colour, k * (1 + rng.tent(0.05)));
         c.r = float(std::clamp(c.r * (1 + warm), 0.0, 1.0));
         c.b = float(std::clamp(c.b * (1 - warm), 0.0, 1.0));
         return c;
@@ -247,30 +247,47 @@ struct Grower {
     void fill(const QPolygonF& area, double k, float opacity = 1) {
         paints.emplace_back(Fill{area, Scaled(colour, k), opacity});
     }
+    // Where hair is cut close the scalp shows through: the hair's colour,
+    // darkened by k, mixed by `skin` with a middle skin tone.
+    void fillScalp(const QPolygonF& area, double k, double skin, float opacity) {
+        const Colour hair = Scaled(colour, k);
+        const Colour tone{0.72f, 0.56f, 0.46f};
+        auto mix = [&](float h, float t) {
+            return float(h + (t - h) * skin);
+        };
+        paints.emplace_back(
+            Fill{area, {mix(hair.r, tone.r), mix(hair.g, tone.g), mix(hair.b, tone.b)}, opacity});
+    }
 
     // The texture's sideways offset and depth at a length along a strand.
     struct Offset {
         double side, z, shade;
+        double along = 0; // down the strand: a ringlet tipped towards the viewer shows its loops
     };
     Offset Texture(double along, double s, double phase, double ownPhase, double ribbon = 0,
                    double radius = 1) const {
         const double cs = cut.curlSize;
         switch (cut.texture) {
         case Texture::Wavy: {
-            const double a = 3.0 * cs * SmoothStep(0.08, 0.35, s);
-            const double t = 2 * kPi * along / (34 * cs) + phase;
-            return {a * std::sin(t) + 0.35 * std::sin(along / 9 + ownPhase), a * 0.8 * std::cos(t), 1};
+            // Broad S-bends that deepen towards the ends; the light rolls
+            // along them, bright on each crest and dark in each trough.
+            const double a = 4.2 * cs * SmoothStep(0.06, 0.4, s);
+            const double t = 2 * kPi * along / (46 * cs) + phase;
+            const double c = std::cos(t);
+            return {a * std::sin(t) + 0.2 * std::sin(along / 11 + ownPhase), a * 1.3 * c,
+                    0.86 + 0.14 * c * SmoothStep(0.06, 0.4, s)};
         }
         case Texture::Curly: {
             // A ringlet: the clump winds as a helix, each strand at its own
             // distance from the axis, so the clump reads as a twisted ribbon.
             const double grow = SmoothStep(0.03, 0.2, s);
-            const double r = (4.0 * cs * std::abs(radius) + ribbon) * grow;
+            const double r = (5.2 * cs * std::abs(radius) + ribbon) * grow;
             const double t = std::copysign(1.0, radius) *
-                                 (2 * kPi * along / (13 * cs) + 1.2 * std::sin(along / 23 + phase)) +
+                                 (2 * kPi * along / (19 * cs) + 1.0 * std::sin(along / 23 + phase)) +
                              phase;
             const double c = std::cos(t);
-            return {r * std::sin(t) + 0.3 * std::sin(along / 5 + ownPhase), r * c * 1.2, 0.7 + 0.3 * c};
+            return {r * std::sin(t) + 0.2 * std::sin(along / 5 + ownPhase), r * c * 1.2, 0.62 + 0.38 * c,
+                    0.55 * r * c};
         }
         default:
             return {0.45 * std::sin(along / 14 + ownPhase) + 0.8 * std::sin(along / 47 + phase), 0, 1};
@@ -281,7 +298,7 @@ struct Grower {
     // 1 the body, 2 the top layer that catches the light.
     void Grow(const Guides& g, int count, int clumps, int pass, double faceShadow = 1, double outward = 0) {
         struct Clump {
-            double u, end, phase, sway, wave, radius;
+            double u, end, phase, sway, wave, radius, tone, width;
             double tips[3];
         };
         std::vector<Clump> cl(static_cast<size_t>(clumps), Clump{});
@@ -290,12 +307,23 @@ struct Grower {
         const bool inStep = cut.texture == Texture::Wavy;
         for (int k = 0; k < clumps; ++k) {
             Clump& c = cl[size_t(k)];
-            c.u = (k + 0.5 + rng.tent(0.3)) / clumps;
-            c.end = 1 - cut.layers * rng.range(0.0, 0.42) * (1 - 0.6 * cut.blunt);
-            c.phase = inStep ? sharedPhase + 1.2 * k / clumps + rng.tent(0.5) : rng.range(0, 2 * kPi);
-            c.sway = rng.tent(1.6);
-            c.wave = rng.range(0.8, 1.3);
-            c.radius = rng.range(0.7, 1.3) * (rng.chance(0.5) ? 1 : -1);
+            c.u = (k + 0.5 + rng.tent(0.45)) / clumps;
+            c.end = 1 - cut.layers * rng.range(0.0, 0.42) * (1 - 0.6 * cut.blunt) -
+                    (1 - cut.blunt) * rng.range(0.0, 0.07);
+            c.phase = inStep ? sharedPhase + 0.7 * k / clumps + rng.tent(0.3) : rng.range(0, 2 * kPi);
+            // Loose hair drifts apart towards the ends, which breaks the outline.
+            c.sway = rng.tent(1.6 + 2.2 * (1 - cut.blunt) * cut.layers);
+            c.wave = inStep ? rng.range(0.93, 1.07) : rng.range(0.8, 1.3);
+            // A clump is lit as one lock: some sit in the light, some deeper.
+            c.tone = rng.range(0.86, 1.1);
+            c.width = rng.range(0.7, 1.5);
+            // Ringlets mostly wind one way, so neighbours do not weave a pattern.
+            c.radius = rng.range(0.7, 1.3) * (rng.chance(0.85) ? 1 : -1);
+            if (cut.texture == Texture::Curly) {
+                // Curls spring up to their own lengths and push out unevenly.
+                c.end -= rng.range(0.0, 0.1);
+                c.sway += rng.tent(3.5);
+            }
             for (double& t : c.tips)
                 t = c.u + rng.tent(0.7) / clumps;
         }
@@ -303,27 +331,41 @@ struct Grower {
         const double widthBase = pass == 0 ? 1.1 : pass == 1 ? 0.42 : 0.32;
         const double gather = 0.75 - 0.55 * cut.blunt;
         const double step = cut.texture == Texture::Curly ? 1.1 : 2.0;
+        // The back of each turn of a curl lies behind the fronts of all the
+        // others, so it is painted first: the loops show, not a weave.
+        const size_t firstPaint = paints.size();
+        std::vector<Paint> behind;
+        std::vector<bool> front;
         for (int i = 0; i < count; ++i) {
             const Clump& c = cl[size_t(rng.below(clumps))];
             const bool curly = cut.texture == Texture::Curly;
-            const double spread = rng.tent(curly ? 0.3 : 0.75) / clumps;
-            const double ribbon = curly ? rng.tent(1.8) : 0;
+            const double spread = rng.tent(curly ? 0.3 : 0.8 * c.width) / clumps;
+            const double ribbon = curly ? rng.tent(1.1) : 0;
             const double ownWave = curly ? rng.range(0.9, 1.12) : 1.0;
             const double u0 = c.u + spread;
             const double tipU = c.tips[rng.below(3)];
             const double start = rng.range(0.0, 0.05);
-            const double taper = (1 - cut.blunt) * (0.1 * std::abs(spread) * clumps + rng.range(0, 0.06));
+            // Tips thin out: the strands at a clump's edge and a good share of
+            // the rest stop short, so a clump ends in a point, not a comb.
+            const double shortfall = rng.uniform();
+            const double taper =
+                (1 - cut.blunt) * (0.12 * std::abs(spread) * clumps + 0.16 * shortfall * shortfall) +
+                cut.blunt * 0.02 * shortfall;
             double end = c.end * (1 - taper) + rng.tent(0.015);
+            // A blunt cut keeps a few strays past its line.
+            if (cut.blunt > 0.5 && rng.chance(0.015))
+                end += rng.range(0.02, 0.07);
             if (pass == 0)
                 end = std::min(end, 0.97);
             const double ownPhase = rng.range(0, 2 * kPi);
             const double phase = c.phase + rng.tent(curly ? 0.7 : 0.35);
-            const double k = pass == 0   ? rng.range(0.45, 0.6)
-                             : pass == 1 ? rng.range(0.72, 0.95)
-                                         : rng.range(0.92, 1.12);
+            const double k = c.tone * (pass == 0   ? rng.range(0.45, 0.6)
+                                       : pass == 1 ? rng.range(0.76, 0.92)
+                                                   : rng.range(0.95, 1.08));
             const Colour col = StrandColour(k);
             const int n = std::max(6, int((end - start) * len / step));
             std::vector<StrandPoint> pts(size_t(n) + 1);
+            front.assign(size_t(n) + 1, true);
             for (int j = 0; j <= n; ++j) {
                 const double f = double(j) / n;
                 const double s = start + (end - start) * f;
@@ -336,12 +378,14 @@ struct Grower {
                 const double along = s * len;
                 const Offset t = Texture(along / (c.wave * ownWave), s, phase, ownPhase, ribbon, c.radius);
                 const double swayS = c.sway * SmoothStep(0.2, 1, s);
-                QPointF p = base + normal * (t.side + swayS);
+                QPointF p =
+                    base + normal * (t.side + swayS) + QPointF(ahead.x() / al, ahead.y() / al) * t.along;
                 if (outward != 0)
                     p += QPointF(outward * std::pow(Clamp01(s - start), 2) * 10, 0);
                 StrandPoint& sp = pts[size_t(j)];
                 sp.p = p;
                 sp.z = float(SurfaceZ(p) + t.z);
+                front[size_t(j)] = t.z >= 0;
                 const double tipTaper = cut.blunt > 0.6 ? SmoothStep(0.9, 1, f) : SmoothStep(0.6, 1, f);
                 sp.width = float(widthBase * (1 - 0.8 * tipTaper));
                 double shade = t.shade * (0.7 + 0.3 * SmoothStep(0, 0.2, s)); // darker roots
@@ -349,8 +393,34 @@ struct Grower {
                     shade *= faceShadow + (1 - faceShadow) * SmoothStep(0, 8, FaceDistance(cut, p));
                 sp.shade = float(shade);
             }
-            strand(std::move(pts), col, pass == 0 ? 0.9f : 0.85f, pass == 0 ? 0.2f : pass == 1 ? 0.7f : 1.0f);
+            const float opacity = pass == 0 ? 0.9f : 0.85f;
+            const float shine = pass == 0 ? 0.2f : pass == 1 ? 0.7f : 1.0f;
+            if (!curly) {
+                strand(std::move(pts), col, opacity, shine);
+                continue;
+            }
+            // Split into runs in front and behind, each run sharing its end
+            // point with the next so the strand stays whole.
+            size_t runStart = 0;
+            for (size_t j = 1; j <= pts.size(); ++j) {
+                if (j < pts.size() && front[j] == front[runStart])
+                    continue;
+                std::vector<StrandPoint> run(pts.begin() + std::ptrdiff_t(runStart),
+                                             pts.begin() + std::ptrdiff_t(std::min(j + 1, pts.size())));
+                if (front[runStart]) {
+                    strand(std::move(run), col, opacity, shine);
+                } else {
+                    for (StrandPoint& sp : run)
+                        sp.shade *= 0.8f;
+                    std::swap(paints, behind);
+                    strand(std::move(run), col, opacity, shine * 0.5f);
+                    std::swap(paints, behind);
+                }
+                runStart = j;
+            }
         }
+        paints.insert(paints.begin() + std::ptrdiff_t(firstPaint), std::make_move_iterator(behind.begin()),
+                      std::make_move_iterator(behind.end()));
     }
 
     // Hair laid between the guides as a sheet: dark body, under-layer, body,
@@ -358,8 +428,8 @@ struct Grower {
     void Sheet(const Guides& g, double density, bool withBody = true) {
         const double dens = density * cut.density;
         if (withBody)
-            fill(g.area(cut.sides < 1 ? 0.72 : 0.9), 0.4);
-        const int clumps = cut.texture == Texture::Curly ? 13 : 18;
+            fill(g.area(cut.sides < 1 ? 0.72 : cut.texture == Texture::Curly ? 0.8 : 0.9), 0.4);
+        const int clumps = cut.texture == Texture::Curly ? 10 : 18;
         Grow(g, int(56 * dens), clumps, 0, 0.7);
         Grow(g, int(300 * dens), clumps, 1, 0.7);
         Grow(g, int(180 * dens), clumps, 2, 0.8);
@@ -458,7 +528,9 @@ Guides SideGuides(const Cut& c, double side) {
     const double drop = std::max(tipOut - kDomeY, 6.0);
     for (double f : {0.35, 0.7, 1.0}) {
         const double y = kDomeY + drop * f;
-        const double out = vs * (1 - 0.35 * f) + c.flare * std::pow(f, 1.6);
+        // Long hair falls over the shoulders, which spread it outwards.
+        const double shoulder = 0.42 * std::max(0.0, y - 160);
+        const double out = vs * (1 - 0.35 * f) + c.flare * std::pow(f, 1.6) + shoulder;
         outer.emplace_back(side * (kSkull + out), y);
     }
     Line middle;
@@ -600,19 +672,21 @@ Guides PulledGuides(const Cut& c, QPointF knot) {
 void Ropes(Grower& gr, const Guides& g, double side) {
     const Cut& c = gr.cut;
     const bool braids = c.texture == Texture::Braids;
-    const double w = (braids ? 3.2 : 4.4) * (c.curlSize < 1 ? 1 : c.curlSize);
+    const double wBase = (braids ? 3.2 : 4.4) * (c.curlSize < 1 ? 1 : c.curlSize);
     // As many ropes as lie side by side across the middle of the region.
     const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
-    const int ropes = int(std::max(5.0, std::hypot(across.x(), across.y()) / (w * 0.85)));
+    const int ropes = int(std::max(5.0, std::hypot(across.x(), across.y()) / (wBase * 0.85)));
     for (int layer = 0; layer < 2; ++layer)
         for (int r = 0; r < ropes; ++r) {
+            // No two ropes alike: each its own thickness, length and fall.
+            const double w = wBase * gr.rng.range(0.82, 1.18);
             const double u = (r + 0.5 + gr.rng.tent(0.3)) / ropes;
-            const double end = std::min(1.0, 1 - gr.rng.range(0, 0.06) - (layer == 0 ? 0.03 : 0));
+            const double end = std::min(1.0, 1 - gr.rng.range(0, 0.14) - (layer == 0 ? 0.03 : 0));
             const double len = g.length;
             const int n = std::max(8, int(end * len / 1.0));
             std::vector<QPointF> path(size_t(n) + 1);
             std::vector<QPointF> normals(size_t(n) + 1);
-            const double sway = gr.rng.tent(2.0);
+            const double sway = gr.rng.tent(4.5);
             for (int j = 0; j <= n; ++j) {
                 const double s = end * j / n;
                 const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
@@ -677,6 +751,12 @@ void Cloud(Grower& gr) {
         outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
     gr.fill(outline, 0.4);
+    // Coils gather in soft lumps, each lit a little differently.
+    const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
+    auto lump = [&](QPointF q) {
+        return 0.5 + 0.3 * std::sin(q.x() / 6.5 + ph[0]) * std::sin(q.y() / 5.5 + ph[1]) +
+               0.2 * std::sin((q.x() + q.y()) / 9 + ph[2]);
+    };
     const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
     const double area = kPi * rx * ry;
@@ -700,14 +780,17 @@ void Cloud(Grower& gr) {
         dir /= dl2;
         const QPointF nrm(-dir.y(), dir.x());
         // Springs at the surface are short, so the outline stays a soft edge.
-        const double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
-                           (1 - 0.6 * SmoothStep(0.75, 1.0, e));
+        double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
+                     (1 - 0.6 * SmoothStep(0.75, 1.0, e));
+        // A twist near the edge bends back rather than standing out as a spike.
+        while (len > 2 && inside(p + dir * len) > 1.08)
+            len *= 0.8;
         const double radius = twists ? 2.2 : 1.4;
         const double pitch = twists ? 5.5 : 2.8;
         // Lighter at the surface and on top, where the light reaches.
         const double depth = SmoothStep(0.3, 1.0, e);
         const double lightTop = 1 - 0.25 * SmoothStep(-20, 120, p.y());
-        const double k = (0.75 + 0.55 * depth) * lightTop;
+        const double k = (0.62 + 0.55 * depth) * lightTop * (0.78 + 0.4 * lump(p));
         const int plies = twists ? 2 : 1;
         const double ph0 = gr.rng.range(0, 2 * kPi);
         for (int ply = 0; ply < plies; ++ply) {
@@ -742,12 +825,29 @@ void ShortSides(Grower& gr, double side) {
         area << QPointF(side * (y < c.temple ? xt : FaceHalfWidth(y) - 1), y);
     area << QPointF(side * (FaceHalfWidth(c.tipIn) - 1), c.tipIn);
     const double rx = kSkull + 0.6 + c.volumeSide * 0.3;
-    area << QPointF(side * rx, c.tipOut);
+    // A narrow sideburn down the cheek, then the cut edge arches over the ear.
+    const double earTop = std::min(c.tipOut, 64.0);
+    const double burn = FaceHalfWidth(c.tipIn) + 5;
+    area << QPointF(side * burn, c.tipIn + 1) << QPointF(side * (burn + 0.5), earTop + 8);
+    for (int i = 1; i <= 6; ++i) {
+        const double a = kPi * i / 6;
+        const double x = burn + 0.5 + (rx - burn - 0.5) * (1 - std::cos(a)) / 2;
+        area << QPointF(side * x, earTop + 8 - 9 * std::sin(a) - (earTop + 8 - c.tipOut) * i / 6.0);
+    }
+    area << QPointF(side * rx, std::max(c.tipOut, earTop + 2));
     for (double y = kDomeY; y >= top; y -= 4) {
         const double t = (kDomeY - y) / (kDomeY + 1);
         area << QPointF(side * rx * std::sqrt(std::max(0.0, 1 - t * t)), y);
     }
-    gr.fill(area, 0.5, float(0.85 - 0.25 * fade));
+    // Cut close, the hair lets some scalp through even without a fade.
+    gr.fillScalp(area, 0.62, 0.2, float(0.85 - 0.25 * fade));
+    // A fade: the lower the closer, till mostly scalp shows above the ear.
+    if (fade > 0)
+        for (int band = 0; band < 5; ++band) {
+            const double y0 = c.temple - 4 + (c.tipIn + 4 - c.temple) * band / 5.0;
+            const QPolygonF strip = area.intersected(QPolygonF(QRectF(-200, y0, 400, 400)));
+            gr.fillScalp(strip, 0.8, fade * 0.16 * (band + 1), 0.9f);
+        }
     const QRectF box = area.boundingRect();
     const int count = int(box.width() * box.height() * 1.3);
     for (int i = 0; i < count; ++i) {
@@ -811,7 +911,7 @@ Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
     for (double w : {-1.0, 0.0, 1.0}) {
         const double spread = 9 * (w + 1);
-        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 13 - w * 4),
+        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 7 - w * 3),
                QPointF(side * (kSkull + 2 + spread * 0.8), 22), QPointF(side * (kSkull + 4 + spread), 90),
                QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
     }
@@ -981,7 +1081,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         }
         scalp << QPointF(kSkull, c.tipIn) << QPointF(-kSkull, c.tipIn);
         // The scalp shows through a buzz cut.
-        gr.fill(scalp, 0.9, 0.6f);
+        gr.fillScalp(scalp, 0.85, 0.45, 0.9f);
         for (int i = 0; i < 5200; ++i) {
             const QPointF p(rng.range(-kSkull - 1, kSkull + 1), rng.range(-1.5, c.tipIn));
             if (p.y() < CrownY(p.x(), 1.5) || (p.y() > kDomeY && std::abs(p.x()) > kSkull - 1))
@@ -997,9 +1097,27 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     // The face opening, then what lies over the forehead.
     gr.paints.emplace_back(Clear{FaceOpening(c)});
 
+    // Loose locks beside the face fall a little over the cheek, as hair does,
+    // instead of stopping at a cut edge.
+    if (c.top == Top::Parted && c.sides >= 1 && c.gather != Gather::Bun &&
+        (c.texture == Texture::Straight || c.texture == Texture::Wavy || c.texture == Texture::Curly))
+        for (double side : {-1.0, 1.0}) {
+            const Guides g = SideGuides(c, side);
+            Guides edge;
+            Line over = g.lines.front();
+            for (QPointF& p : over)
+                p.rx() -= side * 3.2 * SmoothStep(c.temple, c.temple + 26, p.y());
+            Line inside = g.lines.front();
+            for (size_t i = 0; i < inside.size(); ++i)
+                inside[i] = Lerp(inside[i], g.lines[1][i], 0.3);
+            edge.lines = {over, g.lines.front(), inside};
+            edge.finish();
+            gr.Grow(edge, int(70 * c.density), 4, 2, 0.8);
+        }
+
     if (c.top != Top::Parted && c.top != Top::PulledUp && c.top != Top::Buzz && c.texture != Texture::Coily) {
         const Guides top = TopGuides(c);
-        gr.fill(top.area(0.97), 0.42);
+        gr.fill(top.area(0.97), 0.55);
         const int clumps = c.top == Top::Forward ? 14 : 10;
         gr.Grow(top, int(260 * c.density), clumps, 1);
         gr.Grow(top, int(200 * c.density), clumps, 2);
@@ -1113,6 +1231,11 @@ QImage DrawHairstyle(int folder, int type, int number) {
     }
     // Down past the chin at least, as every hairstyle picture is framed.
     bottom = std::clamp(bottom, 120.0, 330.0);
+    // The head stands in the middle of the picture, however far a ponytail or
+    // a long side reaches out.
+    const double reach = std::max(-left, right);
+    left = -reach;
+    right = reach;
     const double margin = 4;
     const double w = right - left + 2;
     const double h = bottom - top + 2;
