@@ -318,7 +318,8 @@ void PicturePrintDialog::useFullResolution(bool on) {
             m_fullPicture = m_offer.make(&error);
         }
         if (m_fullPicture.isNull()) {
-            Dialogs::ShowError(this, error);
+            if (!error.isEmpty()) // no error: the user cancelled the making
+                Dialogs::ShowError(this, error);
             const QSignalBlocker block(m_fullResolution);
             m_fullResolution->setChecked(false);
             return;
