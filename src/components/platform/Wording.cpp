@@ -111,7 +111,6 @@ constexpr Entry kEntries[] = {
     // The main window's caption after the product and version.
     {"Label181", "Hairstyle Designer"},
     // Long work on a worker: its progress dialog.
-    {"Label460", "Cancel"},
     {"Label461", "Saving %1..."},
     {"Label462", "Making the full-size picture %1..."},
     {"Label463", "Opening %1..."},

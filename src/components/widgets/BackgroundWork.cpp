@@ -62,6 +62,8 @@ QProgressDialog* makeDialog(QWidget* window, const Texts& texts, Progress& progr
     dialog->setRange(0, 100);
     dialog->setValue(progress.percent());
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&progress] { progress.cancel(); });
+    // Escape reaches the dialog as a rejection when no shortcut takes it first.
+    QObject::connect(dialog, &QDialog::rejected, dialog, [&progress] { progress.cancel(); });
     return dialog;
 }
 
@@ -85,7 +87,10 @@ bool RunAndWait(QWidget* window, const Texts& texts, std::function<void(Progress
     }));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The window may close meanwhile, and the dialog with it; it does not come back then.
+    const QPointer<QWidget> owner = window;
     QPointer<QProgressDialog> dialog;
+    bool dialogMade = false;
     QElapsedTimer clock;
     clock.start();
     // Wakes the loop to show the dialog on time and to move its bar.
@@ -93,11 +98,12 @@ bool RunAndWait(QWidget* window, const Texts& texts, std::function<void(Progress
     tick.setInterval(50);
     tick.start();
     while (!watcher.isFinished()) {
-        if (!dialog && !progress->cancelled() && clock.elapsed() >= kDialogDelayMs && window) {
-            dialog = makeDialog(window, texts, *progress);
+        if (!dialogMade && owner && !progress->cancelled() && clock.elapsed() >= kDialogDelayMs) {
+            dialogMade = true;
+            dialog = makeDialog(owner, texts, *progress);
             dialog->show();
         }
-        if (dialog)
+        if (dialog && dialog->value() != progress->percent())
             dialog->setValue(progress->percent());
         // Until the modal dialog is up, the user's input waits (it is delivered
         // afterwards, not lost): no command may start on a half-done state.
