@@ -1087,7 +1087,7 @@ void Components::backgroundWorkCancel() {
         if (byKey) {
             dialog->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(dialog));
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {
             QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BackgroundProgressCancel")),
                               Qt::LeftButton);

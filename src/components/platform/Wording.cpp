@@ -115,6 +115,7 @@ constexpr Entry kEntries[] = {
     {"Label462", "Making the full-size picture %1..."},
     {"Label463", "Opening %1..."},
     {"Label464", "Making the picture at full resolution..."},
+    {"Label465", "Printing at full resolution..."},
 };
 
 struct Current {

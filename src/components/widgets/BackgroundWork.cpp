@@ -55,10 +55,17 @@ QProgressDialog* makeDialog(QWidget* window, const Texts& texts, Progress& progr
     bar->setObjectName(QStringLiteral("BackgroundProgressBar"));
     bar->setAccessibleName(texts.label);
     dialog->setBar(bar);
-    auto* cancel = new QPushButton(Wording::Text("Cancel"), dialog);
-    cancel->setObjectName(QStringLiteral("BackgroundProgressCancel"));
-    cancel->setAccessibleName(Wording::Text("Cancel"));
-    dialog->setCancelButton(cancel);
+    if (texts.cancellable) {
+        // The dialog's own button: a button set in its place would add a second
+        // Escape shortcut, and two make Escape do nothing.
+        dialog->setCancelButtonText(Wording::Text("Cancel"));
+        if (auto* cancel = dialog->findChild<QPushButton*>()) {
+            cancel->setObjectName(QStringLiteral("BackgroundProgressCancel"));
+            cancel->setAccessibleName(Wording::Text("Cancel"));
+        }
+    } else {
+        dialog->setCancelButton(nullptr);
+    }
     dialog->setRange(0, 100);
     dialog->setValue(progress.percent());
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&progress] { progress.cancel(); });
@@ -76,9 +83,10 @@ void SetWorkerHoldForTests(std::function<void(Progress&)> hold) {
 }
 
 bool RunAndWait(QWidget* window, const Texts& texts, std::function<void(Progress&)> work) {
-    // Shared with the worker: it may outlive nothing here, but the flag is read
-    // there until the very end.
+    // Shared with the worker, which reads it to its last step.
     auto progress = std::make_shared<Progress>();
+    if (!texts.cancellable)
+        progress->commit();
     QFutureWatcher<void> watcher; // its finished signal wakes the loop below
     watcher.setFuture(QtConcurrent::run([progress, work = std::move(work), hold = currentHold()] {
         if (hold)
@@ -102,6 +110,8 @@ bool RunAndWait(QWidget* window, const Texts& texts, std::function<void(Progress
             dialogMade = true;
             dialog = makeDialog(owner, texts, *progress);
             dialog->show();
+            // Busy, but the dialog answers clicks.
+            QApplication::changeOverrideCursor(Qt::BusyCursor);
         }
         if (dialog && dialog->value() != progress->percent())
             dialog->setValue(progress->percent());

@@ -52,6 +52,8 @@ private:
 struct Texts {
     QString title; // the window title: the command's name
     QString label; // what is being done
+    // Work that cannot stop halfway (a print job) shows no Cancel and is never told to stop.
+    bool cancellable = true;
 };
 
 // How long the work may run before the progress dialog shows.
