@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -141,10 +143,18 @@ void BM_EventLoopStallDuringExport(benchmark::State& state) {
     const FullSizeTexts texts{QStringLiteral("cannot make %1"), QStringLiteral("too large"),
                               QStringLiteral("wrong format")};
     const QString target = Folder().filePath(QStringLiteral("export-stall.jpg"));
+    // A window with text, as the program's is: its fonts are loaded before the
+    // measure, and so is the progress dialog's first showing.
     QWidget window;
     window.resize(400, 300);
+    QLabel text(QStringLiteral("Velmora"), &window);
     window.show();
     QCoreApplication::processEvents();
+    {
+        QProgressDialog warm(QStringLiteral("Exporting"), QStringLiteral("Cancel"), 0, 100, &window);
+        warm.show();
+        QCoreApplication::processEvents();
+    }
 
     // A 5 ms timer on the window's thread: the longest time between its ticks,
     // less the interval, is how long the window could not repaint or answer.

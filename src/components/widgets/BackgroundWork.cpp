@@ -66,7 +66,8 @@ QProgressDialog* makeDialog(QWidget* window, const Texts& texts, Progress& progr
     } else {
         dialog->setCancelButton(nullptr);
     }
-    dialog->setRange(0, 100);
+    // A moving bar until the work says how far it is (reading a photo never does).
+    dialog->setRange(0, progress.percent() > 0 ? 100 : 0);
     dialog->setValue(progress.percent());
     QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&progress] { progress.cancel(); });
     // Escape reaches the dialog as a rejection when no shortcut takes it first.
@@ -113,8 +114,10 @@ bool RunAndWait(QWidget* window, const Texts& texts, std::function<void(Progress
             // Busy, but the dialog answers clicks.
             QApplication::changeOverrideCursor(Qt::BusyCursor);
         }
-        if (dialog && dialog->value() != progress->percent())
+        if (dialog && progress->percent() > 0 && dialog->value() != progress->percent()) {
+            dialog->setMaximum(100);
             dialog->setValue(progress->percent());
+        }
         // Until the modal dialog is up, the user's input waits (it is delivered
         // afterwards, not lost): no command may start on a half-done state.
         const bool userMayAct = dialog && dialog->isVisible();
