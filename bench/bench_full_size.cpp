@@ -2,19 +2,29 @@
 // document's edits again at its size, laying the hairstyle scaled up with
 // Lanczos-3, encoding the JPEG at quality 92 and writing it through a
 // temporary file. Reports the peak memory of the process during one export.
+// BM_EventLoopStallDuringExport measures how long the window's event loop
+// stands still while a 24-megapixel export runs: on the window's thread as it
+// once did (arg 0), or on a worker through BackgroundWork (arg 1), the way
+// Export Full Size runs it.
 #include "collections/FullSizeComposition.h"
 #include "components/pictures/PictureReader.h"
 #include "components/pictures/PictureSaving.h"
+#include "components/widgets/BackgroundWork.h"
 #include "imaging/HairstyleLayer.h"
 #include "imaging/ImageOps.h"
 #include "imaging/PhotoEdits.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <sys/resource.h>
 
@@ -121,10 +131,74 @@ void BM_ExportFullSize(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportFullSize)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+void BM_EventLoopStallDuringExport(benchmark::State& state) {
+    const bool onWorker = state.range(0) == 1;
+    FullSizeSource source;
+    source.shown = QImage(kShownSize, QImage::Format_BGR888);
+    source.shown.fill(Qt::gray);
+    source.photoFile = SourcePhoto();
+    source.edits = Edits(1);
+    source.hairstyle = Hairstyle();
+    source.placement = StylePlacement::FromRect(QRectF(60, 20, 120, 140), source.hairstyle.size());
+    const FullSizeTexts texts{QStringLiteral("cannot make %1"), QStringLiteral("too large"),
+                              QStringLiteral("wrong format")};
+    const QString target = Folder().filePath(QStringLiteral("export-stall.jpg"));
+    // A window with text, as the program's is: its fonts are loaded before the
+    // measure, and so is the progress dialog's first showing.
+    QWidget window;
+    window.resize(400, 300);
+    QLabel text(QStringLiteral("Velmora"), &window);
+    window.show();
+    QCoreApplication::processEvents();
+    {
+        QProgressDialog warm(QStringLiteral("Exporting"), QStringLiteral("Cancel"), 0, 100, &window);
+        warm.show();
+        QCoreApplication::processEvents();
+    }
+
+    // A 5 ms timer on the window's thread: the longest time between its ticks,
+    // less the interval, is how long the window could not repaint or answer.
+    constexpr int kIntervalMs = 5;
+    QTimer probe;
+    probe.setInterval(kIntervalMs);
+    probe.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer sinceTick;
+    qint64 longestNs = 0;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longestNs = qMax(longestNs, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    for (auto _ : state) {
+        sinceTick.start();
+        probe.start();
+        FullSizeWrite written;
+        if (onWorker) {
+            written = BackgroundWork::Run(&window, {QStringLiteral("Export"), QStringLiteral("Exporting")},
+                                          [&](BackgroundWork::Progress& progress) {
+                                              return WriteFullSize(source, target, texts, &progress);
+                                          })
+                          .value_or(FullSizeWrite{});
+        } else {
+            written = WriteFullSize(source, target, texts);
+        }
+        QCoreApplication::processEvents(); // the tick that was due at the end
+        longestNs = qMax(longestNs, sinceTick.nsecsElapsed());
+        probe.stop();
+        if (!written.written) {
+            state.SkipWithError(written.error.toStdString().c_str());
+            break;
+        }
+    }
+    state.counters["stall ms"] = double(qMax<qint64>(0, longestNs - kIntervalMs * 1'000'000)) * 1e-6;
+}
+BENCHMARK(BM_EventLoopStallDuringExport)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv); // the JPEG writer is a Qt image plugin
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv); // the JPEG writer is a Qt image plugin; the progress dialog a widget
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

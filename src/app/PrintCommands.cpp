@@ -5,7 +5,9 @@
 #include "collections/DocumentSnapshot.h"
 #include "collections/FullSizeComposition.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 #include "components/printing/PicturePrinting.h"
+#include "components/widgets/BackgroundWork.h"
 
 #include "core/Document.h"
 
@@ -42,7 +44,17 @@ PicturePrinting::FullResolutionOffer MainWindow::FullResolutionPrint(Document* d
     offer.make = [this, doc = QPointer<Document>(document)](QString* error) -> QImage {
         if (!doc)
             return {};
-        FullSizeComposition composition = ComposeFullSize(*doc);
+        // Made on a worker from copies of the document, which may close meanwhile.
+        BackgroundWork::Texts texts;
+        texts.title = PicturePrinting::CommandTitle(command(CommandId::Print)->text());
+        texts.label = Wording::Text("Making the picture at full resolution...");
+        std::optional<FullSizeComposition> made = BackgroundWork::Run(
+            this, texts, [source = TakeFullSizeSource(*doc)](BackgroundWork::Progress& progress) {
+                return ComposeFullSize(source, &progress);
+            });
+        if (!made)
+            return {}; // cancelled
+        FullSizeComposition& composition = *made;
         if (!composition.ok()) {
             *error = MessageText(QStringLiteral("Label72")).arg(composition.error);
             return {};

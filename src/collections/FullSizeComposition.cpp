@@ -3,6 +3,8 @@
 #include "components/pictures/PictureReader.h"
 #include "components/pictures/PictureSaving.h"
 #include "components/platform/Dialogs.h"
+#include "components/platform/Wording.h"
+#include "components/widgets/BackgroundWork.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -10,54 +12,84 @@
 #include "imaging/HairstyleLayer.h"
 #include "imaging/PhotoEdits.h"
 
-#include <QApplication>
 #include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 
+FullSizeSource TakeFullSizeSource(const Document& document) {
+    FullSizeSource source;
+    source.shown = document.photoView->photo();
+    if (document.model().photoFromFile()) {
+        source.photoFile = document.model().photoFile();
+        source.edits = document.PhotoEditsNow();
+    }
+    const HairstyleOverlay* hairstyle = document.hairstyleOverlay;
+    const StyleLayer layer = document.hairstyleLayer();
+    if (layer.visible && !hairstyle->picture().isNull()) {
+        source.hairstyle = hairstyle->picture();
+        source.placement = layer.placement;
+        source.smoothEdges = hairstyle->smoothEdges();
+    }
+    return source;
+}
+
 FullSizeComposition ComposeFullSize(const Document& document) {
+    return ComposeFullSize(TakeFullSizeSource(document));
+}
+
+FullSizeComposition ComposeFullSize(const FullSizeSource& source, BackgroundWork::Progress* progress) {
     FullSizeComposition result;
-    const QImage& shown = document.photoView->photo();
+    const auto stopped = [progress](int percent) {
+        if (!progress)
+            return false;
+        progress->setPercent(percent);
+        return progress->cancelled();
+    };
+    const QImage& shown = source.shown;
     if (shown.isNull()) {
         return result; // nothing to name: the message says only that no picture was made
     }
-    if (document.model().photoFromFile()) {
+    if (!source.photoFile.isEmpty()) {
         // The file as it is now, read as every photo is: only what it claims to be, upright.
-        Pictures::LoadResult loaded = Pictures::LoadPhoto(document.model().photoFile());
+        Pictures::LoadResult loaded = Pictures::LoadPhoto(source.photoFile);
         if (!loaded.ok()) {
             result.error = loaded.error;
             return result;
         }
-        result.picture = PhotoEdits::Replay(std::move(loaded.image), document.PhotoEditsNow());
+        if (stopped(30))
+            return result;
+        result.picture = PhotoEdits::Replay(std::move(loaded.image), source.edits);
     } else {
         result.picture = shown.convertToFormat(QImage::Format_BGR888);
     }
-    if (result.picture.isNull())
+    if (result.picture.isNull() || stopped(45)) {
+        result.picture = QImage();
         return result;
+    }
     result.scaleX = double(result.picture.width()) / shown.width();
     result.scaleY = double(result.picture.height()) / shown.height();
 
-    const HairstyleOverlay* hairstyle = document.hairstyleOverlay;
-    const StyleLayer layer = document.hairstyleLayer();
-    if (!layer.visible || hairstyle->picture().isNull())
+    if (source.hairstyle.isNull())
         return result;
     // The hairstyle's place on the shown photo, scaled to the composition's pixels.
-    const StylePlacement& placement = layer.placement;
-    const QRectF onPhoto = placement.rect(hairstyle->picture().size());
+    const StylePlacement& placement = source.placement;
+    const QRectF onPhoto = placement.rect(source.hairstyle.size());
     const QRectF placed(onPhoto.x() * result.scaleX, onPhoto.y() * result.scaleY,
                         onPhoto.width() * result.scaleX, onPhoto.height() * result.scaleY);
     if (!placement.turned()) {
-        HairstyleLayer::Lay(result.picture, hairstyle->picture(), placed, hairstyle->smoothEdges());
-        return result;
+        HairstyleLayer::Lay(result.picture, source.hairstyle, placed, source.smoothEdges);
+    } else {
+        const HairstyleLayer::Turned turned =
+            HairstyleLayer::Turn(source.hairstyle, placed.size(), placement.angle, placement.mirrored);
+        const QPointF centre = placed.center();
+        HairstyleLayer::Lay(result.picture, turned.picture,
+                            QRectF(centre.x() - turned.covers.width() / 2.0,
+                                   centre.y() - turned.covers.height() / 2.0, turned.covers.width(),
+                                   turned.covers.height()),
+                            source.smoothEdges);
     }
-    const HairstyleLayer::Turned turned =
-        HairstyleLayer::Turn(hairstyle->picture(), placed.size(), placement.angle, placement.mirrored);
-    const QPointF centre = placed.center();
-    HairstyleLayer::Lay(result.picture, turned.picture,
-                        QRectF(centre.x() - turned.covers.width() / 2.0,
-                               centre.y() - turned.covers.height() / 2.0, turned.covers.width(),
-                               turned.covers.height()),
-                        hairstyle->smoothEdges());
+    if (stopped(55))
+        result.picture = QImage();
     return result;
 }
 
@@ -77,27 +109,74 @@ bool IsFullSizeFormat(const QString& path) {
            suffix == QLatin1String("png");
 }
 
-bool WriteFullSize(const Document& document, const QString& path, const MainContext& main, QString* error) {
+FullSizeTexts CurrentFullSizeTexts(const MainContext& main) {
+    return {main.MessageText(QStringLiteral("Label72")), main.MessageText(QStringLiteral("Label74")),
+            main.MessageText(QStringLiteral("Label75"))};
+}
+
+FullSizeWrite WriteFullSize(const FullSizeSource& source, const QString& path, const FullSizeTexts& texts,
+                            BackgroundWork::Progress* progress) {
+    FullSizeWrite result;
     if (!IsFullSizeFormat(path)) {
-        *error = main.MessageText(QStringLiteral("Label75")).arg(QFileInfo(path).fileName());
-        return false;
+        result.error = QString(texts.wrongFormat).arg(QFileInfo(path).fileName());
+        return result;
     }
-    const FullSizeComposition composition = ComposeFullSize(document);
+    const auto cancelled = [&] {
+        result.cancelled = progress && progress->cancelled();
+        return result.cancelled;
+    };
+    const FullSizeComposition composition = ComposeFullSize(source, progress);
+    if (cancelled())
+        return result;
     if (!composition.ok()) {
-        *error = main.MessageText(QStringLiteral("Label72")).arg(composition.error);
-        return false;
+        result.error = QString(texts.cannotMake).arg(composition.error);
+        return result;
     }
     if (qint64(composition.picture.width()) * composition.picture.height() > Pictures::MaxPixels) {
-        *error = main.MessageText(QStringLiteral("Label74"))
-                     .arg(composition.picture.width())
-                     .arg(composition.picture.height());
-        return false;
+        result.error =
+            QString(texts.tooLarge).arg(composition.picture.width()).arg(composition.picture.height());
+        return result;
     }
-    const QByteArray bytes = PictureSaving::Encode(composition.picture, path, FullSizeJpegQuality, error);
+    const QByteArray bytes =
+        PictureSaving::Encode(composition.picture, path, FullSizeJpegQuality, &result.error);
     if (bytes.isEmpty())
-        return false;
+        return result;
+    if (progress)
+        progress->setPercent(90);
+    // From here on the file is written whole: Cancel no longer takes.
+    if (progress && !progress->commit()) {
+        result.cancelled = true;
+        return result;
+    }
     // A temporary file beside the target, every write checked, then the rename.
-    return PictureSaving::WriteReplacing(bytes, path, error);
+    result.written = PictureSaving::WriteReplacing(bytes, path, &result.error);
+    if (progress)
+        progress->setPercent(100);
+    return result;
+}
+
+bool WriteFullSize(const Document& document, const QString& path, const MainContext& main, QString* error) {
+    const FullSizeWrite result =
+        WriteFullSize(TakeFullSizeSource(document), path, CurrentFullSizeTexts(main));
+    *error = result.error;
+    return result.written;
+}
+
+FullSizeWrite WriteFullSizeInBackground(QWidget* window, const Document& document, const QString& path,
+                                        const MainContext& main) {
+    BackgroundWork::Texts texts;
+    texts.title = main.MessageText(QStringLiteral("Label73"));
+    texts.label = Wording::Text("Making the full-size picture %1...").arg(QFileInfo(path).fileName());
+    std::optional<FullSizeWrite> result = BackgroundWork::Run(
+        window, texts,
+        [source = TakeFullSizeSource(document), path, words = CurrentFullSizeTexts(main)](
+            BackgroundWork::Progress& progress) { return WriteFullSize(source, path, words, &progress); });
+    if (!result) {
+        FullSizeWrite cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
+    return *result;
 }
 
 bool ExportFullSize(MainContext& main, Document& document) {
@@ -113,15 +192,12 @@ bool ExportFullSize(MainContext& main, Document& document) {
     QString path = answer.path;
     if (QFileInfo(path).suffix().isEmpty())
         path += answer.filterIndex == 1 ? QStringLiteral(".png") : QStringLiteral(".jpg");
-    QString error;
-    bool written = false;
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        written = WriteFullSize(document, path, main, &error);
-        QApplication::restoreOverrideCursor();
-    }
-    if (!written) {
-        Dialogs::ShowError(main.mainWidget(), error);
+    // The document may close while the picture is made: it is made from copies.
+    const FullSizeWrite result = WriteFullSizeInBackground(main.mainWidget(), document, path, main);
+    if (result.cancelled)
+        return false;
+    if (!result.written) {
+        Dialogs::ShowError(main.mainWidget(), result.error);
         return false;
     }
     return true;

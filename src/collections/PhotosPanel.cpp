@@ -8,6 +8,7 @@
 #include "components/pictures/PictureSaving.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/Wording.h"
+#include "components/widgets/BackgroundWork.h"
 #include "components/widgets/Glyphs.h"
 #include "components/widgets/ThumbnailList.h"
 #include "core/Document.h"
@@ -16,10 +17,44 @@
 #include "core/WorkingState.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+struct SaveOutcome {
+    bool saved = false;
+    QString error;
+};
+
+// Encodes and writes the picture on a worker, the window going on meanwhile;
+// std::nullopt when the user cancelled before the file was renamed into place.
+std::optional<SaveOutcome> SaveInBackground(QWidget* window, const QImage& picture, const QString& path,
+                                            int jpegQuality) {
+    BackgroundWork::Texts texts;
+    texts.title = Wording::Text("Save As");
+    texts.label = Wording::Text("Saving %1...").arg(QFileInfo(path).fileName());
+    return BackgroundWork::Run(
+        window, texts, [picture, path, jpegQuality](BackgroundWork::Progress& progress) {
+            SaveOutcome outcome;
+            const QByteArray bytes = PictureSaving::Encode(picture, path, jpegQuality, &outcome.error);
+            if (bytes.isEmpty())
+                return outcome;
+            progress.setPercent(50);
+            // The temporary file and the rename: whole, or not at all.
+            if (!progress.commit())
+                return outcome;
+            outcome.saved = PictureSaving::WriteReplacing(bytes, path, &outcome.error, picture);
+            progress.setPercent(100);
+            return outcome;
+        });
+}
+
+} // namespace
 
 PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     : QWidget(parent), photoList(new ThumbnailList(this)),
@@ -113,15 +148,17 @@ void PhotosPanel::saveAs() {
     const Dialogs::SaveAnswer answer = Dialogs::GetSaveFileName(m_main.mainWidget(), request);
     if (answer.path.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool saved = PictureSaving::SavePicture(snapshot, answer.path, answer.jpegQuality, &error);
-    QApplication::restoreOverrideCursor();
-    if (!saved) {
-        Dialogs::ShowError(m_main.mainWidget(), error);
+    // The document snapshotted; it may close while the picture is written.
+    const QPointer<Document> saving = m_main.activeDocument();
+    const std::optional<SaveOutcome> outcome =
+        SaveInBackground(m_main.mainWidget(), snapshot, answer.path, answer.jpegQuality);
+    if (!outcome)
+        return; // cancelled: the file is as it was
+    if (!outcome->saved) {
+        Dialogs::ShowError(m_main.mainWidget(), outcome->error);
         return;
     }
-    if (Document* doc = m_main.activeDocument())
-        doc->MarkSaved();
+    if (saving)
+        saving->MarkSaved();
     RefreshPhotos();
 }

@@ -5,6 +5,7 @@
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
 #include "components/platform/Wording.h"
+#include "components/widgets/BackgroundWork.h"
 #include "components/widgets/CursorTable.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/ClipboardPhoto.h"
@@ -303,7 +304,25 @@ void PhotoDocument::photoViewKeyDown(int key) {
 
 bool PhotoDocument::loadPhotoFromFile(const QString& path) {
     // The document works on the photo as large as it can be shown; the file keeps the rest.
-    const Pictures::LoadResult result = Pictures::LoadPhoto(path, PhotoView::LargestPhotoSize());
+    const QSize box = PhotoView::LargestPhotoSize();
+    Pictures::LoadResult result;
+    // A file of some megapixels takes a noticeable time to decode: it is read on a
+    // worker while the window goes on, and may be cancelled.
+    constexpr qint64 kReadOnWorkerBytes = 1 << 20;
+    if (const QFileInfo file(path); file.size() > kReadOnWorkerBytes) {
+        BackgroundWork::Texts texts;
+        texts.title = Wording::Text("Open Photo");
+        texts.label = Wording::Text("Opening %1...").arg(file.fileName());
+        std::optional<Pictures::LoadResult> read =
+            BackgroundWork::Run(m_main.mainWidget(), texts, [path, box](BackgroundWork::Progress&) {
+                return Pictures::LoadPhoto(path, box);
+            });
+        if (!read)
+            return false; // cancelled: no document, nothing to say
+        result = std::move(*read);
+    } else {
+        result = Pictures::LoadPhoto(path, box);
+    }
     if (!result.ok()) {
         Dialogs::ShowError(m_main.mainWidget(), result.error);
         return false;

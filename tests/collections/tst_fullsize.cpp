@@ -2,6 +2,7 @@
 // resolution, the hairstyle scaled and placed by the same factor, the crops and
 // turns carried over, and every refusal reported without a file left behind.
 #include "collections/FullSizeComposition.h"
+#include "components/widgets/BackgroundWork.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
@@ -19,8 +20,14 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
 #include <functional>
 
 namespace {
@@ -41,6 +48,55 @@ QImage quarters(QSize size) {
 bool near(QColor a, QColor b, int tolerance = 6) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// Holds the work of the next command on its worker until released or cancelled,
+// so that the test can act while it runs (from a timer of the window's thread).
+class WorkHold {
+public:
+    WorkHold() {
+        BackgroundWork::SetWorkerHoldForTests([this](BackgroundWork::Progress& progress) {
+            m_holding = true;
+            while (!m_released && !progress.cancelled())
+                QThread::msleep(5);
+        });
+    }
+    ~WorkHold() { BackgroundWork::SetWorkerHoldForTests({}); }
+    // Calls act on the window's thread once the work is held; act releases it or cancels it.
+    void whileHeld(std::function<void()> act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act = std::move(act)] {
+            if (!m_holding)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            act();
+        });
+        poll->start(10);
+    }
+    void release() { m_released = true; }
+
+private:
+    std::atomic<bool> m_holding = false, m_released = false;
+};
+
+// Clicks Cancel on the progress dialog of the running work once it shows.
+void cancelWhenProgressShows(QWidget* window) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [window, poll] {
+        auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BackgroundProgressCancel")),
+                          Qt::LeftButton);
+    });
+    poll->start(10);
+}
+
+QStringList leftovers(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
 }
 
 QString describe(QPointF at, QColor got, QColor expected) {
@@ -71,6 +127,12 @@ private slots:
     void unturnedHairstyleDrawsAsBefore();
     void turnedHairstyleEverywhere_data();
     void turnedHairstyleEverywhere();
+    void workOutlivesItsDocument_data();
+    void workOutlivesItsDocument();
+    void cancelLeavesNothing_data();
+    void cancelLeavesNothing();
+    void largePhotoOpensOnAWorker_data();
+    void largePhotoOpensOnAWorker();
 
 private:
     Document* open(const QImage& photo, const QString& name);
@@ -420,6 +482,137 @@ void FullSize::turnedHairstyleEverywhere() {
     QVERIFY(next && next != doc);
     QCOMPARE(next->model().placement().angle, 90.0);
     expectTurned(next->WindowSnapshot(), inWindow, "next hairstyle");
+}
+
+void FullSize::workOutlivesItsDocument_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::newRow("Export Full Size") << "ExportarTamanhoTotal1"
+                                      << "Gallery/out.jpg";
+    QTest::newRow("Save As") << "Salvarcomo1"
+                             << "Photos/out.png";
+}
+
+// The document is closed while its picture is made and written: no crash, and
+// the target is the old file until the new one replaces it whole.
+void FullSize::workOutlivesItsDocument() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    const QString path = ws->path(target);
+    QImage old(10, 10, QImage::Format_BGR888);
+    old.fill(Qt::green);
+    QVERIFY(old.save(path));
+    QImage photo(600, 800, QImage::Format_BGR888);
+    photo.fill(kPhoto);
+    QPointer<Document> doc = open(photo, QStringLiteral("closing.png"));
+    QVERIFY(doc);
+    trigger("Inserir1");
+    const QSize expected = command == QLatin1String("Salvarcomo1") ? doc->size() : QSize(600, 800);
+
+    WorkHold hold;
+    bool closed = false;
+    hold.whileHeld([&] {
+        QCOMPARE(QImage(path).size(), QSize(10, 10)); // the old file, untouched so far
+        trigger("Fechar1");                           // unsaved work: the recorder discards it
+        closed = window->documents().isEmpty();
+        hold.release();
+    });
+    dialogs->nextSaveFile = path;
+    trigger(command.toLatin1().constData());
+    QVERIFY(closed);
+    QTRY_VERIFY(!doc);
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(QImage(path).size(), expected); // the new file, whole
+    QVERIFY2(leftovers(QFileInfo(path).path()).isEmpty(),
+             qPrintable(leftovers(QFileInfo(path).path()).join(u' ')));
+}
+
+void FullSize::cancelLeavesNothing_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("existing");
+    QTest::newRow("Export Full Size, new file") << "ExportarTamanhoTotal1"
+                                                << "Gallery/out.jpg" << false;
+    QTest::newRow("Export Full Size over a file") << "ExportarTamanhoTotal1"
+                                                  << "Gallery/out.png" << true;
+    QTest::newRow("Save As, new file") << "Salvarcomo1"
+                                       << "Photos/out.jpg" << false;
+    QTest::newRow("Save As over a file") << "Salvarcomo1"
+                                         << "Photos/out.png" << true;
+}
+
+// Cancel on the progress dialog: no file, no temporary file, the old file as it
+// was, no message, and the document's work still unsaved.
+void FullSize::cancelLeavesNothing() {
+    QFETCH(QString, command);
+    QFETCH(QString, target);
+    QFETCH(bool, existing);
+    const QString path = ws->path(target);
+    QImage old(10, 10, QImage::Format_BGR888);
+    old.fill(Qt::green);
+    if (existing)
+        QVERIFY(old.save(path));
+    QImage photo(600, 800, QImage::Format_BGR888);
+    photo.fill(kPhoto);
+    Document* doc = open(photo, QStringLiteral("kept.png"));
+    QVERIFY(doc);
+    trigger("Inserir1");
+    const bool unsaved = doc->HasUnsavedChanges();
+
+    WorkHold hold; // released by nothing: only Cancel ends it
+    cancelWhenProgressShows(window.get());
+    dialogs->nextSaveFile = path;
+    trigger(command.toLatin1().constData());
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(QFile::exists(path), existing);
+    if (existing)
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_BGR888), old);
+    QVERIFY2(leftovers(QFileInfo(path).path()).isEmpty(),
+             qPrintable(leftovers(QFileInfo(path).path()).join(u' ')));
+    QCOMPARE(window->activeDocument(), doc);
+    QCOMPARE(doc->HasUnsavedChanges(), unsaved);
+    QVERIFY(!window->findChild<QProgressDialog*>());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void FullSize::largePhotoOpensOnAWorker_data() {
+    QTest::addColumn<bool>("cancel");
+    QTest::newRow("read whole") << false;
+    QTest::newRow("cancelled") << true;
+}
+
+// A photo file of some megabytes is read on a worker: it opens as any photo
+// does, or, cancelled, opens no document and says nothing.
+void FullSize::largePhotoOpensOnAWorker() {
+    QFETCH(bool, cancel);
+    QImage photo(800, 900, QImage::Format_BGR888);
+    quint32 seed = 5;
+    for (int y = 0; y < photo.height(); ++y) {
+        uchar* p = photo.scanLine(y);
+        for (int x = 0; x < photo.width() * 3; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            p[x] = uchar(seed >> 24);
+        }
+    }
+    const QString path = ws->path(QStringLiteral("Photos/large.png"));
+    QVERIFY(photo.save(path));
+    QVERIFY(QFileInfo(path).size() > (1 << 20));
+
+    WorkHold hold;
+    if (cancel)
+        cancelWhenProgressShows(window.get());
+    else
+        hold.whileHeld([&] { hold.release(); });
+    dialogs->nextOpenFile = path;
+    trigger("AbrirFoto1");
+    QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(u'\n')));
+    QCOMPARE(window->documents().size(), cancel ? 0 : 1);
+    if (!cancel) {
+        Document* doc = window->activeDocument();
+        QCOMPARE(doc->model().photoFile(), path);
+        QVERIFY(!doc->photoView->photo().isNull());
+    }
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 QTEST_MAIN(FullSize)

@@ -5,6 +5,7 @@
 #include "components/platform/ColorText.h"
 #include "components/platform/RegistryStore.h"
 #include "components/platform/StoredText.h"
+#include "components/widgets/BackgroundWork.h"
 #include "components/widgets/CursorTable.h"
 #include "components/widgets/ThumbnailList.h"
 #include "support/TestWorkspace.h"
@@ -17,9 +18,13 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
 #include <unistd.h>
 
 #include <algorithm>
@@ -385,6 +390,10 @@ private slots:
     void captionTextsDecipher();
     void cursorsHaveTheirTips_data();
     void cursorsHaveTheirTips();
+    void backgroundWorkResultLands();
+    void backgroundWorkCancel_data();
+    void backgroundWorkCancel();
+    void backgroundWorkOutlivesItsWindow();
 };
 
 void Components::parseColorText_data() {
@@ -1004,6 +1013,123 @@ void Components::cursorsHaveTheirTips() {
                 drawnNearTip = true;
         }
     QVERIFY(drawnNearTip);
+}
+
+namespace {
+
+// Calls act with the progress dialog of the running work once it shows.
+void whenProgressShows(QWidget* window, std::function<void(QProgressDialog*)> act) {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [window, poll, act = std::move(act)] {
+        auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll->deleteLater();
+        poll->stop();
+        act(dialog);
+    });
+    poll->start(10);
+}
+
+} // namespace
+
+void Components::backgroundWorkResultLands() {
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::atomic<bool> release = false;
+    bool dialogShown = false;
+    int ticks = 0; // the window's timers go on while the work runs
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    whenProgressShows(&window, [&](QProgressDialog* dialog) {
+        dialogShown = true;
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Title"));
+        QCOMPARE(dialog->labelText(), QStringLiteral("Working"));
+        QTRY_COMPARE(dialog->value(), 40); // the bar follows the work
+        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("BackgroundProgressCancel")));
+        release = true;
+    });
+    const Qt::HANDLE windowThread = QThread::currentThreadId();
+    std::optional<QString> result = BackgroundWork::Run(
+        &window, {QStringLiteral("Title"), QStringLiteral("Working")},
+        [&](BackgroundWork::Progress& progress) {
+            progress.setPercent(40);
+            while (!release)
+                QThread::msleep(5);
+            return QStringLiteral("made on %1")
+                .arg(QThread::currentThreadId() == windowThread ? "the window's thread" : "a worker");
+        });
+    QVERIFY(dialogShown);
+    QCOMPARE(result, std::optional<QString>(QStringLiteral("made on a worker")));
+    QVERIFY(ticks > 10);
+    QVERIFY(!window.findChild<QProgressDialog*>());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Components::backgroundWorkCancel_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<bool>("committed");
+    QTest::newRow("Cancel clicked") << false << false;
+    QTest::newRow("Escape pressed") << true << false;
+    QTest::newRow("Cancel after the work committed") << false << true;
+}
+
+void Components::backgroundWorkCancel() {
+    QFETCH(bool, byKey);
+    QFETCH(bool, committed);
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    std::atomic<bool> release = false, sawCancel = false;
+    whenProgressShows(&window, [&](QProgressDialog* dialog) {
+        if (byKey) {
+            dialog->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(dialog));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("BackgroundProgressCancel")),
+                              Qt::LeftButton);
+        }
+        release = true;
+    });
+    std::optional<int> result =
+        BackgroundWork::Run(&window, {QStringLiteral("Title"), QStringLiteral("Working")},
+                            [&](BackgroundWork::Progress& progress) {
+                                if (committed && !progress.commit())
+                                    return 0;
+                                // A committed work is not told to stop: it ends as it would have.
+                                while (!release && !progress.cancelled())
+                                    QThread::msleep(5);
+                                sawCancel = progress.cancelled();
+                                return 7;
+                            });
+    QCOMPARE(sawCancel.load(), !committed);
+    QCOMPARE(result, committed ? std::optional<int>(7) : std::nullopt);
+    QVERIFY(!window.findChild<QProgressDialog*>());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void Components::backgroundWorkOutlivesItsWindow() {
+    auto* window = new QWidget;
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QPointer<QWidget> guard = window;
+    std::atomic<bool> release = false;
+    whenProgressShows(window, [&](QProgressDialog*) {
+        delete window; // the dialog goes with it
+        release = true;
+    });
+    const std::optional<int> result = BackgroundWork::Run(
+        window, {QStringLiteral("Title"), QStringLiteral("Working")}, [&release](BackgroundWork::Progress&) {
+            while (!release)
+                QThread::msleep(5);
+            return 3;
+        });
+    QVERIFY(!guard);
+    QCOMPARE(result, std::optional<int>(3));
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(Components)

@@ -110,6 +110,12 @@ constexpr Entry kEntries[] = {
     {"Label180", "For Men"},
     // The main window's caption after the product and version.
     {"Label181", "Hairstyle Designer"},
+    // Long work on a worker: its progress dialog.
+    {"Label461", "Saving %1..."},
+    {"Label462", "Making the full-size picture %1..."},
+    {"Label463", "Opening %1..."},
+    {"Label464", "Making the picture at full resolution..."},
+    {"Label465", "Printing at full resolution..."},
 };
 
 struct Current {

@@ -2,6 +2,8 @@
 
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
+#include "components/widgets/BackgroundWork.h"
 #include "components/widgets/ControlNaming.h"
 
 #include <QApplication>
@@ -318,7 +320,8 @@ void PicturePrintDialog::useFullResolution(bool on) {
             m_fullPicture = m_offer.make(&error);
         }
         if (m_fullPicture.isNull()) {
-            Dialogs::ShowError(this, error);
+            if (!error.isEmpty()) // no error: the user cancelled the making
+                Dialogs::ShowError(this, error);
             const QSignalBlocker block(m_fullResolution);
             m_fullResolution->setChecked(false);
             return;
@@ -327,6 +330,10 @@ void PicturePrintDialog::useFullResolution(bool on) {
     m_picture = on && !m_fullPicture.isNull() ? m_fullPicture : m_screenPicture;
     m_preview->setPicture(m_picture);
     updatePreview();
+}
+
+bool PicturePrintDialog::printsFullResolution() const {
+    return !m_fullPicture.isNull() && m_picture.cacheKey() == m_fullPicture.cacheKey();
 }
 
 void PicturePrintDialog::setSettings(const Settings& settings) {
@@ -387,7 +394,18 @@ void PicturePrintDialog::confirm() {
         return; // the user may still save a PDF or cancel
     }
     Outcome outcome = Outcome::Failed;
-    {
+    if (printsFullResolution()) {
+        // A photo's full size takes seconds to lay out and send: on a worker,
+        // the window going on; the print dialog, under the progress, keeps the printer.
+        const BackgroundWork::Texts progress{windowTitle(), Wording::Text("Printing at full resolution..."),
+                                             false};
+        outcome = BackgroundWork::Run(this, progress,
+                                      [&printer = m_printer, picture = m_picture,
+                                       settings = m_settings](BackgroundWork::Progress&) {
+                                          return PrintPicture(printer, picture, settings);
+                                      })
+                      .value_or(Outcome::Failed);
+    } else {
         const WaitCursor wait;
         outcome = PrintPicture(m_printer, m_picture, m_settings);
     }
@@ -422,7 +440,16 @@ void PicturePrintDialog::saveAsPdf() {
     if (answer.path.isEmpty())
         return;
     bool saved = false;
-    {
+    if (printsFullResolution()) {
+        const BackgroundWork::Texts progress{
+            windowTitle(), Wording::Text("Saving %1...").arg(QFileInfo(answer.path).fileName()), false};
+        saved = BackgroundWork::Run(this, progress,
+                                    [path = answer.path, picture = m_picture, settings = m_settings,
+                                     layout = m_printer.pageLayout()](BackgroundWork::Progress&) {
+                                        return SavePdf(path, picture, settings, layout);
+                                    })
+                    .value_or(false);
+    } else {
         const WaitCursor wait;
         saved = SavePdf(answer.path, m_picture, m_settings, m_printer.pageLayout());
     }

@@ -70,6 +70,8 @@ private:
     void updatePreview();
 
     void useFullResolution(bool on);
+    // Whether the picture to print is the full-resolution one.
+    bool printsFullResolution() const;
 
     QImage m_picture;
     QImage m_screenPicture; // the picture given

@@ -27,7 +27,8 @@ void WhitenTopRowAndLeftColumn(QImage& picture);
 
 // A larger picture of the same composition that the print dialog can print
 // instead ("Print at full resolution"), made only when it is chosen. make
-// returns a null picture with *error set when it cannot be made.
+// returns a null picture with *error set when it cannot be made, and a null
+// picture with no error when the user cancelled its making.
 struct FullResolutionOffer {
     std::function<QImage(QString* error)> make; // empty: the dialog offers no such choice
     bool chosen = false;                        // the choice at start
