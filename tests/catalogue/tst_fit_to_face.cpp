@@ -114,8 +114,12 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
         window->command(CommandId::AjustarRosto1)->trigger();
     }
     QVERIFY2(dialogs->informations.isEmpty(), qPrintable(dialogs->informations.join(QLatin1Char('\n'))));
-    const QRect fitted = doc->Image2->geometry();
+    // Turned with her head when it leans: the opening is measured on the unturned bounds.
+    const QRect fitted = doc->unturnedViewBounds();
     QVERIFY(fitted != QRect(QPoint(0, 0), doc->Image2->naturalSize()));
+    const double angle = doc->model().placement().angle;
+    QCOMPARE(angle, -StylePlacement::NormalAngle(FaceFit::FaceOf(*doc).face.tiltDegrees) *
+                        (std::abs(FaceFit::FaceOf(*doc).face.tiltDegrees) >= HairstyleFit::kLeastRollDegrees));
 
     // The opening lies over the face: its middle on the face's middle, and
     // it is as wide as the face to within a tenth.
@@ -130,7 +134,8 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
             QStringLiteral("opening middle %1, face middle %2").arg(openingMiddle).arg(face.center().x())));
     QVERIFY(std::abs(g.openingWidth() * s - face.width() * HairstyleFit::kWidthOfBox) < face.width() / 10);
     const double hairline = fitted.y() + g.hairlineY * s;
-    QVERIFY2(hairline > face.top() - face.height() / 5 && hairline < face.top() + face.height() / 3,
+    // The hairline under her fringe lies a little above the cascade's box.
+    QVERIFY2(hairline > face.top() - face.height() / 3 && hairline < face.top() + face.height() / 6,
              qPrintable(QStringLiteral("hairline %1, face top %2").arg(hairline).arg(face.top())));
 
     // Recorded as a drag is: Next Hairstyle carries place and scale on.
@@ -140,8 +145,10 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
     window->command(CommandId::Replay1)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != doc);
-    QCOMPARE(next->Image2->pos(), fitted.topLeft());
-    QCOMPARE(next->Image2->width(), qMax(1, int(std::nearbyint(next->lbW * window->state().StyleScaleX))));
+    QCOMPARE(next->unturnedViewBounds().topLeft(), fitted.topLeft());
+    QCOMPARE(next->unturnedViewBounds().width(),
+             qMax(1, int(std::nearbyint(next->lbW * window->state().StyleScaleX))));
+    QCOMPARE(next->model().placement().angle, angle);
 }
 
 void FitToFace::withoutAFaceNothingMoves_data() {
