@@ -38,6 +38,18 @@ struct WorkCopy {
     double toPhoto = 1;
     QImage source; // keeps the wrapped pixels alive
     cv::Mat whole;
+    cv::Mat reduced; // the colour copy the grey one is made from (whole itself when small)
+
+    // An upright crop, from the reduced copy when that holds enough pixels
+    // (reducing a 24-MP photo's face again for each crop would cost more
+    // than the whole search), else from the photo's own.
+    cv::Mat crop(FaceMeasures::Frame frame, cv::Size out) const {
+        if (frame.scale * toPhoto > 1.0)
+            return FaceMeasures::UprightCrop(whole, frame, out);
+        frame.centre /= toPhoto;
+        frame.scale *= toPhoto;
+        return FaceMeasures::UprightCrop(reduced, frame, out);
+    }
 };
 
 WorkCopy MakeWorkCopy(const QImage& photo) {
@@ -74,7 +86,8 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
                          static_cast<size_t>(source.bytesPerLine()));
 
     const int longSide = std::max(source.width(), source.height());
-    cv::Mat reduced = work.whole;
+    cv::Mat& reduced = work.reduced;
+    reduced = work.whole;
     if (longSide > kWorkLongSide) {
         work.toPhoto = double(longSide) / kWorkLongSide;
         const cv::Size size(std::max(1, int(std::lround(source.width() / work.toPhoto))),
@@ -281,7 +294,7 @@ Result Detector::find(const QImage& photo) const {
         for (const double more : {0.0, -15.0, 15.0}) {
             eyeFrame.rollDegrees = turn + more;
             const cv::Mat eyeColour =
-                FaceMeasures::UprightCrop(work.whole, eyeFrame, cv::Size(kEyeSearchWidth, kEyeSearchWidth * 6 / 10));
+                work.crop(eyeFrame, cv::Size(kEyeSearchWidth, kEyeSearchWidth * 6 / 10));
             cv::Mat eyeGrey;
             cv::cvtColor(eyeColour, eyeGrey, cv::COLOR_BGR2GRAY);
             cv::equalizeHist(eyeGrey, eyeGrey);
@@ -395,7 +408,7 @@ Result Detector::find(const QImage& photo) const {
     frame.scale = FaceMeasures::kUnit / eyeDistance;
     frame.anchor = cv::Point2d(FaceMeasures::kEyesU, FaceMeasures::kEyesV);
     const FaceMeasures::Measured m = FaceMeasures::Measure(
-        FaceMeasures::UprightCrop(work.whole, frame, cv::Size(FaceMeasures::kCropWidth, FaceMeasures::kCropHeight)));
+        work.crop(frame, cv::Size(FaceMeasures::kCropWidth, FaceMeasures::kCropHeight)));
     const auto at = [&](double x, double y) {
         return frame.toPhoto(FaceMeasures::kEyesU + x * FaceMeasures::kUnit,
                              FaceMeasures::kEyesV + y * FaceMeasures::kUnit);
