@@ -64,10 +64,13 @@ SkinModel LearnSkin(const cv::Mat& ycrcb) {
     model.y = Median(ys);
     model.cr = Median(crs);
     model.cb = Median(cbs);
-    // Lighting varies over a face far more than its hue: brightness is allowed a wider range.
-    model.spreadY = std::max(spread(ys, model.y) * 1.5, 16.0);
-    model.spreadCr = std::max(spread(crs, model.cr), 2.5);
-    model.spreadCb = std::max(spread(cbs, model.cb), 2.5);
+    // Lighting varies over a face far more than its hue: brightness is allowed
+    // a wider range. The least spreads follow the skin's brightness, so a dark
+    // photo, whose differences are all smaller, is judged as a bright one.
+    const double light = std::max(model.y, 40.0) / 180.0;
+    model.spreadY = std::max(spread(ys, model.y) * 1.5, 16.0 * light);
+    model.spreadCr = std::max(spread(crs, model.cr), 2.5 * light);
+    model.spreadCb = std::max(spread(cbs, model.cb), 2.5 * light);
     return model;
 }
 
@@ -215,7 +218,8 @@ Measured Measure(const cv::Mat& uprightBgr) {
     };
     const int start = eyesV + int(std::lround(m.brow * kUnit)) - kUnit * 15 / 100;
     const int highest = std::max(2, eyesV - kUnit * 22 / 10);
-    const int lowestHairline = eyesV - kUnit * 80 / 100;
+    // Skin ending lower than this is a fringe (a forehead is taller).
+    const int lowestHairline = eyesV - kUnit;
     const int hold = std::max(3, kUnit / 10);
     if (skinShare(start) >= 0.5) {
         for (int v = start; v >= highest; --v) {
