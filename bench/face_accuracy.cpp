@@ -40,7 +40,8 @@ struct Noted {
     QPointF leftEye, rightEye, hairline, leftCheek, rightCheek, chin;
 
     Noted mapped(const QTransform& t) const {
-        return {t.map(leftEye), t.map(rightEye), t.map(hairline), t.map(leftCheek), t.map(rightCheek), t.map(chin)};
+        return {t.map(leftEye),   t.map(rightEye),   t.map(hairline),
+                t.map(leftCheek), t.map(rightCheek), t.map(chin)};
     }
     double roll() const {
         return std::atan2(rightEye.y() - leftEye.y(), rightEye.x() - leftEye.x()) * 180 / std::numbers::pi;
@@ -122,7 +123,8 @@ QImage Annotated(const QImage& picture, const FaceDetection::Face& face, const N
     // About the cheekbones' height, under the brow.
     line(face.brow + QPointF(-std::sin(a), std::cos(a)) * (face.width * 0.35), face.width / 2);
     p.setPen(QPen(Qt::red, unit));
-    for (const QPointF& q : {noted.leftEye, noted.rightEye, noted.hairline, noted.leftCheek, noted.rightCheek, noted.chin})
+    for (const QPointF& q :
+         {noted.leftEye, noted.rightEye, noted.hairline, noted.leftCheek, noted.rightCheek, noted.chin})
         p.drawEllipse(q, 2 * unit, 2 * unit);
     return result;
 }
@@ -140,8 +142,9 @@ QImage Fitted(const QImage& photo, const FaceDetection::Face& face, const QImage
         HairstyleLayer::Turn(hairstyle, QSizeF(placed.size()), target.angle, false);
     const QPointF centre = HairstyleFit::TurnedCentre(QRectF(placed), target);
     HairstyleLayer::Lay(result, turned.picture,
-                        QRectF(centre.x() - turned.covers.width() / 2, centre.y() - turned.covers.height() / 2,
-                               turned.covers.width(), turned.covers.height()),
+                        QRectF(centre.x() - turned.covers.width() / 2,
+                               centre.y() - turned.covers.height() / 2, turned.covers.width(),
+                               turned.covers.height()),
                         true);
     return result;
 }
@@ -165,7 +168,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int picturesAt = int(args.indexOf(QStringLiteral("--pictures")));
-    const QString pictures = picturesAt > 0 && picturesAt + 1 < args.size() ? args.at(picturesAt + 1) : QString();
+    const QString pictures =
+        picturesAt > 0 && picturesAt + 1 < args.size() ? args.at(picturesAt + 1) : QString();
     if (!pictures.isEmpty())
         QDir().mkpath(pictures);
     QFile list(args.at(1));
@@ -175,8 +179,8 @@ int main(int argc, char** argv) {
     }
     const QImage styles[] = {StyleGen::DrawHairstyle(1, 0, 2), StyleGen::DrawHairstyle(3, 2, 4),
                              StyleGen::DrawHairstyle(4, 4, 6)};
-    std::printf("%-12s %-11s %5s %5s %5s %5s %9s %8s %8s\n", "face", "copy", "found", "eyes", "hline", "width",
-                "hairline", "width", "roll");
+    std::printf("%-12s %-11s %5s %5s %5s %5s %9s %8s %8s\n", "face", "copy", "found", "eyes", "hline",
+                "width", "hairline", "width", "roll");
     bool allWithin = true;
     QTextStream in(&list);
     while (!in.atEnd()) {
@@ -219,21 +223,25 @@ int main(int argc, char** argv) {
             worstWidth = std::max(worstWidth, std::abs(width));
             worstRoll = std::max(worstRoll, std::abs(roll));
             std::printf("%-12s %-11s %5s %5s %5s %5s %+8.1f%% %+7.1f%% %+6.1f°\n", qPrintable(f.first()),
-                        qPrintable(copy.name), "yes", face.leftEye ? "yes" : "no", face.hairlineFound ? "seen" : "est",
-                        face.widthFound ? "seen" : "est", hairline * 100, width * 100, roll);
+                        qPrintable(copy.name), "yes", face.leftEye ? "yes" : "no",
+                        face.hairlineFound ? "seen" : "est", face.widthFound ? "seen" : "est", hairline * 100,
+                        width * 100, roll);
             if (!pictures.isEmpty()) {
-                const QString stem = QDir(pictures).filePath(f.first() + QLatin1Char('-') +
-                                                             QString(copy.name).replace(QLatin1Char(' '), QLatin1Char('_')));
+                const QString stem =
+                    QDir(pictures).filePath(f.first() + QLatin1Char('-') +
+                                            QString(copy.name).replace(QLatin1Char(' '), QLatin1Char('_')));
                 Annotated(copy.picture, face, n).save(stem + QStringLiteral("-measures.png"));
                 if (copy.name == QLatin1String("as is") || copy.name == QLatin1String("turned 15"))
                     for (int i = 0; i < 3; ++i)
-                        Fitted(copy.picture, face, styles[i]).save(stem + QStringLiteral("-style%1.png").arg(i + 1));
+                        Fitted(copy.picture, face, styles[i])
+                            .save(stem + QStringLiteral("-style%1.png").arg(i + 1));
             }
         }
-        std::printf("%-12s found on %d of %d copies; worst: hairline %.1f%%, width %.1f%%, roll %.1f°; spread: "
-                    "hairline %.1f%%, width %.1f%%, roll %.1f°\n\n",
-                    qPrintable(f.first()), found, copiesCount, worstHairline * 100, worstWidth * 100, worstRoll,
-                    hairlines.size() * 100, widths.size() * 100, rolls.size());
+        std::printf(
+            "%-12s found on %d of %d copies; worst: hairline %.1f%%, width %.1f%%, roll %.1f°; spread: "
+            "hairline %.1f%%, width %.1f%%, roll %.1f°\n\n",
+            qPrintable(f.first()), found, copiesCount, worstHairline * 100, worstWidth * 100, worstRoll,
+            hairlines.size() * 100, widths.size() * 100, rolls.size());
         allWithin = allWithin && worstHairline <= 0.07 && worstWidth <= 0.07 && worstRoll <= 3 &&
                     hairlines.size() <= 0.05 && widths.size() <= 0.05;
     }

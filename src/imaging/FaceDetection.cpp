@@ -305,8 +305,8 @@ Result Detector::find(const QImage& photo) const {
                 for (const cv::Rect& e : Detect(cascade, eyeGrey, 3, smallestEye, largestEye))
                     eyes.push_back({QPointF(e.x + e.width / 2.0, e.y + e.height / 2.0), double(e.width)});
                 for (const cv::Rect& e : Detect(cascade, eyeMirrored, 3, smallestEye, largestEye))
-                    eyes.push_back(
-                        {QPointF(kEyeSearchWidth - (e.x + e.width / 2.0), e.y + e.height / 2.0), double(e.width)});
+                    eyes.push_back({QPointF(kEyeSearchWidth - (e.x + e.width / 2.0), e.y + e.height / 2.0),
+                                    double(e.width)});
                 return eyes;
             };
             // Each further cascade adds its finds to the ones before.

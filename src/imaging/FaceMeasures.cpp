@@ -90,8 +90,9 @@ cv::Mat UprightCrop(const cv::Mat& photo, const Frame& frame, cv::Size out) {
                                     std::max(frame.anchor.y, out.height - frame.anchor.y)) /
                              frame.scale +
                          2;
-    const cv::Rect wanted(int(std::floor(frame.centre.x() - reach)), int(std::floor(frame.centre.y() - reach)),
-                          int(std::ceil(2 * reach)), int(std::ceil(2 * reach)));
+    const cv::Rect wanted(int(std::floor(frame.centre.x() - reach)),
+                          int(std::floor(frame.centre.y() - reach)), int(std::ceil(2 * reach)),
+                          int(std::ceil(2 * reach)));
     const cv::Rect area = wanted & cv::Rect(0, 0, photo.cols, photo.rows);
     cv::Mat result(out, CV_8UC3, cv::Scalar::all(0));
     if (area.empty())
@@ -127,7 +128,8 @@ cv::Mat UprightCrop(const cv::Mat& photo, const Frame& frame, cv::Size out) {
     const double cy = (frame.centre.y() - area.y) * sy;
     const cv::Matx23d toPart(c * k * sx, -s * k * sx, cx - (c * frame.anchor.x - s * frame.anchor.y) * k * sx,
                              s * k * sy, c * k * sy, cy - (s * frame.anchor.x + c * frame.anchor.y) * k * sy);
-    cv::warpAffine(colour, result, toPart, out, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    cv::warpAffine(colour, result, toPart, out, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REPLICATE);
     return result;
 }
 
@@ -146,8 +148,10 @@ Measured Measure(const cv::Mat& uprightBgr) {
         for (int u = 0; u < ycrcb.cols; ++u)
             skin.at<uchar>(v, u) = model.skin(ycrcb.at<cv::Vec3b>(v, u)) ? 255 : 0;
     // Pores, glints and stray hairs are no outline.
-    cv::morphologyEx(skin, skin, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
-    cv::morphologyEx(skin, skin, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+    cv::morphologyEx(skin, skin, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
+    cv::morphologyEx(skin, skin, cv::MORPH_OPEN,
+                     cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(3, 3)));
     const auto isSkin = [&](int u, int v) {
         return u >= 0 && v >= 0 && u < skin.cols && v < skin.rows && skin.at<uchar>(v, u) != 0;
     };

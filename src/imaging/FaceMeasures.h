@@ -30,11 +30,11 @@ cv::Mat UprightCrop(const cv::Mat& photo, const Frame& frame, cv::Size out);
 // What is measured, in units of the eye distance from the middle between the eyes
 // (x to the face's right on the picture, y downward, both along the upright head).
 struct Measured {
-    double middle = 0;       // the face outline's middle at the cheekbones
-    double width = 0;        // cheek to cheek at the cheekbones
-    bool widthFound = false; // false: the outline was unclear, width from proportions
-    double brow = 0;         // the brow line (negative: above the eyes)
-    double hairline = 0;     // where the forehead meets the hair (negative)
+    double middle = 0;          // the face outline's middle at the cheekbones
+    double width = 0;           // cheek to cheek at the cheekbones
+    bool widthFound = false;    // false: the outline was unclear, width from proportions
+    double brow = 0;            // the brow line (negative: above the eyes)
+    double hairline = 0;        // where the forehead meets the hair (negative)
     bool hairlineFound = false; // false: hidden by a fringe or not seen, from proportions
 };
 

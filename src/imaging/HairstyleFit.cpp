@@ -49,7 +49,8 @@ QPointF TurnedCentre(const QRectF& placed, const FaceTarget& target) {
     const QPointF v = placed.center() - pivot;
     // Counter-clockwise as seen, with y growing downward.
     const double a = target.angle * std::numbers::pi / 180.0;
-    return pivot + QPointF(v.x() * std::cos(a) + v.y() * std::sin(a), -v.x() * std::sin(a) + v.y() * std::cos(a));
+    return pivot +
+           QPointF(v.x() * std::cos(a) + v.y() * std::sin(a), -v.x() * std::sin(a) + v.y() * std::cos(a));
 }
 
 } // namespace HairstyleFit

@@ -294,10 +294,10 @@ void SheetWindow::ShowHairstylesPage() {
         if (fitted) {
             layer.placement = *fitted;
         } else {
-            StylePlacement placement = doc.placementOfView(QRect(doc.lbLeft, doc.lbTop,
-                                                                 stretched(loaded.image.width(), s.StyleScaleX),
-                                                                 stretched(loaded.image.height(), s.StyleScaleY)),
-                                                           loaded.image.size());
+            StylePlacement placement = doc.placementOfView(
+                QRect(doc.lbLeft, doc.lbTop, stretched(loaded.image.width(), s.StyleScaleX),
+                      stretched(loaded.image.height(), s.StyleScaleY)),
+                loaded.image.size());
             placement.angle = layer.placement.angle;
             placement.mirrored = layer.placement.mirrored;
             layer.placement = placement;

@@ -118,8 +118,9 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
     const QRect fitted = doc->unturnedViewBounds();
     QVERIFY(fitted != QRect(QPoint(0, 0), doc->Image2->naturalSize()));
     const double angle = doc->model().placement().angle;
-    QCOMPARE(angle, -StylePlacement::NormalAngle(FaceFit::FaceOf(*doc).face.tiltDegrees) *
-                        (std::abs(FaceFit::FaceOf(*doc).face.tiltDegrees) >= HairstyleFit::kLeastRollDegrees));
+    QCOMPARE(angle,
+             -StylePlacement::NormalAngle(FaceFit::FaceOf(*doc).face.tiltDegrees) *
+                 (std::abs(FaceFit::FaceOf(*doc).face.tiltDegrees) >= HairstyleFit::kLeastRollDegrees));
 
     // The opening lies over the face: its middle on the face's middle, and
     // it is as wide as the face to within a tenth.

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTransform>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
 
@@ -230,7 +230,8 @@ void FaceFitTest::turnsWithTheHead() {
     QVERIFY(result.face.leftEye && result.face.rightEye);
     const double height = kHandBox.height();
     const double upright = 2.7 * (mirrored ? -1 : 1); // her eye line, noted by hand
-    QVERIFY2(std::abs(result.face.tiltDegrees - upright - turn) < 3, qPrintable(QString::number(result.face.tiltDegrees)));
+    QVERIFY2(std::abs(result.face.tiltDegrees - upright - turn) < 3,
+             qPrintable(QString::number(result.face.tiltDegrees)));
     const QPointF hairline = noted.map(QPointF((kHandCheekLeft + kHandCheekRight) / 2, kHandHairline));
     QVERIFY2(QLineF(result.face.hairline, hairline).length() < 0.07 * height,
              qPrintable(QStringLiteral("hairline %1,%2, noted %3,%4")
