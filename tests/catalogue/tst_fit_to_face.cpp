@@ -41,6 +41,7 @@ private slots:
     void withoutAFaceNothingMoves();
     void fitEachNewHairstyle();
     void sheetFitsEveryCell();
+    void faceIsSearchedAheadOffTheWindowsThread();
 
 private:
     QTemporaryDir m_library; // the sample library, drawn once
@@ -238,6 +239,27 @@ void FitToFace::sheetFitsEveryCell() {
     QCOMPARE(doc->Image2->geometry(), chosen);
     QCOMPARE(doc->model().styleNumber(), 1);
     sheet->close();
+}
+
+// Loading a photo starts its face search on a worker thread; the first fit
+// takes its result, and a document closed while it runs closes cleanly.
+void FitToFace::faceIsSearchedAheadOffTheWindowsThread() {
+    Document* doc = openPortrait();
+    QVERIFY(doc);
+    QVERIFY(doc->FaceSearch.isValid());
+    QCOMPARE(doc->FaceSearchKey, doc->Image1->photo().cacheKey());
+    bool lookedForNow = false;
+    QCOMPARE(FaceFit::FaceOf(*doc, &lookedForNow).outcome, FaceDetection::Outcome::Found);
+    QVERIFY(lookedForNow); // new to the document, so a photo without a face would be said once
+    QVERIFY(!doc->FaceSearch.isValid());
+    QCOMPARE(doc->FacePhotoKey, doc->Image1->photo().cacheKey());
+
+    for (int i = 0; i < 3; ++i) {
+        Document* closing = openPortrait();
+        QVERIFY(closing);
+        window->command(CommandId::Fechar1)->trigger();
+    }
+    QTRY_COMPARE(window->documents().size(), 1);
 }
 
 QTEST_MAIN(FitToFace)
