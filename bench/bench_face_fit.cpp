@@ -1,5 +1,6 @@
-// Fit to Face on camera-sized photos: the face search (reduced copy, cascade,
-// eyes on the face at a fixed width) and the fit of one hairstyle, on the
+// Fit to Face on camera-sized photos: the face search and measures (reduced
+// copy, cascade, eyes on the face at a fixed width, skin, width and hairline
+// on the upright face) and the fit of one hairstyle, turned, on the
 // sample portrait enlarged to 12 and 24 megapixels in the document's 24-bit
 // format; the hairstyle's geometry read anew and from the cache; and the
 // smooth edges of a hairstyle picture beside the plain colour key.
@@ -54,8 +55,9 @@ void BM_DetectAndFit(benchmark::State& state) {
     for (auto _ : state) {
         const FaceDetection::Result found = detector.find(photo);
         const HairstyleGeometry g = HairstyleGeometryCache::Shared().geometryOf(path, hairstyle);
-        const QRect bounds = HairstyleFit::Place(g, hairstyle.size(), HairstyleFit::TargetOf(found.face));
-        benchmark::DoNotOptimize(bounds);
+        const HairstyleFit::FaceTarget target = HairstyleFit::TargetOf(found.face);
+        const QRect bounds = HairstyleFit::Place(g, hairstyle.size(), target);
+        benchmark::DoNotOptimize(HairstyleFit::TurnedCentre(QRectF(bounds), target));
     }
     state.counters["megapixels"] = double(photo.width()) * photo.height() / 1e6;
 }

@@ -15,15 +15,6 @@
 #include <QFileInfo>
 #include <optional>
 
-namespace {
-// A fit places and sizes the hairstyle; its turn stays the one the user gave it.
-StylePlacement KeepingTurn(StylePlacement fitted, const StylePlacement& current) {
-    fitted.angle = current.angle;
-    fitted.mirrored = current.mirrored;
-    return fitted;
-}
-} // namespace
-
 HairstylePlacement::HairstylePlacement(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::NextHairstyle, [this] { nextHairstyle(); });
     main.bindHandler(CommandId::FitToFace, [this] { fitToFace(); });
@@ -69,7 +60,7 @@ void HairstylePlacement::fitIfWanted(Document& doc) {
     const QString path = HairstyleLibrary::HairstylePath(m_main.ProgramDir(), doc.model().styleFolder(),
                                                          doc.model().styleType(), doc.model().styleNumber());
     if (const std::optional<StylePlacement> fitted = FaceFit::FitQuietly(m_main, doc, path, doc.ImageAux2))
-        doc.model().setPlacement(KeepingTurn(*fitted, doc.model().placement()));
+        doc.model().setPlacement(*fitted);
 }
 
 void HairstylePlacement::fitToFace() {
@@ -91,7 +82,7 @@ void HairstylePlacement::fitToFace() {
         Dialogs::ShowInformation(m_main.mainWidget(), FaceFit::MessageFor(m_main, fit));
         return;
     }
-    doc->model().setPlacement(KeepingTurn(fit.placement, doc->model().placement()));
+    doc->model().setPlacement(fit.placement);
     doc->hairstyleOverlay->setEnabled(true);
     doc->hairstyleOverlay->show();
     doc->hairstyleOverlay->update();

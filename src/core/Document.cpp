@@ -1,6 +1,7 @@
 #include "core/Document.h"
 
 #include "components/widgets/DesignerPanel.h"
+#include "core/FaceFit.h"
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "imaging/HairstyleLayer.h"
@@ -14,6 +15,12 @@ Document::Document(QWidget* parent) : QWidget(parent) {
         if (!m_takingPlacement)
             layHairstyle();
     });
+}
+
+Document::~Document() {
+    // The search works on its own copy of the photo; it is waited for (a
+    // fraction of a second) so none outlives the program's shared detector.
+    FaceSearch.waitForFinished();
 }
 
 QPointF Document::ViewMapping::toView(QPointF photoPoint) const {
@@ -201,6 +208,8 @@ void Document::MarkSaved() {
 void Document::NotePhotoLoaded() {
     m_pendingEdits.push_back(PhotoEdits::Load(photoView->photo().size()));
     m_editBase = photoView->photo();
+    // The face is wanted by the first hairstyle laid on the photo: it is looked for now, off this thread.
+    FaceFit::SearchAhead(*this);
 }
 
 void Document::NotePhotoEdit(const QImage& before, std::shared_ptr<const PhotoEdit> edit) {

@@ -5,6 +5,7 @@
 #include "imaging/FaceDetection.h"
 #include "imaging/PictureHistory.h"
 
+#include <QFuture>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -22,6 +23,7 @@ class Document : public QWidget {
     Q_OBJECT
 public:
     explicit Document(QWidget* parent = nullptr);
+    ~Document() override;
 
     // The client area as the user sees it: photo with the stretched hairstyle,
     // transparency applied, without grab handles; 24-bit.
@@ -122,6 +124,10 @@ public:
     // cache key, which changes with every edit): found again only after a change.
     FaceDetection::Result FaceFound;
     qint64 FacePhotoKey = 0;
+    // The search started on a worker thread when the photo was loaded, and the
+    // photo it looks in (see FaceFit::SearchAhead).
+    QFuture<FaceDetection::Result> FaceSearch;
+    qint64 FaceSearchKey = 0;
 
     // Whether the document shows anything not yet saved or added to the gallery:
     // a photo or hairstyle picture changed since, or the hairstyle placed,

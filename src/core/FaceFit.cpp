@@ -8,15 +8,37 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <utility>
 
 namespace FaceFit {
+
+void SearchAhead(Document& doc) {
+    if (!doc.photoView)
+        return;
+    const QImage photo = doc.photoView->photo();
+    const qint64 key = photo.cacheKey();
+    if (photo.isNull() || key == doc.FacePhotoKey || (key == doc.FaceSearchKey && doc.FaceSearch.isValid()))
+        return;
+    // The copy shares the photo's pixels; an edit meanwhile detaches the document's own.
+    doc.FaceSearch = QtConcurrent::run([photo] { return FaceDetection::Detector::Shared().find(photo); });
+    doc.FaceSearchKey = key;
+}
 
 const FaceDetection::Result& FaceOf(Document& doc, bool* lookedForNow) {
     const QImage& photo = doc.photoView->photo();
     const qint64 key = photo.cacheKey();
     const bool stale = key != doc.FacePhotoKey || key == 0;
     if (stale) {
-        doc.FaceFound = FaceDetection::Detector::Shared().find(photo);
+        // The search started when the photo was loaded is taken (waited for
+        // when it has not ended yet); one for an older photo is dropped.
+        if (doc.FaceSearch.isValid() && doc.FaceSearchKey == key && key != 0)
+            doc.FaceFound = doc.FaceSearch.result();
+        else
+            doc.FaceFound = FaceDetection::Detector::Shared().find(photo);
+        doc.FaceSearch = {};
+        doc.FaceSearchKey = 0;
         // A missing cascade may be installed while the program runs: it is not remembered.
         doc.FacePhotoKey = doc.FaceFound.outcome == FaceDetection::Outcome::CascadeMissing ? 0 : key;
     }
@@ -42,14 +64,30 @@ Fit FitFor(Document& doc, const QString& path, const QImage& picture) {
         fit.missingFile = face.missingFile;
         return fit;
     }
-    const HairstyleGeometry geometry = HairstyleGeometryCache::Shared().geometryOf(path, picture);
+    HairstyleGeometry geometry = HairstyleGeometryCache::Shared().geometryOf(path, picture);
+    // A mirrored hairstyle keeps its mirror: its opening is fitted as it is shown.
+    const bool mirrored = doc.model().placement().mirrored;
+    if (mirrored && geometry.found) {
+        const int last = picture.width() - 1;
+        geometry.centreX = last - geometry.centreX;
+        std::swap(geometry.openingLeft, geometry.openingRight);
+        geometry.openingLeft = last - geometry.openingLeft;
+        geometry.openingRight = last - geometry.openingRight;
+    }
     // Fitted in the photo's own pixels; the view shows it at its zoom.
-    const QRect onPhoto = HairstyleFit::Place(geometry, picture.size(), HairstyleFit::TargetOf(face.face));
+    const HairstyleFit::FaceTarget target = HairstyleFit::TargetOf(face.face);
+    const QRect onPhoto = HairstyleFit::Place(geometry, picture.size(), target);
     if (onPhoto.isEmpty() || doc.photoView->photo().isNull()) {
         fit.outcome = Outcome::NoOpening;
         return fit;
     }
     fit.placement = StylePlacement::FromRect(QRectF(onPhoto), picture.size());
+    fit.placement.mirrored = mirrored;
+    if (target.angle != 0) {
+        // Turned with the head about the hairline, which stays where it was fitted.
+        fit.placement.centre = HairstyleFit::TurnedCentre(QRectF(onPhoto), target);
+        fit.placement.angle = StylePlacement::NormalAngle(target.angle);
+    }
     fit.bounds = doc.viewBoundsOf(fit.placement, picture.size());
     fit.outcome = Outcome::Fitted;
     return fit;

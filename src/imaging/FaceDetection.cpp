@@ -1,5 +1,7 @@
 #include "imaging/FaceDetection.h"
 
+#include "imaging/FaceMeasures.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,23 +21,44 @@ namespace {
 
 const char* const kFaceFile = "haarcascade_frontalface_default.xml";
 const char* const kEyeFile = "haarcascade_eye.xml";
+const char* const kFaceAlternativeFile = "haarcascade_frontalface_alt2.xml";
+const char* const kEyeWithGlassesFile = "haarcascade_eye_tree_eyeglasses.xml";
+const char* const kLeftEyeFile = "haarcascade_lefteye_2splits.xml";
+const char* const kRightEyeFile = "haarcascade_righteye_2splits.xml";
 
 // An eye line steeper than this is two false finds, not a tilted head.
 constexpr double kMostTiltDegrees = 30;
 // Width the face is brought to for the eye search.
 constexpr int kEyeSearchWidth = 160;
 
-// The grey working copy and the factor back to the photo's pixels.
+// The grey working copy, the factor back to the photo's pixels, and the
+// photo's own pixels wrapped for the measures.
 struct WorkCopy {
     cv::Mat grey;
     double toPhoto = 1;
+    QImage source; // keeps the wrapped pixels alive
+    cv::Mat whole;
+    cv::Mat reduced; // the colour copy the grey one is made from (whole itself when small)
+
+    // An upright crop, from the reduced copy when that holds enough pixels
+    // (reducing a 24-MP photo's face again for each crop would cost more
+    // than the whole search), else from the photo's own.
+    cv::Mat crop(FaceMeasures::Frame frame, cv::Size out) const {
+        if (frame.scale * toPhoto > 1.0)
+            return FaceMeasures::UprightCrop(whole, frame, out);
+        frame.centre /= toPhoto;
+        frame.scale *= toPhoto;
+        return FaceMeasures::UprightCrop(reduced, frame, out);
+    }
 };
 
 WorkCopy MakeWorkCopy(const QImage& photo) {
     // The document's 24-bit photos are wrapped as they are: converting a
     // 24-MP photo to 32 bits first would cost more than the search.
     enum class Layout { Grey, Bgra, Bgr, Rgb };
-    QImage source = photo;
+    WorkCopy work;
+    work.source = photo;
+    QImage& source = work.source;
     Layout layout = Layout::Bgra;
     switch (source.format()) {
     case QImage::Format_Grayscale8:
@@ -45,7 +68,9 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
         layout = Layout::Bgr;
         break;
     case QImage::Format_RGB888:
-        layout = Layout::Rgb;
+        // Qt's 24-bit RGB lies R, G, B in memory; the measures read B, G, R.
+        source = source.convertToFormat(QImage::Format_BGR888);
+        layout = Layout::Bgr;
         break;
     case QImage::Format_RGB32:
     case QImage::Format_ARGB32:
@@ -57,17 +82,17 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
     }
     const int type = layout == Layout::Grey ? CV_8UC1 : layout == Layout::Bgra ? CV_8UC4 : CV_8UC3;
     // Wraps the pixels without copying them; 32-bit Qt pixels are B, G, R, A in memory.
-    const cv::Mat whole(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
-                        static_cast<size_t>(source.bytesPerLine()));
+    work.whole = cv::Mat(source.height(), source.width(), type, const_cast<uchar*>(source.constBits()),
+                         static_cast<size_t>(source.bytesPerLine()));
 
-    WorkCopy work;
     const int longSide = std::max(source.width(), source.height());
-    cv::Mat reduced = whole;
+    cv::Mat& reduced = work.reduced;
+    reduced = work.whole;
     if (longSide > kWorkLongSide) {
         work.toPhoto = double(longSide) / kWorkLongSide;
         const cv::Size size(std::max(1, int(std::lround(source.width() / work.toPhoto))),
                             std::max(1, int(std::lround(source.height() / work.toPhoto))));
-        cv::resize(whole, reduced, size, 0, 0, cv::INTER_AREA);
+        cv::resize(work.whole, reduced, size, 0, 0, cv::INTER_AREA);
         work.toPhoto = double(source.width()) / size.width;
     }
     switch (layout) {
@@ -78,19 +103,45 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
         cv::cvtColor(reduced, work.grey, cv::COLOR_BGRA2GRAY);
         break;
     case Layout::Bgr:
-        cv::cvtColor(reduced, work.grey, cv::COLOR_BGR2GRAY);
-        break;
     case Layout::Rgb:
-        cv::cvtColor(reduced, work.grey, cv::COLOR_RGB2GRAY);
+        cv::cvtColor(reduced, work.grey, cv::COLOR_BGR2GRAY);
         break;
     }
     cv::equalizeHist(work.grey, work.grey);
     return work;
 }
 
-QRectF ToPhoto(const cv::Rect& r, double factor) {
-    return {r.x * factor, r.y * factor, r.width * factor, r.height * factor};
+// Where the eyes of a face found by the frontal cascade lie in its box: the
+// eye line's height and the eye distance, of the box's size. Used when the
+// eyes themselves are not found.
+constexpr double kEyeLineInBox = 0.38;
+constexpr double kEyeDistanceOfBox = 0.40;
+// Turns of the grey copy tried, in order, when no face stands upright.
+constexpr double kSearchTurns[] = {0, -15, 15, -30, 30};
+
+double Radians(double degrees) {
+    return degrees * std::numbers::pi / 180.0;
 }
+
+// A copy of grey turned about its middle by degrees (clockwise as seen): a
+// head leaning that way stands upright in it.
+cv::Mat Turned(const cv::Mat& grey, double degrees) {
+    const double c = std::cos(Radians(degrees));
+    const double s = std::sin(Radians(degrees));
+    const double cx = grey.cols / 2.0;
+    const double cy = grey.rows / 2.0;
+    const cv::Matx23d toSource(c, -s, cx - c * cx + s * cy, s, c, cy - s * cx - c * cy);
+    cv::Mat turned;
+    cv::warpAffine(grey, turned, toSource, grey.size(), cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                   cv::BORDER_REPLICATE);
+    return turned;
+}
+
+// An eye found on the upright crop of the face, in the crop's pixels.
+struct EyeCandidate {
+    QPointF centre;
+    double size = 0;
+};
 
 } // namespace
 
@@ -100,13 +151,18 @@ struct Detector::Cascades {
     QString missing;
     cv::CascadeClassifier face;
     cv::CascadeClassifier eye;
+    // Second opinions, used when the first finds nothing; not required.
+    cv::CascadeClassifier faceAlternative;
+    cv::CascadeClassifier eyeWithGlasses;
+    cv::CascadeClassifier leftEye;
+    cv::CascadeClassifier rightEye;
 
-    // Loads both files once; a file that fails names itself.
+    // Loads the files once; a required file that fails names itself.
     bool load(const QString& folder) {
         if (tried)
             return missing.isEmpty();
         tried = true;
-        const auto loadOne = [&](cv::CascadeClassifier& cascade, const char* name) {
+        const auto loadOne = [&](cv::CascadeClassifier& cascade, const char* name, bool required) {
             const QString path = QDir(folder).filePath(QString::fromLatin1(name));
             bool ok = false;
             if (QFileInfo(path).isFile()) {
@@ -116,12 +172,16 @@ struct Detector::Cascades {
                     ok = false;
                 }
             }
-            if (!ok && missing.isEmpty())
+            if (!ok && required && missing.isEmpty())
                 missing = QDir::toNativeSeparators(path);
             return ok;
         };
-        const bool faceLoaded = loadOne(face, kFaceFile);
-        const bool eyeLoaded = loadOne(eye, kEyeFile);
+        const bool faceLoaded = loadOne(face, kFaceFile, true);
+        const bool eyeLoaded = loadOne(eye, kEyeFile, true);
+        loadOne(faceAlternative, kFaceAlternativeFile, false);
+        loadOne(eyeWithGlasses, kEyeWithGlassesFile, false);
+        loadOne(leftEye, kLeftEyeFile, false);
+        loadOne(rightEye, kRightEyeFile, false);
         return faceLoaded && eyeLoaded;
     }
 };
@@ -144,6 +204,41 @@ const Detector& Detector::Shared() {
     return shared;
 }
 
+namespace {
+
+std::vector<cv::Rect> Detect(cv::CascadeClassifier& cascade, const cv::Mat& grey, int minNeighbours,
+                             cv::Size smallest, cv::Size largest = cv::Size()) {
+    std::vector<cv::Rect> found;
+    if (cascade.empty())
+        return found;
+    try {
+        cascade.detectMultiScale(grey, found, 1.1, minNeighbours, cv::CASCADE_SCALE_IMAGE, smallest, largest);
+    } catch (const cv::Exception&) {
+        found.clear();
+    }
+    return found;
+}
+
+// Faces with the number of overlapping finds each was merged from.
+std::vector<std::pair<int, cv::Rect>> DetectFaces(cv::CascadeClassifier& cascade, const cv::Mat& grey,
+                                                  int minNeighbours, cv::Size smallest) {
+    std::vector<std::pair<int, cv::Rect>> faces;
+    if (cascade.empty())
+        return faces;
+    std::vector<cv::Rect> found;
+    std::vector<int> counts;
+    try {
+        cascade.detectMultiScale(grey, found, counts, 1.1, minNeighbours, cv::CASCADE_SCALE_IMAGE, smallest);
+    } catch (const cv::Exception&) {
+        return faces;
+    }
+    for (std::size_t i = 0; i < found.size(); ++i)
+        faces.emplace_back(i < counts.size() ? counts[i] : 0, found[i]);
+    return faces;
+}
+
+} // namespace
+
 Result Detector::find(const QImage& photo) const {
     Result result;
     if (photo.isNull() || std::min(photo.width(), photo.height()) < kMinimumShortSide) {
@@ -159,75 +254,170 @@ Result Detector::find(const QImage& photo) const {
         return result;
     }
 
-    std::vector<cv::Rect> faces;
+    const cv::Size smallestEye(kEyeSearchWidth / 10, kEyeSearchWidth / 10);
+    const cv::Size largestEye(kEyeSearchWidth / 2, kEyeSearchWidth / 2);
+    // The pair most like two eyes of this face: level, the usual distance
+    // apart, either side of the middle.
+    const auto bestPair = [&](const std::vector<EyeCandidate>& eyes) {
+        std::optional<std::pair<QPointF, QPointF>> best;
+        double bestScore = 1e9;
+        const double w = kEyeSearchWidth;
+        for (const EyeCandidate& l : eyes)
+            for (const EyeCandidate& r : eyes) {
+                if (l.centre.x() >= w / 2 || r.centre.x() <= w / 2)
+                    continue;
+                const QPointF d = r.centre - l.centre;
+                const double distance = std::hypot(d.x(), d.y());
+                if (distance < 0.3 * w || distance > 0.7 * w || std::abs(d.y()) > 0.45 * d.x())
+                    continue;
+                const double score = std::abs(distance / w - kEyeDistanceOfBox) + 2 * std::abs(d.y()) / w +
+                                     std::abs((l.centre.x() + r.centre.x()) / 2 - w / 2) / w +
+                                     std::abs((l.centre.y() + r.centre.y()) / 2 - kEyeLineInBox * w) / w;
+                if (score < bestScore) {
+                    bestScore = score;
+                    best = std::make_pair(l.centre, r.centre);
+                }
+            }
+        return best;
+    };
+    // Eyes sit in the upper part of the face box. They are searched on the
+    // photo's own pixels, the face turned upright and brought to a fixed
+    // width: on the reduced copy a small face's eyes are a few pixels wide
+    // and often missed, while the eyes measure the face more steadily than
+    // the box does. The cascade is not symmetric: the crop is searched
+    // mirrored too, and with the cascade for glasses when that finds no pair.
+    // The box stands upright within about 15 degrees: the eyes of a head
+    // leaning further are found on the crop turned that much more.
+    using EyePair = std::optional<std::pair<QPointF, QPointF>>;
+    const auto findEyes = [&](FaceMeasures::Frame& eyeFrame, double turn) {
+        EyePair pair;
+        for (const double more : {0.0, -15.0, 15.0}) {
+            eyeFrame.rollDegrees = turn + more;
+            const cv::Mat eyeColour =
+                work.crop(eyeFrame, cv::Size(kEyeSearchWidth, kEyeSearchWidth * 6 / 10));
+            cv::Mat eyeGrey;
+            cv::cvtColor(eyeColour, eyeGrey, cv::COLOR_BGR2GRAY);
+            cv::equalizeHist(eyeGrey, eyeGrey);
+            cv::Mat eyeMirrored;
+            cv::flip(eyeGrey, eyeMirrored, 1);
+            const auto candidates = [&](cv::CascadeClassifier& cascade) {
+                std::vector<EyeCandidate> eyes;
+                for (const cv::Rect& e : Detect(cascade, eyeGrey, 3, smallestEye, largestEye))
+                    eyes.push_back({QPointF(e.x + e.width / 2.0, e.y + e.height / 2.0), double(e.width)});
+                for (const cv::Rect& e : Detect(cascade, eyeMirrored, 3, smallestEye, largestEye))
+                    eyes.push_back({QPointF(kEyeSearchWidth - (e.x + e.width / 2.0), e.y + e.height / 2.0),
+                                    double(e.width)});
+                return eyes;
+            };
+            // Each further cascade adds its finds to the ones before.
+            std::vector<EyeCandidate> eyes = candidates(m_cascades->eye);
+            pair = bestPair(eyes);
+            for (cv::CascadeClassifier* further :
+                 {&m_cascades->eyeWithGlasses, &m_cascades->leftEye, &m_cascades->rightEye}) {
+                if (pair)
+                    break;
+                const std::vector<EyeCandidate> found = candidates(*further);
+                eyes.insert(eyes.end(), found.begin(), found.end());
+                pair = bestPair(eyes);
+            }
+            if (pair)
+                break;
+        }
+        if (!pair)
+            eyeFrame.rollDegrees = turn;
+        return pair;
+    };
+
+    // Upright first; a head leaning further than the cascade allows is found
+    // on a copy turned with it. Of the faces found, the one the cascade is
+    // surest of (most overlapping finds) whose eyes are found is taken;
+    // without eyes anywhere, the surest face of the first copy that has one.
     const int shortSide = std::min(work.grey.cols, work.grey.rows);
     const int smallestFace = std::max(24, shortSide / 20);
-    try {
-        m_cascades->face.detectMultiScale(work.grey, faces, 1.1, 4, cv::CASCADE_SCALE_IMAGE,
-                                          cv::Size(smallestFace, smallestFace));
-    } catch (const cv::Exception&) {
-        faces.clear();
+    const cv::Size smallest(smallestFace, smallestFace);
+    bool found = false;
+    double turn = 0;
+    QPointF boxMiddle;
+    double boxSize = 0;
+    FaceMeasures::Frame eyeFrame;
+    EyePair pair;
+    for (const double t : kSearchTurns) {
+        const cv::Mat grey = t == 0 ? work.grey : Turned(work.grey, t);
+        std::vector<std::pair<int, cv::Rect>> faces = DetectFaces(m_cascades->face, grey, 4, smallest);
+        if (faces.empty())
+            faces = DetectFaces(m_cascades->faceAlternative, grey, 3, smallest);
+        std::sort(faces.begin(), faces.end(), [](const auto& a, const auto& b) {
+            return a.first != b.first ? a.first > b.first : a.second.area() > b.second.area();
+        });
+        if (faces.size() > 3)
+            faces.resize(3);
+        for (const auto& [sureness, face] : faces) {
+            // The box's middle back on the unturned copy, then on the photo.
+            const double c = std::cos(Radians(t));
+            const double s = std::sin(Radians(t));
+            const double bx = face.x + face.width / 2.0 - work.grey.cols / 2.0;
+            const double by = face.y + face.height / 2.0 - work.grey.rows / 2.0;
+            const QPointF middle((work.grey.cols / 2.0 + bx * c - by * s) * work.toPhoto,
+                                 (work.grey.rows / 2.0 + bx * s + by * c) * work.toPhoto);
+            const double size = face.width * work.toPhoto;
+            FaceMeasures::Frame frame;
+            frame.centre = middle;
+            frame.scale = kEyeSearchWidth / size;
+            frame.anchor = cv::Point2d(kEyeSearchWidth / 2.0, kEyeSearchWidth / 2.0);
+            const EyePair eyes = findEyes(frame, t);
+            if (!found || eyes) {
+                found = true;
+                turn = t;
+                boxMiddle = middle;
+                boxSize = size;
+                eyeFrame = frame;
+                pair = eyes;
+            }
+            if (eyes)
+                break;
+        }
+        if (pair)
+            break;
     }
-    if (faces.empty()) {
+    if (!found) {
         result.outcome = Outcome::NoFace;
         return result;
     }
-    const cv::Rect face = *std::max_element(
-        faces.begin(), faces.end(), [](const cv::Rect& a, const cv::Rect& b) { return a.area() < b.area(); });
     result.outcome = Outcome::Found;
-    result.face.box = ToPhoto(face, work.toPhoto);
+    result.face.box = QRectF(boxMiddle.x() - boxSize / 2, boxMiddle.y() - boxSize / 2, boxSize, boxSize);
+    result.face.tiltDegrees = turn;
 
-    // Eyes sit in the upper part of the face box; one is looked for on each
-    // half. They are searched on the photo's own pixels, the face brought to a
-    // fixed width: on the reduced copy a small face's eyes are a few pixels
-    // wide and often missed, while the eyes measure the face more steadily
-    // than the box does.
-    const QRectF faceInPhoto = result.face.box;
-    const QRect upperInPhoto =
-        QRectF(faceInPhoto.x(), faceInPhoto.y(), faceInPhoto.width(), faceInPhoto.height() * 0.6)
-            .toAlignedRect()
-            .intersected(photo.rect());
-    const double eyeScale = double(kEyeSearchWidth) / std::max(1, upperInPhoto.width());
-    const QImage eyeArea =
-        photo.copy(upperInPhoto)
-            .scaled(kEyeSearchWidth, std::max(1, int(std::lround(upperInPhoto.height() * eyeScale))),
-                    Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-            .convertToFormat(QImage::Format_Grayscale8);
-    cv::Mat eyeGrey;
-    cv::Mat(eyeArea.height(), eyeArea.width(), CV_8UC1, const_cast<uchar*>(eyeArea.constBits()),
-            static_cast<size_t>(eyeArea.bytesPerLine()))
-        .copyTo(eyeGrey);
-    cv::equalizeHist(eyeGrey, eyeGrey);
-    std::vector<cv::Rect> eyes;
-    try {
-        m_cascades->eye.detectMultiScale(eyeGrey, eyes, 1.1, 3, cv::CASCADE_SCALE_IMAGE,
-                                         cv::Size(kEyeSearchWidth / 10, kEyeSearchWidth / 10),
-                                         cv::Size(kEyeSearchWidth / 2, kEyeSearchWidth / 2));
-    } catch (const cv::Exception&) {
-        eyes.clear();
-    }
-    const cv::Rect* left = nullptr;
-    const cv::Rect* right = nullptr;
-    for (const cv::Rect& eye : eyes) {
-        const bool onLeft = eye.x + eye.width / 2 < kEyeSearchWidth / 2;
-        const cv::Rect*& slot = onLeft ? left : right;
-        if (slot == nullptr || eye.area() > slot->area())
-            slot = &eye;
-    }
-    if (left != nullptr && right != nullptr) {
-        const auto centre = [&](const cv::Rect& eye) {
-            return QPointF(upperInPhoto.x() + (eye.x + eye.width / 2.0) / eyeScale,
-                           upperInPhoto.y() + (eye.y + eye.height / 2.0) / eyeScale);
-        };
-        const QPointF l = centre(*left);
-        const QPointF r = centre(*right);
+    // The frame the face is measured in: the eyes, or where the box puts them.
+    QPointF eyesMiddle = eyeFrame.toPhoto(kEyeSearchWidth / 2.0, kEyeLineInBox * kEyeSearchWidth);
+    double eyeDistance = kEyeDistanceOfBox * boxSize;
+    if (pair) {
+        const QPointF l = eyeFrame.toPhoto(pair->first.x(), pair->first.y());
+        const QPointF r = eyeFrame.toPhoto(pair->second.x(), pair->second.y());
         const double tilt = std::atan2(r.y() - l.y(), r.x() - l.x()) * 180.0 / std::numbers::pi;
         if (std::abs(tilt) <= kMostTiltDegrees) {
             result.face.leftEye = l;
             result.face.rightEye = r;
             result.face.tiltDegrees = tilt;
+            eyesMiddle = (l + r) / 2.0;
+            eyeDistance = std::hypot(r.x() - l.x(), r.y() - l.y());
         }
     }
+    FaceMeasures::Frame frame;
+    frame.centre = eyesMiddle;
+    frame.rollDegrees = result.face.tiltDegrees;
+    frame.scale = FaceMeasures::kUnit / eyeDistance;
+    frame.anchor = cv::Point2d(FaceMeasures::kEyesU, FaceMeasures::kEyesV);
+    const FaceMeasures::Measured m = FaceMeasures::Measure(
+        work.crop(frame, cv::Size(FaceMeasures::kCropWidth, FaceMeasures::kCropHeight)));
+    const auto at = [&](double x, double y) {
+        return frame.toPhoto(FaceMeasures::kEyesU + x * FaceMeasures::kUnit,
+                             FaceMeasures::kEyesV + y * FaceMeasures::kUnit);
+    };
+    result.face.width = m.width * eyeDistance;
+    result.face.widthFound = m.widthFound;
+    result.face.hairline = at(m.middle, m.hairline);
+    result.face.hairlineFound = m.hairlineFound;
+    result.face.brow = at(m.middle, m.brow);
     return result;
 }
 

@@ -9,10 +9,11 @@
 #include <optional>
 
 // Finds the face in a portrait with the Haar cascades that OpenCV's data
-// package installs (frontal face, then the eyes inside it). The search runs on
-// a grey copy reduced to about 640 pixels on its long side, so a 24-MP photo
-// costs little more than a small one; everything it returns is in the
-// photo's own pixels.
+// package installs (frontal face, then the eyes inside it), and measures it:
+// its roll, its width at the cheekbones, its brow line and hairline. The face
+// is searched on a grey copy reduced to about 640 pixels on its long side (on
+// turned copies when none stands upright), so a 24-MP photo costs little more
+// than a small one; everything it returns is in the photo's own pixels.
 namespace FaceDetection {
 
 struct Face {
@@ -21,8 +22,23 @@ struct Face {
     std::optional<QPointF> leftEye;
     std::optional<QPointF> rightEye;
     // The head's tilt from the eye line, degrees, positive when the right eye
-    // sits lower on the picture (the head leans clockwise); 0 without eyes.
+    // sits lower on the picture (the head leans clockwise); without eyes, the
+    // turn of the copy the face was found on (0 when it stood upright).
     double tiltDegrees = 0;
+
+    // The measures, set when the face is found. The middle of the face on the
+    // hairline: where a hairstyle's hairline goes.
+    QPointF hairline;
+    // False when a fringe hides the hairline (or it is not seen): then it is
+    // placed by the face's proportions.
+    bool hairlineFound = false;
+    // The brow line's middle; the line runs square to the tilt.
+    QPointF brow;
+    // Cheek to cheek at the cheekbones, from the face's outline (from the
+    // proportions when widthFound is false).
+    double width = 0;
+    bool widthFound = false;
+    bool measured() const { return width > 0; }
 };
 
 enum class Outcome {

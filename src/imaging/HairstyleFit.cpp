@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace HairstyleFit {
 
@@ -15,16 +16,14 @@ FaceTarget TargetOf(const FaceDetection::Face& face) {
     target.width = box.width() * kWidthOfBox;
     target.hairlineY = box.top() + box.height() * kHairlineBelowBoxTop;
     target.centreX = box.center().x();
-    if (face.leftEye && face.rightEye) {
-        const QPointF l = *face.leftEye;
-        const QPointF r = *face.rightEye;
-        const double distance = std::hypot(r.x() - l.x(), r.y() - l.y());
-        // Eyes that are no pair for this face (too close, too far) are left out.
-        if (distance > box.width() * 0.3 && distance < box.width() * 0.7) {
-            target.width = distance * kWidthOfEyeDistance;
-            target.hairlineY = (l.y() + r.y()) / 2.0 - distance * kHairlineAboveEyes;
-            target.centreX = (l.x() + r.x()) / 2.0;
-        }
+    if (face.measured()) {
+        target.width = face.width;
+        target.hairlineY = face.hairline.y();
+        target.centreX = face.hairline.x();
+        // A roll within the eye line's own unsteadiness is no lean: the
+        // hairstyle stays upright rather than tipping by a degree or two.
+        if (std::abs(face.tiltDegrees) >= kLeastRollDegrees)
+            target.angle = -face.tiltDegrees;
     }
     return target;
 }
@@ -43,6 +42,15 @@ QRect Place(const HairstyleGeometry& geometry, QSize natural, const FaceTarget& 
     const int left = round(target.centreX - openingMiddle * scale);
     const int top = round(target.hairlineY - geometry.hairlineY * scale);
     return {left, top, width, height};
+}
+
+QPointF TurnedCentre(const QRectF& placed, const FaceTarget& target) {
+    const QPointF pivot(target.centreX, target.hairlineY);
+    const QPointF v = placed.center() - pivot;
+    // Counter-clockwise as seen, with y growing downward.
+    const double a = target.angle * std::numbers::pi / 180.0;
+    return pivot +
+           QPointF(v.x() * std::cos(a) + v.y() * std::sin(a), -v.x() * std::sin(a) + v.y() * std::cos(a));
 }
 
 } // namespace HairstyleFit

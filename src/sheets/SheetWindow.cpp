@@ -285,20 +285,23 @@ void SheetWindow::ShowHairstylesPage() {
         const auto stretched = [](int natural, double ratio) {
             return int(std::clamp(RoundHalfEven(natural * ratio), 1.0, double(QWIDGETSIZE_MAX)));
         };
-        // Fitted on its own to the face (found once for the photo), or where
-        // the user placed the current hairstyle, at its scale; turned as it is.
+        // Fitted on its own to the face (found once for the photo) and turned
+        // with the head, or where the user placed the current hairstyle, at
+        // its scale, turned as it is.
         std::optional<StylePlacement> fitted;
         if (s.FitEachHairstyle)
             fitted = FaceFit::FitQuietly(m_main, *m_document, loadedPath, loaded.image);
-        StylePlacement placement =
-            fitted ? *fitted
-                   : doc.placementOfView(QRect(doc.lbLeft, doc.lbTop,
-                                               stretched(loaded.image.width(), s.StyleScaleX),
-                                               stretched(loaded.image.height(), s.StyleScaleY)),
-                                         loaded.image.size());
-        placement.angle = layer.placement.angle;
-        placement.mirrored = layer.placement.mirrored;
-        layer.placement = placement;
+        if (fitted) {
+            layer.placement = *fitted;
+        } else {
+            StylePlacement placement = doc.placementOfView(
+                QRect(doc.lbLeft, doc.lbTop, stretched(loaded.image.width(), s.StyleScaleX),
+                      stretched(loaded.image.height(), s.StyleScaleY)),
+                loaded.image.size());
+            placement.angle = layer.placement.angle;
+            placement.mirrored = layer.placement.mirrored;
+            layer.placement = placement;
+        }
         showCell(k, doc.SnapshotWith(layer, loaded.image), fileName.section(QLatin1Char('.'), 0, 0),
                  QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)));
         progress.filled(k);

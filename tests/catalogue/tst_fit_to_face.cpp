@@ -41,6 +41,7 @@ private slots:
     void withoutAFaceNothingMoves();
     void fitEachNewHairstyle();
     void sheetFitsEveryCell();
+    void faceIsSearchedAheadOffTheWindowsThread();
 
 private:
     QTemporaryDir m_library; // the sample library, drawn once
@@ -114,8 +115,13 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
         window->command(CommandId::FitToFace)->trigger();
     }
     QVERIFY2(dialogs->informations.isEmpty(), qPrintable(dialogs->informations.join(QLatin1Char('\n'))));
-    const QRect fitted = doc->hairstyleOverlay->geometry();
+    // Turned with her head when it leans: the opening is measured on the unturned bounds.
+    const QRect fitted = doc->unturnedViewBounds();
     QVERIFY(fitted != QRect(QPoint(0, 0), doc->hairstyleOverlay->naturalSize()));
+    const double angle = doc->model().placement().angle;
+    QCOMPARE(angle,
+             -StylePlacement::NormalAngle(FaceFit::FaceOf(*doc).face.tiltDegrees) *
+                 (std::abs(FaceFit::FaceOf(*doc).face.tiltDegrees) >= HairstyleFit::kLeastRollDegrees));
 
     // The opening lies over the face: its middle on the face's middle, and
     // it is as wide as the face to within a tenth.
@@ -130,7 +136,8 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
             QStringLiteral("opening middle %1, face middle %2").arg(openingMiddle).arg(face.center().x())));
     QVERIFY(std::abs(g.openingWidth() * s - face.width() * HairstyleFit::kWidthOfBox) < face.width() / 10);
     const double hairline = fitted.y() + g.hairlineY * s;
-    QVERIFY2(hairline > face.top() - face.height() / 5 && hairline < face.top() + face.height() / 3,
+    // The hairline under her fringe lies a little above the cascade's box.
+    QVERIFY2(hairline > face.top() - face.height() / 3 && hairline < face.top() + face.height() / 6,
              qPrintable(QStringLiteral("hairline %1, face top %2").arg(hairline).arg(face.top())));
 
     // Recorded as a drag is: Next Hairstyle carries place and scale on.
@@ -140,9 +147,10 @@ void FitToFace::fitsTheHairstyleAndRecordsIt() {
     window->command(CommandId::NextHairstyle)->trigger();
     Document* next = window->activeDocument();
     QVERIFY(next && next != doc);
-    QCOMPARE(next->hairstyleOverlay->pos(), fitted.topLeft());
-    QCOMPARE(next->hairstyleOverlay->width(),
+    QCOMPARE(next->unturnedViewBounds().topLeft(), fitted.topLeft());
+    QCOMPARE(next->unturnedViewBounds().width(),
              qMax(1, int(std::nearbyint(next->lbW * window->state().StyleScaleX))));
+    QCOMPARE(next->model().placement().angle, angle);
 }
 
 void FitToFace::withoutAFaceNothingMoves_data() {
@@ -232,6 +240,27 @@ void FitToFace::sheetFitsEveryCell() {
     QCOMPARE(doc->hairstyleOverlay->geometry(), chosen);
     QCOMPARE(doc->model().styleNumber(), 1);
     sheet->close();
+}
+
+// Loading a photo starts its face search on a worker thread; the first fit
+// takes its result, and a document closed while it runs closes cleanly.
+void FitToFace::faceIsSearchedAheadOffTheWindowsThread() {
+    Document* doc = openPortrait();
+    QVERIFY(doc);
+    QVERIFY(doc->FaceSearch.isValid());
+    QCOMPARE(doc->FaceSearchKey, doc->photoView->photo().cacheKey());
+    bool lookedForNow = false;
+    QCOMPARE(FaceFit::FaceOf(*doc, &lookedForNow).outcome, FaceDetection::Outcome::Found);
+    QVERIFY(lookedForNow); // new to the document, so a photo without a face would be said once
+    QVERIFY(!doc->FaceSearch.isValid());
+    QCOMPARE(doc->FacePhotoKey, doc->photoView->photo().cacheKey());
+
+    for (int i = 0; i < 3; ++i) {
+        Document* closing = openPortrait();
+        QVERIFY(closing);
+        window->command(CommandId::Close)->trigger();
+    }
+    QTRY_COMPARE(window->documents().size(), 1);
 }
 
 QTEST_MAIN(FitToFace)

@@ -9,16 +9,19 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTransform>
 
 #include <cmath>
 
 namespace {
 
 // Noted by hand on astronaut.png (512 x 512): the face box (brows to below
-// the mouth, cheek to cheek), where the fringe meets the forehead, and the
-// cheeks at the cheekbones.
+// the mouth, cheek to cheek), the hairline and the cheeks at the cheekbones.
+// Her fringe hides the hairline (it ends at row 77): it is noted where the
+// face's thirds put it, one brow-to-nose length (brow 91, nose 130) above
+// the brow.
 const QRectF kHandBox(176, 62, 96, 106);
-constexpr double kHandHairline = 77;
+constexpr double kHandHairline = 52;
 constexpr double kHandCheekLeft = 180;
 constexpr double kHandCheekRight = 272;
 
@@ -82,6 +85,9 @@ private slots:
     void geometryIsReadOncePerFile();
     void portraits_data();
     void portraits();
+    void turnsWithTheHead_data();
+    void turnsWithTheHead();
+    void hiddenHairlineIsSaid();
 };
 
 void FaceFitTest::place_data() {
@@ -187,6 +193,87 @@ void FaceFitTest::portraits() {
     QVERIFY2(std::abs(hairlineError) < 0.10, "hairline off by more than a tenth of the face");
     QVERIFY2(std::abs(widthError) < 0.10, "width off by more than a tenth of the face");
     QVERIFY2(std::abs(centreError) < 0.10, "middle off by more than a tenth of the face");
+}
+
+void FaceFitTest::turnsWithTheHead_data() {
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<bool>("mirrored");
+    // QTransform turns clockwise as seen for a positive angle.
+    QTest::newRow("upright") << 0.0 << false;
+    QTest::newRow("clockwise 12") << 12.0 << false;
+    QTest::newRow("anticlockwise 12, mirrored") << -12.0 << true;
+    QTest::newRow("clockwise 25") << 25.0 << false;
+    QTest::newRow("anticlockwise 25") << -25.0 << false;
+}
+
+// The sample portrait turned: the roll, hairline and width follow the head,
+// and the fitted hairstyle turns about its hairline, which stays on hers.
+void FaceFitTest::turnsWithTheHead() {
+    QFETCH(double, turn);
+    QFETCH(bool, mirrored);
+    QImage whole = Sample("astronaut.png");
+    QTransform noted;
+    if (mirrored) {
+        whole = whole.mirrored(true, false);
+        noted = QTransform(-1, 0, 0, 1, whole.width() - 1, 0);
+    }
+    const QTransform rotation = QTransform().rotate(turn);
+    noted *= QImage::trueMatrix(rotation, whole.width(), whole.height());
+    QImage turned(whole.transformed(rotation, Qt::SmoothTransformation).size(), QImage::Format_RGB32);
+    turned.fill(QColor(128, 128, 128));
+    QPainter(&turned).drawImage(0, 0, whole.transformed(rotation, Qt::SmoothTransformation));
+
+    const FaceDetection::Result result = FaceDetection::Detector::Shared().find(turned);
+    if (result.outcome == FaceDetection::Outcome::CascadeMissing)
+        QSKIP("the face detection files are not installed");
+    QCOMPARE(result.outcome, FaceDetection::Outcome::Found);
+    QVERIFY(result.face.leftEye && result.face.rightEye);
+    const double height = kHandBox.height();
+    const double upright = 2.7 * (mirrored ? -1 : 1); // her eye line, noted by hand
+    QVERIFY2(std::abs(result.face.tiltDegrees - upright - turn) < 3,
+             qPrintable(QString::number(result.face.tiltDegrees)));
+    const QPointF hairline = noted.map(QPointF((kHandCheekLeft + kHandCheekRight) / 2, kHandHairline));
+    QVERIFY2(QLineF(result.face.hairline, hairline).length() < 0.07 * height,
+             qPrintable(QStringLiteral("hairline %1,%2, noted %3,%4")
+                            .arg(result.face.hairline.x())
+                            .arg(result.face.hairline.y())
+                            .arg(hairline.x())
+                            .arg(hairline.y())));
+    QVERIFY(std::abs(result.face.width - (kHandCheekRight - kHandCheekLeft)) < 0.07 * height);
+
+    // Turned about the hairline: the hairstyle's own hairline lands on the target's.
+    const HairstyleFit::FaceTarget target = HairstyleFit::TargetOf(result.face);
+    QCOMPARE(target.angle, std::abs(result.face.tiltDegrees) < HairstyleFit::kLeastRollDegrees
+                               ? 0.0
+                               : -result.face.tiltDegrees);
+    const QImage picture = Hairstyle();
+    const HairstyleGeometry geometry = AnalyseHairstyle(picture, qRgb(255, 255, 255));
+    const QRect placed = HairstyleFit::Place(geometry, picture.size(), target);
+    const QPointF centre = HairstyleFit::TurnedCentre(QRectF(placed), target);
+    const double scale = placed.width() / 100.0;
+    const QPointF own((geometry.openingLeft + geometry.openingRight + 1) / 2.0, geometry.hairlineY);
+    // The picture's point as the turned picture shows it: counter-clockwise as seen.
+    const QTransform shown = QTransform()
+                                 .translate(centre.x(), centre.y())
+                                 .rotate(-target.angle)
+                                 .translate(-placed.width() / 2.0, -placed.height() / 2.0)
+                                 .scale(scale, scale);
+    const QPointF lands = shown.map(own);
+    QVERIFY2(QLineF(lands, QPointF(target.centreX, target.hairlineY)).length() < 1.5,
+             qPrintable(QStringLiteral("%1,%2").arg(lands.x()).arg(lands.y())));
+}
+
+// Her fringe hides the hairline: it is placed by the proportions, and said so.
+void FaceFitTest::hiddenHairlineIsSaid() {
+    const FaceDetection::Result result = FaceDetection::Detector::Shared().find(Sample("astronaut.png"));
+    if (result.outcome == FaceDetection::Outcome::CascadeMissing)
+        QSKIP("the face detection files are not installed");
+    QCOMPARE(result.outcome, FaceDetection::Outcome::Found);
+    QVERIFY(!result.face.hairlineFound);
+    QVERIFY(result.face.widthFound);
+    // The brow line lies between the hairline and the eyes.
+    QVERIFY(result.face.brow.y() > result.face.hairline.y());
+    QVERIFY(result.face.brow.y() < result.face.leftEye->y());
 }
 
 QTEST_GUILESS_MAIN(FaceFitTest)
