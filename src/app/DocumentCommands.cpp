@@ -25,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QUrl>
 
@@ -64,9 +65,20 @@ QMdiSubWindow* MainWindow::subWindowOf(Document* document) const {
     return nullptr;
 }
 
-Document* MainWindow::CreateDocument(const DocumentSource& source) {
+QSize MainWindow::documentRoom() const {
+    // The work area less a subwindow's frame and title bar.
+    const QStyle* style = m_mdiArea->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, m_mdiArea);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_mdiArea);
+    return m_mdiArea->viewport()->size() - QSize(2 * border, 2 * border + title);
+}
+
+Document* MainWindow::CreateDocument(const DocumentSource& given) {
     auto* document = new PhotoDocument(*this);
     connect(document, &PhotoDocument::saveRequested, this, [this] { m_photos->saveAs(); });
+    DocumentSource source = given;
+    if (m_state.OpenPhotosFitted && source.kind != DocumentSource::Kind::NextHairstyle)
+        source.workArea = documentRoom();
     const bool created = document->createContents(source);
     if (!created) {
         delete document;

@@ -342,6 +342,8 @@ void MainWindow::restoreSettings() {
     m_state.SmoothEdges = SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges")));
     m_state.FitEachHairstyle =
         FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle")));
+    m_state.OpenPhotosFitted =
+        OpenPhotosFittedFromText(Registry::ReadValue(QStringLiteral("OpenPhotosFitted")));
 }
 
 void MainWindow::bindHandler(CommandId id, std::function<void()> handler) {

@@ -164,6 +164,8 @@ private:
     void createContents();
     void restoreSettings();
     void bindWizardCommand();
+    // The client size a new document may take in the work area.
+    QSize documentRoom() const;
     void bindSheetCommands();
     void connectCommandRequests();
     void placeRetouchSettings();

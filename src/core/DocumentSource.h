@@ -29,6 +29,10 @@ struct DocumentSource {
     // Scan: the scanned picture.
     QImage picture;
 
+    // File, Clipboard and Scan: the room the window may take when photos open
+    // fitted to the work area; empty: the standard size.
+    QSize workArea;
+
     // How the window's caption and its questions name the photo ("Pasted photo 2",
     // "Scan 1"); empty: the photo file's name.
     QString photoName;

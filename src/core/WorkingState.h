@@ -19,6 +19,11 @@ inline bool FitEachHairstyleFromText(const QString& text) {
     return text.trimmed() != QLatin1String("0");
 }
 
+// The stored "OpenPhotosFitted" value: only "0" opens photos at the standard size.
+inline bool OpenPhotosFittedFromText(const QString& text) {
+    return text.trimmed() != QLatin1String("0");
+}
+
 // The retouch tool that is on, if any.
 enum class RetouchToolChoice { None, Pencil, Eyedropper, Smudge, Blur, Duplicate, Bucket, MakeUp };
 
@@ -56,6 +61,9 @@ struct WorkingState {
     // Placing a hairstyle, Next Hairstyle and the hairstyle sheets fit every
     // hairstyle to the face ("FitEachHairstyle"); off keeps the recorded place and scale.
     bool FitEachHairstyle = true;
+    // A photo opened from a file, the clipboard or a scan gets a window as large as
+    // the work area allows at its shape ("OpenPhotosFitted"); off, the standard size.
+    bool OpenPhotosFitted = true;
 
     // Hidden work views of the colour mix: the picture mixed and the colour laid over it.
     QImage colourMixPicture;

@@ -62,6 +62,16 @@ void PhotoDocument::watchKeys(QWidget* widget) {
     widget->installEventFilter(this);
 }
 
+QSize PhotoDocument::FittedClientSize(QSize photo, QSize room) {
+    if (photo.isEmpty() || room.width() < StandardClientSize.width() ||
+        room.height() < StandardClientSize.height())
+        return StandardClientSize;
+    const QSize inner = photo.scaled(room - QSize(2, 2), Qt::KeepAspectRatio);
+    if (inner.isEmpty())
+        return StandardClientSize;
+    return inner + QSize(2, 2);
+}
+
 bool PhotoDocument::createContents(const DocumentSource& source) {
     CursorTable::RegisterCustomCursors();
     WaitCursor wait;
@@ -120,7 +130,8 @@ bool PhotoDocument::createContents(const DocumentSource& source) {
 
     // The view takes its size before the hairstyle is laid on it, so that the
     // hairstyle's place on the photo is read at the zoom it is shown at.
-    m_clientSize = next ? source.photoViewSize + QSize(2, 2) : QSize(243, 315);
+    m_clientSize = next ? source.photoViewSize + QSize(2, 2)
+                        : FittedClientSize(photoView->photo().size(), source.workArea);
     resize(m_clientSize);
     // The photo view takes the client area once and keeps that size afterwards.
     RT1->setGeometry(rect());

@@ -18,6 +18,13 @@ public:
     // user why, when there is no photo to show.
     bool createContents(const DocumentSource& source);
 
+    // The standard client size of a new document (the photo fitted inside it).
+    static constexpr QSize StandardClientSize{243, 315};
+    // The client size of a photo opened fitted to the room it may take: as large as
+    // the room allows at the photo's shape, with the view's 1-pixel border; the
+    // standard size when there is no room given, or less room than that.
+    static QSize FittedClientSize(QSize photo, QSize room);
+
     QImage WindowSnapshot() const override;
     void designerControlSelected() override;
     void RestoreHairBackground() override;
@@ -76,6 +83,6 @@ private:
     int settleCurrentStep();
 
     MainContext& m_main;
-    QSize m_clientSize{243, 315};
+    QSize m_clientSize = StandardClientSize;
     bool m_startsNormal = false;
 };

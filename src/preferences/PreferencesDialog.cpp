@@ -256,6 +256,10 @@ void PreferencesDialog::buildControls() {
     CheckFitEachHairstyle->setObjectName(QStringLiteral("CheckFitEachHairstyle"));
     CheckFitEachHairstyle->setAccessibleName(CheckFitEachHairstyle->text());
     left->addWidget(CheckFitEachHairstyle);
+    CheckOpenPhotosFitted = new QCheckBox(tr("Open photos fitted to the work area"), this);
+    CheckOpenPhotosFitted->setObjectName(QStringLiteral("CheckOpenPhotosFitted"));
+    CheckOpenPhotosFitted->setAccessibleName(CheckOpenPhotosFitted->text());
+    left->addWidget(CheckOpenPhotosFitted);
     left->addStretch(1);
     columns->addLayout(left);
 
@@ -339,6 +343,7 @@ void PreferencesDialog::buildControls() {
     order.append(EditUpdateURL);
     order.append(CheckSmoothEdges);
     order.append(CheckFitEachHairstyle);
+    order.append(CheckOpenPhotosFitted);
     for (SpeedButton* b : PaletteButtons)
         order.append(b);
     order << HSVBox1 << BT_GRAVAR << BT_RESET << LbSpeedButton1;
@@ -363,6 +368,8 @@ void PreferencesDialog::createContents() {
     CheckSmoothEdges->setChecked(SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges"))));
     CheckFitEachHairstyle->setChecked(
         FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle"))));
+    CheckOpenPhotosFitted->setChecked(
+        OpenPhotosFittedFromText(Registry::ReadValue(QStringLiteral("OpenPhotosFitted"))));
 
     const QString style = Registry::ReadValue(QStringLiteral("StylesButton"));
     int styleIndex = int(HairstyleLibrary::FolderNames().indexOf(style));
@@ -455,6 +462,10 @@ void PreferencesDialog::saveSettings() {
     if (!write(QStringLiteral("FitEachHairstyle"), fit ? QStringLiteral("1") : QStringLiteral("0")))
         return;
     m_main.state().FitEachHairstyle = fit;
+    const bool fitted = CheckOpenPhotosFitted->isChecked();
+    if (!write(QStringLiteral("OpenPhotosFitted"), fitted ? QStringLiteral("1") : QStringLiteral("0")))
+        return;
+    m_main.state().OpenPhotosFitted = fitted;
 
     // The main window takes the palette as stored.
     for (int n = 1; n <= PaletteCount; ++n)
@@ -478,6 +489,7 @@ void PreferencesDialog::resetSettings() {
     pressType(kResetType);
     CheckSmoothEdges->setChecked(true);
     CheckFitEachHairstyle->setChecked(true);
+    CheckOpenPhotosFitted->setChecked(true);
     saveSettings();
 }
 

@@ -79,6 +79,7 @@ public:
     QLineEdit* EditUpdateURL = nullptr;
     QCheckBox* CheckSmoothEdges = nullptr;      // "SmoothEdges"
     QCheckBox* CheckFitEachHairstyle = nullptr; // "FitEachHairstyle"
+    QCheckBox* CheckOpenPhotosFitted = nullptr; // "OpenPhotosFitted"
     QPushButton* BT_GRAVAR = nullptr;
     QPushButton* BT_RESET = nullptr;
     QPushButton* LbSpeedButton1 = nullptr;

@@ -11,6 +11,7 @@
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
+#include "document/PhotoDocument.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/SheetWindow.h"
 #include "support/ProgramFixture.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLineF>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +44,9 @@ private slots:
     void fitEachNewHairstyle();
     void sheetFitsEveryCell();
     void faceIsSearchedAheadOffTheWindowsThread();
+
+    void fittedWindowKeepsThePlaceOnThePhoto_data();
+    void fittedWindowKeepsThePlaceOnThePhoto();
 
 private:
     QTemporaryDir m_library; // the sample library, drawn once
@@ -261,6 +266,58 @@ void FitToFace::faceIsSearchedAheadOffTheWindowsThread() {
         window->command(CommandId::Close)->trigger();
     }
     QTRY_COMPARE(window->documents().size(), 1);
+}
+
+void FitToFace::fittedWindowKeepsThePlaceOnThePhoto_data() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("1280 x 1024") << QSize(1280, 1024);
+    QTest::newRow("1366 x 768") << QSize(1366, 768);
+}
+
+void FitToFace::fittedWindowKeepsThePlaceOnThePhoto() {
+    QFETCH(QSize, screen);
+    window->resize(screen);
+    QTRY_COMPARE(window->size(), screen);
+    window->state().FitEachHairstyle = true;
+
+    // The standard window first.
+    Document* standard = openPortrait();
+    QVERIFY(standard);
+    QCOMPARE(standard->size(), PhotoDocument::StandardClientSize);
+    window->placement()->PlaceHairstyle(stylePath(3));
+    const StylePlacement onStandard = standard->model().placement();
+
+    // Then the one fitted to the work area: larger, whole in the area, at the photo's shape.
+    window->state().OpenPhotosFitted = true;
+    Document* fitted = openPortrait();
+    QVERIFY(fitted);
+    const QSize room = window->MdiArea()->viewport()->size();
+    QVERIFY2(fitted->width() > 243 && fitted->height() > 315,
+             qPrintable(QStringLiteral("%1 x %2").arg(fitted->width()).arg(fitted->height())));
+    QVERIFY(fitted->window() == window.get());
+    QVERIFY(fitted->parentWidget()->width() <= room.width() &&
+            fitted->parentWidget()->height() <= room.height());
+    const QSize photo = fitted->photoView->photo().size();
+    const QSize view = fitted->photoView->size();
+    QVERIFY(qAbs(view.width() * photo.height() - view.height() * photo.width()) <=
+            qMax(photo.width(), photo.height()));
+
+    // The same hairstyle lands on the same place of the photo, at the same size.
+    window->placement()->PlaceHairstyle(stylePath(3));
+    const StylePlacement onFitted = fitted->model().placement();
+    const double tolerance = 0.02 * photo.width();
+    QVERIFY2(QLineF(onFitted.centre, onStandard.centre).length() <= tolerance,
+             qPrintable(QStringLiteral("centre %1,%2 against %3,%4")
+                            .arg(onFitted.centre.x())
+                            .arg(onFitted.centre.y())
+                            .arg(onStandard.centre.x())
+                            .arg(onStandard.centre.y())));
+    QVERIFY(qAbs(onFitted.scaleX * fitted->hairstyleOverlay->naturalSize().width() -
+                 onStandard.scaleX * standard->hairstyleOverlay->naturalSize().width()) <= tolerance);
+
+    // Normal Size brings back the standard window.
+    window->command(CommandId::NormalSize)->trigger();
+    QCOMPARE(fitted->size(), PhotoDocument::StandardClientSize);
 }
 
 QTEST_MAIN(FitToFace)

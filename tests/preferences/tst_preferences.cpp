@@ -359,40 +359,50 @@ void Preferences::smoothEdgesReachOpenDocuments() {
 }
 
 void Preferences::fitEachHairstyleIsStored_data() {
+    QTest::addColumn<QString>("option"); // the stored value and its check box, CheckOPTION
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("nothing stored: on") << QString() << true;
-    QTest::newRow("stored on") << QStringLiteral("1") << true;
-    QTest::newRow("stored off") << QStringLiteral("0") << false;
+    for (const char* option : {"FitEachHairstyle", "OpenPhotosFitted"}) {
+        QTest::addRow("%s: nothing stored: on", option) << QString::fromLatin1(option) << QString() << true;
+        QTest::addRow("%s: stored on", option) << QString::fromLatin1(option) << QStringLiteral("1") << true;
+        QTest::addRow("%s: stored off", option)
+            << QString::fromLatin1(option) << QStringLiteral("0") << false;
+    }
 }
 
 void Preferences::fitEachHairstyleIsStored() {
+    QFETCH(QString, option);
     QFETCH(QString, stored);
     QFETCH(bool, shown);
+    const auto inState = [&] {
+        return option == QLatin1String("FitEachHairstyle") ? window->state().FitEachHairstyle
+                                                           : window->state().OpenPhotosFitted;
+    };
     // A new user has nothing stored.
     if (stored.isEmpty()) {
         QString none;
-        QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser), Registry::ProgramKey(),
-                                 QStringLiteral("FitEachHairstyle"), none, false, Registry::Delete));
+        QVERIFY(Registry::Access(QLatin1String(Registry::CurrentUser), Registry::ProgramKey(), option, none,
+                                 false, Registry::Delete));
     } else {
-        QVERIFY(Registry::WriteValue(QStringLiteral("FitEachHairstyle"), stored));
+        QVERIFY(Registry::WriteValue(option, stored));
     }
-    // Started as the program starts, over the settings as they are (the fixture's start stores the option
+    // Started as the program starts, over the settings as they are (the fixture's start stores the options
     // off).
     window.reset();
     window = std::make_unique<MainWindow>(ws->programDir());
     window->resize(1000, 800);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-    QCOMPARE(window->state().FitEachHairstyle, shown);
+    QCOMPARE(inState(), shown);
     QVERIFY(openDialog());
-    QCOMPARE(dialog()->CheckFitEachHairstyle->isChecked(), shown);
-    dialog()->CheckFitEachHairstyle->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(dialog()->CheckFitEachHairstyle, Qt::Key_Space);
+    auto* box = dialog()->findChild<QCheckBox*>(QStringLiteral("Check") + option);
+    QVERIFY(box);
+    QCOMPARE(box->isChecked(), shown);
+    box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(box, Qt::Key_Space);
     QTest::mouseClick(dialog()->BT_GRAVAR, Qt::LeftButton);
-    QCOMPARE(Registry::ReadValue(QStringLiteral("FitEachHairstyle")),
-             shown ? QStringLiteral("0") : QStringLiteral("1"));
-    QCOMPARE(window->state().FitEachHairstyle, !shown);
+    QCOMPARE(Registry::ReadValue(option), shown ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(inState(), !shown);
 }
 
 void Preferences::resetAsksFirst_data() {
@@ -428,7 +438,7 @@ void Preferences::resetAsksFirst() {
         {"ThumbsSize", "100"},    {"PercColorMix", "25"},      {"IntensityMakeUp", "5"},
         {"UndoMemory", "512"},    {"StylesButton", "Styles4"}, {"TypeButton", "Short and Light"},
         {"SmoothEdges", "1"},     {"FitEachHairstyle", "1"},   {"zColor36", "$0022AAFF"},
-        {"zColor15", "clMaroon"},
+        {"zColor15", "clMaroon"}, {"OpenPhotosFitted", "1"},
     };
     for (const auto& [value, text] : written)
         QCOMPARE(Registry::ReadValue(QLatin1String(value)), QLatin1String(text));
@@ -619,8 +629,9 @@ void Preferences::keyboardReachesEveryControl() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "JvSpinEdit4", "style", "type",
-                                 "EditUpdateURL", "CheckSmoothEdges", "CheckFitEachHairstyle", "palette",
-                                 "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
+                                 "EditUpdateURL", "CheckSmoothEdges", "CheckFitEachHairstyle",
+                                 "CheckOpenPhotosFitted", "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET",
+                                 "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {

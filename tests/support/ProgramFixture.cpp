@@ -13,6 +13,8 @@ void ProgramFixture::setUp() {
 bool ProgramFixture::startWindow(QSize size) {
     // A hairstyle lands where the test puts it; the tests of fitting switch it on.
     Registry::WriteValue(QStringLiteral("FitEachHairstyle"), QStringLiteral("0"));
+    // The suites were written for the standard document size; the fitted window has its own tests.
+    Registry::WriteValue(QStringLiteral("OpenPhotosFitted"), QStringLiteral("0"));
     window = std::make_unique<MainWindow>(ws->programDir());
     window->resize(size);
     window->show();
