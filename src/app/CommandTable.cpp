@@ -4,9 +4,13 @@ namespace CommandTable {
 
 const QList<Menu>& Menus() {
     static const QList<Menu> menus{
-        {"Arquivo1", "&File", false},   {"Editar1", "&Edit", false},
-        {"Imagem1", "&Image", false},   {"Ferramentas1", "&Tools", false},
-        {"Retoque1", "&Retouch", true}, {"CorVirtual1", "&Virtual Color", true},
+        {"Arquivo1", "&File", false},
+        {"Editar1", "&Edit", false},
+        {"Imagem1", "&Image", false},
+        {"Exibir1", "Vie&w", false},
+        {"Ferramentas1", "&Tools", false},
+        {"Retoque1", "&Retouch", true},
+        {"CorVirtual1", "&Virtual Color", true},
         {"Ajuda1", "&Help", false},
     };
     return menus;
@@ -15,13 +19,15 @@ const QList<Menu>& Menus() {
 const QList<MenuItem>& MenuItems() {
     static const QList<MenuItem> items{
         {"Arquivo1", CommandId::AbrirFoto1, "&Open Photo", "Ctrl+O", false, false},
+        {"Arquivo1", CommandId::NovoCliente1, "New C&lient\xE2\x80\xA6", "Ctrl+Shift+N", false, false},
         {"Arquivo1", CommandId::Fechar1, "&Close", "Ctrl+F4", true, false},
         {"Arquivo1", CommandId::FecharTudo1, "Close &All", "Shift+F4", true, true},
         {"Arquivo1", CommandId::Salvarcomo1, "&Save As...", "Ctrl+S", true, false},
         {"Arquivo1", CommandId::ExportarTamanhoTotal1, "Export &Full Size...", "Ctrl+Shift+S", true, true},
         {"Arquivo1", CommandId::ConfigurarImpressora1, "Pr&int Setup", "Ctrl+I", false, false},
         {"Arquivo1", CommandId::Imprimir1, "&Print", "Ctrl+P", true, false},
-        {"Arquivo1", CommandId::PrintPreview1, "Print Previe&w", "Ctrl+W", true, true},
+        {"Arquivo1", CommandId::PrintPreview1, "Print Previe&w", "Ctrl+W", true, false},
+        {"Arquivo1", CommandId::FolhetoConsulta1, "Consultation &Handout\xE2\x80\xA6", "", false, true},
         {"Arquivo1", CommandId::Sair1, "E&xit", "Ctrl+X", false, false},
 
         {"Editar1", CommandId::Desfazer1, "&Undo", "Ctrl+Z", true, false},
@@ -42,6 +48,8 @@ const QList<MenuItem>& MenuItems() {
         {"Imagem1", CommandId::CapturaTWAIN1, "&Twain Acquire", "Ctrl+T", false, true},
         {"Imagem1", CommandId::ZoomOut1, "Zoom O&ut", "F8", false, false},
         {"Imagem1", CommandId::ZoomIn1, "&Zoom In", "F9", false, false},
+
+        {"Exibir1", CommandId::AntesDepois1, "&Before / After", "Ctrl+B", true, false},
 
         {"Ferramentas1", CommandId::VerTodos1, "See &21 Hairstyles", "F12", true, false},
         {"Ferramentas1", CommandId::VerTodos81, "See &8 Hairstyles", "Shift+F8", true, true},

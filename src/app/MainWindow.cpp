@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
+#include "clients/ClientsPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
 #include "colour/ColourPanel.h"
@@ -101,6 +102,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_webUpdate = std::make_unique<WebUpdate>(*this);
     bindHandler(CommandId::AtualizacaoInternet1, [this] { m_webUpdate->AtualizacaoInternet1Click(); });
     bindSheetCommands();
+    bindClientCommands();
     connectCommandRequests();
     bindWizardCommand();
     FormCreate();
@@ -123,6 +125,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
         Wording::SetTexts(MessageLabels::WordingTexts(this));
         setWindowTitle(composedTitle(*this));
         m_styles->LanguageChanged();
+        m_clients->LanguageChanged();
     });
     bindHandler(CommandId::English1, [this] { m_language->English1Click(); });
     bindHandler(CommandId::Portugus1, [this] { m_language->Portugus1Click(); });
@@ -315,7 +318,18 @@ void TF_HAIR::buildSidePanel() {
         page->setObjectName(QStringLiteral("TabSheet%1").arg(sheet++));
         m_sidePanel->addTab(page, tr(caption));
     }
-    m_sideDock->setWidget(m_sidePanel);
+    // The client chooser sits above the tabs and decides what Photos and Gallery show.
+    auto* side = new QWidget(m_sideDock);
+    side->setObjectName(QStringLiteral("SidePanelColumn"));
+    m_clients = new ClientsPanel(*this, side);
+    m_clients->setFixedWidth(200);
+    m_sidePanel->setParent(side);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_clients, 0, Qt::AlignLeft);
+    column->addWidget(m_sidePanel, 1);
+    m_sideDock->setWidget(side);
     addDockWidget(Qt::RightDockWidgetArea, m_sideDock);
     connect(m_sidePanel, &QTabWidget::currentChanged, this, [this] {
         if (!m_changingPageInCode)
@@ -545,6 +559,7 @@ void TF_HAIR::FormActivate() {
     m_styles->RefrescaCabelos();
     m_gallery->RefrescaGaleria();
     m_photos->RefrescaFotos();
+    m_clients->Refresh();
     showSidePage(SidePage::Photos, false);
     m_state.FirstActivation = false;
     QApplication::restoreOverrideCursor();

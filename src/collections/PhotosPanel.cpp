@@ -55,9 +55,18 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     m_main.bindHandler(CommandId::ExportarTamanhoTotal1, [this] { ExportarTamanhoTotal1Click(); });
 }
 
+QString PhotosPanel::folder() const {
+    return m_folder.isEmpty() ? m_main.ProgramDir() + QStringLiteral("Photos") : m_folder;
+}
+
+void PhotosPanel::setFolder(const QString& folder) {
+    m_folder = folder;
+    RefrescaFotos();
+}
+
 void PhotosPanel::RefrescaFotos() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImageEnMView1->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Photos")));
+    ImageEnMView1->setEntries(ListPictureFolder(folder()));
     QApplication::restoreOverrideCursor();
 }
 
@@ -80,8 +89,7 @@ void PhotosPanel::ImageEnMView1MouseUp(int row, Qt::MouseButton, Qt::KeyboardMod
 }
 
 void PhotosPanel::BTDELETEClick() {
-    DeleteSelectedPictures(m_main, *ImageEnMView1, m_main.ProgramDir() + QStringLiteral("Photos"),
-                           QStringLiteral("Label6"));
+    DeleteSelectedPictures(m_main, *ImageEnMView1, folder(), QStringLiteral("Label6"));
     RefrescaFotos();
 }
 
@@ -105,7 +113,7 @@ void PhotosPanel::Salvarcomo1Click() {
         return;
     Dialogs::SaveRequest request;
     request.file.title = Wording::Text("Save As");
-    request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
+    request.file.initialFolder = folder();
     // Only the formats that hold the picture as it is are offered.
     request.file.filters = PictureSaving::SaveDialogFilters(snapshot.size());
     request.filterIndex = PictureSaving::InitialSaveFilter;

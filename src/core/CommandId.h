@@ -10,6 +10,7 @@
 #define VELMORA_COMMANDS(X) \
     /* File */ \
     X(AbrirFoto1) \
+    X(NovoCliente1) \
     X(Fechar1) \
     X(FecharTudo1) \
     X(Salvarcomo1) \
@@ -17,6 +18,7 @@
     X(ConfigurarImpressora1) \
     X(Imprimir1) \
     X(PrintPreview1) \
+    X(FolhetoConsulta1) \
     X(Sair1) \
     /* Edit */ \
     X(Desfazer1) \
@@ -37,6 +39,8 @@
     X(CapturaTWAIN1) \
     X(ZoomOut1) \
     X(ZoomIn1) \
+    /* View */ \
+    X(AntesDepois1) \
     /* Tools */ \
     X(VerTodos1) \
     X(VerTodos81) \
