@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -129,13 +130,14 @@ ClientsPanel::ClientsPanel(MainContext& main, QWidget* parent)
     choice->setContentsMargins(0, 0, 0, 0);
     choice->addWidget(LabelCliente);
     choice->addWidget(CB_CLIENTE, 1);
-    auto* buttons = new QHBoxLayout;
+    // Two by two: the panel is narrow, and the texts are longer in Portuguese.
+    auto* buttons = new QGridLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(2);
-    buttons->addWidget(BT_NOVOCLIENTE);
-    buttons->addWidget(BT_EDITARCLIENTE);
-    buttons->addWidget(BT_APAGARCLIENTE);
-    buttons->addWidget(BT_COMPARARCLIENTE);
+    buttons->addWidget(BT_NOVOCLIENTE, 0, 0);
+    buttons->addWidget(BT_EDITARCLIENTE, 0, 1);
+    buttons->addWidget(BT_APAGARCLIENTE, 1, 0);
+    buttons->addWidget(BT_COMPARARCLIENTE, 1, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);

@@ -142,11 +142,14 @@ bool Paint(const HandoutContent& content, QPagedPaintDevice& device) {
     }
 
     // The looks two by two, each with its hairstyle's name and colour under it.
-    if (!content.looks.isEmpty())
+    const double captionHeight = 36.0;
+    if (!content.looks.isEmpty()) {
+        // The heading goes with the first row, never alone at the foot of a page.
+        page.room(20 + kLookHeight + captionHeight);
         page.text(Wording::Text("Looks"), font(11, true));
+    }
     const double columnWidth = (page.width() - kGap) / 2;
     for (qsizetype i = 0; i < content.looks.size(); i += 2) {
-        const double captionHeight = 36.0;
         page.room(kLookHeight + captionHeight);
         double rowHeight = 0.0;
         for (qsizetype j = i; j < qMin(i + 2, content.looks.size()); ++j) {
@@ -168,6 +171,8 @@ bool Paint(const HandoutContent& content, QPagedPaintDevice& device) {
 
     if (!content.notes.trimmed().isEmpty()) {
         page.advance(kGap);
+        // The heading with at least the first lines of the notes.
+        page.room(60);
         page.text(Wording::Text("Stylist's notes"), font(11, true));
         page.text(content.notes, font(10));
     }
