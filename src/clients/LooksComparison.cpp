@@ -14,7 +14,8 @@ constexpr int kCellEdge = 300;
 }
 
 TF_COMPARAR::TF_COMPARAR(QWidget* parent)
-    : QDialog(parent), BtnFechar(new QPushButton(tr("Close"), this)), m_grid(nullptr), m_cells(new QWidget(this)) {
+    : QDialog(parent), BtnFechar(new QPushButton(tr("Close"), this)), m_grid(nullptr),
+      m_cells(new QWidget(this)) {
     setObjectName(QStringLiteral("F_COMPARAR"));
     setWindowTitle(tr("Compare Looks"));
     BtnFechar->setObjectName(QStringLiteral("BtnFechar"));
@@ -45,8 +46,8 @@ void TF_COMPARAR::showLooks(const QList<Look>& looks) {
         auto* column = new QVBoxLayout(cell);
         auto* picture = new QLabel(cell);
         picture->setAlignment(Qt::AlignCenter);
-        picture->setPixmap(QPixmap::fromImage(look.picture.scaled(kCellEdge, kCellEdge, Qt::KeepAspectRatio,
-                                                                  Qt::SmoothTransformation)));
+        picture->setPixmap(QPixmap::fromImage(
+            look.picture.scaled(kCellEdge, kCellEdge, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         const QString caption =
             (look.name.isEmpty() ? Wording::Text("Hairstyle not recorded") : look.name) + QLatin1Char('\n') +
             (look.colourNote.isEmpty() ? Wording::Text("The hairstyle's own colour") : look.colourNote);
