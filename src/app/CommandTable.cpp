@@ -4,9 +4,13 @@ namespace CommandTable {
 
 const QList<Menu>& Menus() {
     static const QList<Menu> menus{
-        {"Arquivo1", "&File", false},   {"Editar1", "&Edit", false},
-        {"Imagem1", "&Image", false},   {"Ferramentas1", "&Tools", false},
-        {"Retoque1", "&Retouch", true}, {"CorVirtual1", "&Virtual Color", true},
+        {"Arquivo1", "&File", false},
+        {"Editar1", "&Edit", false},
+        {"Imagem1", "&Image", false},
+        {"Exibir1", "Vie&w", false},
+        {"Ferramentas1", "&Tools", false},
+        {"Retoque1", "&Retouch", true},
+        {"CorVirtual1", "&Virtual Color", true},
         {"Ajuda1", "&Help", false},
     };
     return menus;
@@ -15,13 +19,15 @@ const QList<Menu>& Menus() {
 const QList<MenuItem>& MenuItems() {
     static const QList<MenuItem> items{
         {"Arquivo1", CommandId::OpenPhoto, "&Open Photo", "Ctrl+O", false, false},
+        {"Arquivo1", CommandId::NewClient, "New C&lient\xE2\x80\xA6", "Ctrl+Shift+N", false, false},
         {"Arquivo1", CommandId::Close, "&Close", "Ctrl+F4", true, false},
         {"Arquivo1", CommandId::CloseAll, "Close &All", "Shift+F4", true, true},
         {"Arquivo1", CommandId::SaveAs, "&Save As...", "Ctrl+S", true, false},
         {"Arquivo1", CommandId::ExportFullSize, "Export &Full Size...", "Ctrl+Shift+S", true, true},
         {"Arquivo1", CommandId::PrintSetup, "Pr&int Setup", "Ctrl+I", false, false},
         {"Arquivo1", CommandId::Print, "&Print", "Ctrl+P", true, false},
-        {"Arquivo1", CommandId::PrintPreview, "Print Previe&w", "Ctrl+W", true, true},
+        {"Arquivo1", CommandId::PrintPreview, "Print Previe&w", "Ctrl+W", true, false},
+        {"Arquivo1", CommandId::ConsultationHandout, "Consultation &Handout\xE2\x80\xA6", "", false, true},
         {"Arquivo1", CommandId::Exit, "E&xit", "Ctrl+X", false, false},
 
         {"Editar1", CommandId::Undo, "&Undo", "Ctrl+Z", true, false},
@@ -42,6 +48,8 @@ const QList<MenuItem>& MenuItems() {
         {"Imagem1", CommandId::TwainAcquire, "&Twain Acquire", "Ctrl+T", false, true},
         {"Imagem1", CommandId::ZoomOut, "Zoom O&ut", "F8", false, false},
         {"Imagem1", CommandId::ZoomIn, "&Zoom In", "F9", false, false},
+
+        {"Exibir1", CommandId::BeforeAfter, "&Before / After", "Ctrl+B", true, false},
 
         {"Ferramentas1", CommandId::See21Hairstyles, "See &21 Hairstyles", "F12", true, false},
         {"Ferramentas1", CommandId::See8Hairstyles, "See &8 Hairstyles", "Shift+F8", true, true},

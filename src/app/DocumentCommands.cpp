@@ -123,13 +123,13 @@ void MainWindow::UpdateCommandState(bool countAll) {
 void MainWindow::openPhoto() {
     Dialogs::FileRequest request;
     request.title = Wording::Text("Open Photo");
-    request.initialFolder = m_programDir + QStringLiteral("Photos/");
+    request.initialFolder = m_photos->folder() + QLatin1Char('/');
     request.defaultSuffix = QStringLiteral("BMP");
     request.filters = Pictures::DialogFilters();
     enterMoveResizeMode();
     const QString chosen = Dialogs::GetOpenFileName(this, request);
     if (!chosen.isEmpty())
-        OpenPhotoFile(chosen);
+        OpenPhotoFile(photoForChosenClient(chosen));
 }
 
 void MainWindow::OpenPhotoFile(const QString& path) {

@@ -4,6 +4,7 @@
 #include "app/CommandTable.h"
 #include "catalogue/HairstylePlacement.h"
 #include "catalogue/StylesPanel.h"
+#include "clients/ClientsPanel.h"
 #include "collections/GalleryPanel.h"
 #include "collections/PhotosPanel.h"
 #include "colour/ColourPanel.h"
@@ -102,6 +103,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     m_webUpdate = std::make_unique<WebUpdate>(*this);
     bindHandler(CommandId::WebUpdate, [this] { m_webUpdate->checkWebUpdate(); });
     bindSheetCommands();
+    bindClientCommands();
     connectCommandRequests();
     bindWizardCommand();
     createContents();
@@ -124,6 +126,7 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
         Wording::SetTexts(MessageLabels::WordingTexts(this));
         setWindowTitle(composedTitle(*this));
         m_styles->LanguageChanged();
+        m_clients->LanguageChanged();
     });
     bindHandler(CommandId::English, [this] { m_language->chooseEnglish(); });
     bindHandler(CommandId::Portuguese, [this] { m_language->choosePortuguese(); });
@@ -316,7 +319,18 @@ void MainWindow::buildSidePanel() {
         page->setObjectName(QStringLiteral("TabSheet%1").arg(sheet++));
         m_sidePanel->addTab(page, tr(caption));
     }
-    m_sideDock->setWidget(m_sidePanel);
+    // The client chooser sits above the tabs and decides what Photos and Gallery show.
+    auto* side = new QWidget(m_sideDock);
+    side->setObjectName(QStringLiteral("SidePanelColumn"));
+    m_clients = new ClientsPanel(*this, side);
+    m_clients->setFixedWidth(200);
+    m_sidePanel->setParent(side);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_clients, 0, Qt::AlignLeft);
+    column->addWidget(m_sidePanel, 1);
+    m_sideDock->setWidget(side);
     addDockWidget(Qt::RightDockWidgetArea, m_sideDock);
     connect(m_sidePanel, &QTabWidget::currentChanged, this, [this] {
         if (!m_changingPageInCode)
@@ -548,6 +562,7 @@ void MainWindow::FormActivate() {
     m_styles->RefreshStyles();
     m_gallery->RefreshGallery();
     m_photos->RefreshPhotos();
+    m_clients->Refresh();
     showSidePage(SidePage::Photos, false);
     m_state.FirstActivation = false;
     QApplication::restoreOverrideCursor();

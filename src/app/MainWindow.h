@@ -41,6 +41,9 @@ class HelpWindow;
 class HistoryWindow;
 class WebUpdate;
 class SheetCommands;
+class ClientsPanel;
+class BeforeAfterWindow;
+class LooksComparisonWindow;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
 // panel, the owner of the working state shared by all commands.
@@ -111,6 +114,12 @@ public:
     WebUpdate* webUpdate() const { return m_webUpdate.get(); }
     LanguageChoice* language() const { return m_language.get(); }
     SheetCommands* sheets() const { return m_sheets.get(); }
+    // The client chooser above the side panel.
+    ClientsPanel* clients() const { return m_clients; }
+    // The window of View > Before / After.
+    BeforeAfterWindow* beforeAfter() const { return m_beforeAfter; }
+    // The window that shows a client's marked looks side by side.
+    LooksComparisonWindow* comparison() const { return m_comparison; }
 
     // The Move, Resize Hairstyle mode (its reset), with which most commands begin.
     void enterMoveResizeMode();
@@ -138,6 +147,13 @@ public:
     // Print's choice of the document at its photo file's resolution.
     PicturePrinting::FullResolutionOffer FullResolutionPrint(Document* document);
     void printSetup();
+    // Clients (ConsultationCommands.cpp): File > Consultation Handout, and a
+    // photo opened while a client is chosen, which is copied into the client's
+    // Photos folder first (the path to open; the path itself when nothing was copied).
+    void writeConsultationHandout();
+    QString photoForChosenClient(const QString& path);
+    // The client's looks marked on the Gallery tab, at most four, side by side.
+    void compareMarkedLooks();
 
     // The hint the empty work area shows, and its button that opens the sample portrait.
     QWidget* startHint() const { return m_startHint; }
@@ -167,6 +183,7 @@ private:
     // The client size a new document may take in the work area.
     QSize documentRoom() const;
     void bindSheetCommands();
+    void bindClientCommands();
     void connectCommandRequests();
     void placeRetouchSettings();
     void runCommand(CommandId id);
@@ -194,6 +211,7 @@ private:
     StylesPanel* m_styles = nullptr;
     PhotosPanel* m_photos = nullptr;
     GalleryPanel* m_gallery = nullptr;
+    ClientsPanel* m_clients = nullptr;
     ColourPanel* m_colours = nullptr;
 
     std::unique_ptr<MoveResizeMode> m_moveResize;
@@ -205,10 +223,12 @@ private:
     std::unique_ptr<RetouchTools> m_retouchTools;
     std::unique_ptr<VirtualColours> m_virtualColours;
     std::unique_ptr<WebUpdate> m_webUpdate;
-    PreferencesDialog* m_preferences = nullptr; // a child window: goes with the main window
-    AboutBox* m_about = nullptr;                // the same
-    HelpWindow* m_help = nullptr;               // the same
-    HistoryWindow* m_history = nullptr;         // the same
+    PreferencesDialog* m_preferences = nullptr;    // a child window: goes with the main window
+    AboutBox* m_about = nullptr;                   // the same
+    HelpWindow* m_help = nullptr;                  // the same
+    HistoryWindow* m_history = nullptr;            // the same
+    BeforeAfterWindow* m_beforeAfter = nullptr;    // the same
+    LooksComparisonWindow* m_comparison = nullptr; // the same
     std::unique_ptr<LanguageChoice> m_language;
     std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 

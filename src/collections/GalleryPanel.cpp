@@ -1,6 +1,7 @@
 #include "collections/GalleryPanel.h"
 
 #include "collections/DocumentSnapshot.h"
+#include "collections/FullSizeComposition.h"
 #include "collections/GalleryStore.h"
 #include "collections/PictureDeletion.h"
 #include "collections/PictureFolder.h"
@@ -59,19 +60,29 @@ GalleryPanel::GalleryPanel(MainContext& main, QWidget* parent)
     m_main.bindHandler(CommandId::GalleryPageButton, [this] { showGalleryPage(); });
 }
 
+QString GalleryPanel::folder() const {
+    return m_folder.isEmpty() ? m_main.ProgramDir() + QStringLiteral("Gallery") : m_folder;
+}
+
+void GalleryPanel::setFolder(const QString& folder, bool fullSizeLooks) {
+    m_folder = folder;
+    m_fullSizeLooks = fullSizeLooks;
+    RefreshGallery();
+}
+
 void GalleryPanel::RefreshGallery() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ImageEnMView3->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Gallery")));
+    ImageEnMView3->setEntries(ListPictureFolder(folder()));
     QApplication::restoreOverrideCursor();
 }
 
 QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) {
-    const QString folder = m_main.ProgramDir() + QStringLiteral("Gallery");
+    const QString target = folder();
     QString error;
     QString stored;
     {
         const WaitCursor wait;
-        stored = GalleryStore::StorePicture(picture, folder, ImageEnMView3->count(), &error);
+        stored = GalleryStore::StorePicture(picture, target, ImageEnMView3->count(), &error);
     }
     if (stored.isEmpty())
         Dialogs::ShowError(errorParent ? errorParent : m_main.mainWidget(), error);
@@ -80,8 +91,7 @@ QString GalleryPanel::StorePicture(const QImage& picture, QWidget* errorParent) 
 }
 
 void GalleryPanel::deleteGallery() {
-    DeleteSelectedPictures(m_main, *ImageEnMView3, m_main.ProgramDir() + QStringLiteral("Gallery"),
-                           QStringLiteral("Label10"));
+    DeleteSelectedPictures(m_main, *ImageEnMView3, folder(), QStringLiteral("Label10"));
     RefreshGallery();
 }
 
@@ -91,10 +101,27 @@ void GalleryPanel::toggleGalleryListSize() {
 
 void GalleryPanel::showGalleryPage() {
     emit sidePanelNeeded();
-    const QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
-    if (!snapshot.isNull() && !StorePicture(snapshot).isEmpty()) {
-        if (Document* doc = m_main.activeDocument())
+    QImage snapshot = SnapshotActiveDocument(m_main, [this] { emit moveResizeModeRequested(); });
+    Document* doc = m_main.activeDocument();
+    if (m_fullSizeLooks && doc && !snapshot.isNull()) {
+        // A client's look goes on the handout: it is kept at the photo's own resolution.
+        FullSizeComposition composed;
+        {
+            const WaitCursor wait;
+            composed = ComposeFullSize(*doc);
+        }
+        if (!composed.ok()) {
+            Dialogs::ShowError(m_main.mainWidget(), composed.error);
+            return;
+        }
+        snapshot = composed.picture;
+    }
+    if (!snapshot.isNull()) {
+        const QString stored = StorePicture(snapshot);
+        if (!stored.isEmpty() && doc) {
             doc->MarkSaved();
+            emit lookStored(stored, *doc);
+        }
     }
     m_main.showSidePage(SidePage::Gallery, false);
 }

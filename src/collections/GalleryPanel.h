@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class Document;
 class MainContext;
 class QImage;
 class QPushButton;
@@ -15,6 +16,11 @@ class GalleryPanel : public QWidget {
 public:
     explicit GalleryPanel(MainContext& main, QWidget* parent = nullptr);
 
+    // The folder the list shows and Add to Gallery stores in: the workspace's
+    // Gallery folder, or the chosen client's, whose looks are stored at the
+    // photo's full resolution (Export Full Size's composition).
+    QString folder() const;
+    void setFolder(const QString& folder, bool fullSizeLooks);
     void RefreshGallery();
     // Stores a picture as the next numbered JPEG of the gallery and reloads the
     // list; a failure is shown in an error box over errorParent (the main
@@ -37,7 +43,11 @@ signals:
     // Add to Gallery shows a hidden side panel first, laid out at once, so that a
     // maximized document has its final size for the snapshot.
     void sidePanelNeeded();
+    // Add to Gallery stored the document's look as the file path.
+    void lookStored(const QString& path, Document& document);
 
 private:
     MainContext& m_main;
+    QString m_folder; // empty: the workspace's Gallery folder
+    bool m_fullSizeLooks = false;
 };

@@ -90,9 +90,18 @@ PhotosPanel::PhotosPanel(MainContext& main, QWidget* parent)
     m_main.bindHandler(CommandId::ExportFullSize, [this] { exportFullSize(); });
 }
 
+QString PhotosPanel::folder() const {
+    return m_folder.isEmpty() ? m_main.ProgramDir() + QStringLiteral("Photos") : m_folder;
+}
+
+void PhotosPanel::setFolder(const QString& folder) {
+    m_folder = folder;
+    RefreshPhotos();
+}
+
 void PhotosPanel::RefreshPhotos() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    photoList->setEntries(ListPictureFolder(m_main.ProgramDir() + QStringLiteral("Photos")));
+    photoList->setEntries(ListPictureFolder(folder()));
     QApplication::restoreOverrideCursor();
 }
 
@@ -115,8 +124,7 @@ void PhotosPanel::photosListClicked(int row, Qt::MouseButton, Qt::KeyboardModifi
 }
 
 void PhotosPanel::deletePhotos() {
-    DeleteSelectedPictures(m_main, *photoList, m_main.ProgramDir() + QStringLiteral("Photos"),
-                           QStringLiteral("Label6"));
+    DeleteSelectedPictures(m_main, *photoList, folder(), QStringLiteral("Label6"));
     RefreshPhotos();
 }
 
@@ -140,7 +148,7 @@ void PhotosPanel::saveAs() {
         return;
     Dialogs::SaveRequest request;
     request.file.title = Wording::Text("Save As");
-    request.file.initialFolder = m_main.ProgramDir() + QStringLiteral("Photos");
+    request.file.initialFolder = folder();
     // Only the formats that hold the picture as it is are offered.
     request.file.filters = PictureSaving::SaveDialogFilters(snapshot.size());
     request.filterIndex = PictureSaving::InitialSaveFilter;

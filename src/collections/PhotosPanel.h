@@ -15,6 +15,10 @@ class PhotosPanel : public QWidget {
 public:
     explicit PhotosPanel(MainContext& main, QWidget* parent = nullptr);
 
+    // The folder the list shows and Save As starts in: the workspace's Photos
+    // folder, or the chosen client's.
+    QString folder() const;
+    void setFolder(const QString& folder);
     void RefreshPhotos();
     void photosListClicked(int row, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
     void deletePhotos();
@@ -34,4 +38,5 @@ signals:
 
 private:
     MainContext& m_main;
+    QString m_folder; // empty: the workspace's Photos folder
 };

@@ -1,6 +1,7 @@
 #include "colour/VirtualColours.h"
 
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -16,25 +17,38 @@ VirtualColours::VirtualColours(MainContext& main) : m_main(main) {
     main.bindHandler(CommandId::BackToNormal, [this] { backToNormalColour(); });
 }
 
+namespace {
+// The colour a look was given, for the client's record and the handout.
+void NoteColour(MainContext& main, const QString& note) {
+    if (Document* doc = main.activeDocument(); doc && !doc->ImageAux2.isNull())
+        doc->model().setColourNote(note);
+}
+} // namespace
+
 void VirtualColours::applyYellow() {
     ApplyVirtualColor(30, 30, 0, false);
+    NoteColour(m_main, Wording::Text("Virtual colour: yellow"));
 }
 
 void VirtualColours::applyBrown() {
     ApplyVirtualColor(0, 0, -25, true);
+    NoteColour(m_main, Wording::Text("Virtual colour: brown"));
 }
 
 void VirtualColours::applyRed() {
     ApplyVirtualColor(20, -10, 0, false);
+    NoteColour(m_main, Wording::Text("Virtual colour: red"));
 }
 
 void VirtualColours::applyBlack() {
     ApplyVirtualColor(0, 0, -40, true);
+    NoteColour(m_main, Wording::Text("Virtual colour: black"));
 }
 
 void VirtualColours::backToNormalColour() {
     ApplyVirtualColor(0, 0, 0, false);
     ApplyVirtualColor(0, 0, 0, true);
+    NoteColour(m_main, QString());
 }
 
 void VirtualColours::ApplyVirtualColor(int P1, int P2, int P3, bool UseHsv) {

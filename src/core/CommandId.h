@@ -11,6 +11,7 @@
 #define VELMORA_COMMANDS(X) \
     /* File */ \
     X(OpenPhoto, "AbrirFoto1") \
+    X(NewClient, "NovoCliente1") \
     X(Close, "Fechar1") \
     X(CloseAll, "FecharTudo1") \
     X(SaveAs, "Salvarcomo1") \
@@ -18,6 +19,7 @@
     X(PrintSetup, "ConfigurarImpressora1") \
     X(Print, "Imprimir1") \
     X(PrintPreview, "PrintPreview1") \
+    X(ConsultationHandout, "FolhetoConsulta1") \
     X(Exit, "Sair1") \
     /* Edit */ \
     X(Undo, "Desfazer1") \
@@ -38,6 +40,8 @@
     X(TwainAcquire, "CapturaTWAIN1") \
     X(ZoomOut, "ZoomOut1") \
     X(ZoomIn, "ZoomIn1") \
+    /* View */ \
+    X(BeforeAfter, "AntesDepois1") \
     /* Tools */ \
     X(See21Hairstyles, "VerTodos1") \
     X(See8Hairstyles, "VerTodos81") \

@@ -73,6 +73,11 @@ public:
     // Turns the hairstyle by degrees more (counter-clockwise), about its centre.
     void turnBy(double degrees);
 
+    // How the hairstyle's colour was changed, as the user would say it (a virtual
+    // colour, the colour panel's values); empty for the hairstyle's own colour.
+    const QString& colourNote() const { return m_colourNote; }
+    void setColourNote(const QString& note) { m_colourNote = note; }
+
 signals:
     // The hairstyle's place, stretch or turn changed.
     void placementChanged();
@@ -81,4 +86,5 @@ private:
     PhotoOrigin m_origin = PhotoOrigin::File;
     QString m_photoFile;
     StyleLayer m_hairstyle;
+    QString m_colourNote;
 };

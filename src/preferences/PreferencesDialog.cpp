@@ -246,6 +246,26 @@ void PreferencesDialog::buildControls() {
     left->addSpacing(6);
     left->addWidget(addressLabel);
     left->addWidget(EditUpdateURL);
+    // The salon as the consultation handout names it.
+    const auto salonField = [this, left](const char* labelName, const QString& caption, const char* editName,
+                                         const QString& hint) {
+        auto* label = new QLabel(caption, this);
+        label->setObjectName(QLatin1String(labelName));
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QLatin1String(editName));
+        edit->setToolTip(hint);
+        edit->setAccessibleName(AccessibleFromLabel(caption));
+        label->setBuddy(edit);
+        left->addWidget(label);
+        left->addWidget(edit);
+        return edit;
+    };
+    EditSalonName = salonField("LabelSalonName", tr("Salon name:"), "EditSalonName",
+                               tr("Printed at the top of the consultation handout"));
+    EditSalonAddress = salonField("LabelSalonAddress", tr("Salon address:"), "EditSalonAddress",
+                                  tr("Printed under the salon's name on the consultation handout"));
+    EditSalonLogo = salonField("LabelSalonLogo", tr("Salon logo (picture file):"), "EditSalonLogo",
+                               tr("A picture printed beside the salon's name on the consultation handout"));
     CheckSmoothEdges = new QCheckBox(tr("Smooth hairstyle edges"), this);
     CheckSmoothEdges->setObjectName(QStringLiteral("CheckSmoothEdges"));
     CheckSmoothEdges->setAccessibleName(CheckSmoothEdges->text());
@@ -341,6 +361,7 @@ void PreferencesDialog::buildControls() {
     for (SpeedButton* b : TypeButtons)
         order.append(b);
     order.append(EditUpdateURL);
+    order << EditSalonName << EditSalonAddress << EditSalonLogo;
     order.append(CheckSmoothEdges);
     order.append(CheckFitEachHairstyle);
     order.append(CheckOpenPhotosFitted);
@@ -399,6 +420,9 @@ void PreferencesDialog::createContents() {
         }
     }
     EditUpdateURL->setText(Registry::ReadValue(QStringLiteral("UpdateURL")).trimmed());
+    EditSalonName->setText(Registry::ReadValue(QStringLiteral("SalonName")));
+    EditSalonAddress->setText(Registry::ReadValue(QStringLiteral("SalonAddress")));
+    EditSalonLogo->setText(Registry::ReadValue(QStringLiteral("SalonLogo")));
     if (!unreadable.isEmpty())
         Dialogs::ShowError(
             this, m_main.MessageText(QStringLiteral("Label18")).arg(unreadable.join(QStringLiteral(", "))));
@@ -446,7 +470,10 @@ void PreferencesDialog::saveSettings() {
     for (int n = 1; n <= PaletteCount; ++n)
         if (!write(QStringLiteral("zColor%1").arg(n), FormatColorText(paletteColour(n))))
             return;
-    if (!write(QStringLiteral("UpdateURL"), EditUpdateURL->text().trimmed()))
+    if (!write(QStringLiteral("UpdateURL"), EditUpdateURL->text().trimmed()) ||
+        !write(QStringLiteral("SalonName"), EditSalonName->text().trimmed()) ||
+        !write(QStringLiteral("SalonAddress"), EditSalonAddress->text().trimmed()) ||
+        !write(QStringLiteral("SalonLogo"), EditSalonLogo->text().trimmed()))
         return;
     if (!write(QLatin1String(kNumbers[3].value), QString::number(JvSpinEdit4->value())))
         return;

@@ -77,6 +77,9 @@ public:
     QList<SpeedButton*> PaletteButtons; // numbers 1 .. 42
     HsvBox* HSVBox1 = nullptr;
     QLineEdit* EditUpdateURL = nullptr;
+    QLineEdit* EditSalonName = nullptr;         // "SalonName"
+    QLineEdit* EditSalonAddress = nullptr;      // "SalonAddress"
+    QLineEdit* EditSalonLogo = nullptr;         // "SalonLogo", a picture file
     QCheckBox* CheckSmoothEdges = nullptr;      // "SmoothEdges"
     QCheckBox* CheckFitEachHairstyle = nullptr; // "FitEachHairstyle"
     QCheckBox* CheckOpenPhotosFitted = nullptr; // "OpenPhotosFitted"

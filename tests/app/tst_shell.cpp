@@ -209,14 +209,16 @@ void Shell::menusHaveTheirSeparators() {
             names.append(a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return names.join(QLatin1Char(' '));
     };
-    QCOMPARE(layout("Arquivo1"),
-             QStringLiteral("AbrirFoto1 Fechar1 FecharTudo1 - Salvarcomo1 ExportarTamanhoTotal1 - "
-                            "ConfigurarImpressora1 Imprimir1 PrintPreview1 - Sair1"));
+    QCOMPARE(
+        layout("Arquivo1"),
+        QStringLiteral("AbrirFoto1 NovoCliente1 Fechar1 FecharTudo1 - Salvarcomo1 ExportarTamanhoTotal1 - "
+                       "ConfigurarImpressora1 Imprimir1 PrintPreview1 FolhetoConsulta1 - Sair1"));
     QCOMPARE(layout("Editar1"),
              QStringLiteral("Desfazer1 Refazer1 Historico1 - Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
     QCOMPARE(layout("Imagem1"),
              QStringLiteral("Replay1 AjustarRosto1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 - "
                             "SelecionarCapturaTWAIN1 CapturaTWAIN1 - ZoomOut1 ZoomIn1"));
+    QCOMPARE(layout("Exibir1"), QStringLiteral("AntesDepois1"));
     QCOMPARE(layout("Ferramentas1"),
              QStringLiteral("VerTodos1 VerTodos81 - StylesCreator1 AtualizacaoInternet1 "
                             "Opcoes1 - English1 Portugus1"));

@@ -3,6 +3,9 @@
 // in both languages. A typo in a file or a new control without its texts fails here.
 #include "about/AboutBox.h"
 #include "app/MainWindow.h"
+#include "clients/BeforeAfter.h"
+#include "clients/ClientsPanel.h"
+#include "clients/LooksComparison.h"
 #include "components/platform/IniLang.h"
 #include "components/platform/LanguageFile.h"
 #include "components/platform/Wording.h"
@@ -55,6 +58,18 @@ const QList<std::pair<const char*, WindowFactory>>& Windows() {
          [](MainWindow&) -> QWidget* {
              return new PicturePrintDialog(QImage(4, 3, QImage::Format_RGB32),
                                            PicturePrinting::SharedPrinter());
+         }},
+        {"F_CLIENTE",
+         [](MainWindow& main) -> QWidget* {
+             return new ClientDialog(&main);
+         }},
+        {"F_ANTESDEPOIS",
+         [](MainWindow& main) -> QWidget* {
+             return main.beforeAfter();
+         }},
+        {"F_COMPARAR",
+         [](MainWindow& main) -> QWidget* {
+             return main.comparison();
          }},
         {"F_SCAN",
          [](MainWindow& main) -> QWidget* {

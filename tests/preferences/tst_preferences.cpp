@@ -605,7 +605,8 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 1 + 1 + 42 + 1 + 3);
+    // Spins, folders, types, address, salon name, address and logo, two checks, palette, box, buttons.
+    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 3 + 1 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
@@ -629,9 +630,9 @@ void Preferences::keyboardReachesEveryControl() {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, (QStringList{"JvSpinEdit1", "JvSpinEdit2", "JvSpinEdit3", "JvSpinEdit4", "style", "type",
-                                 "EditUpdateURL", "CheckSmoothEdges", "CheckFitEachHairstyle",
-                                 "CheckOpenPhotosFitted", "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET",
-                                 "LbSpeedButton1"}));
+                                 "EditUpdateURL", "EditSalonName", "EditSalonAddress", "EditSalonLogo",
+                                 "CheckSmoothEdges", "CheckFitEachHairstyle", "CheckOpenPhotosFitted",
+                                 "palette", "HSVBox1", "BT_GRAVAR", "BT_RESET", "LbSpeedButton1"}));
 }
 
 void Preferences::arrowKeysMoveWithinThePalette_data() {
