@@ -34,6 +34,7 @@
 #include "tools/EditCommands.h"
 #include "tools/HistoryWindow.h"
 #include "tools/RetouchTools.h"
+#include "tools/OwnHairCommands.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
 #include "wizard/StylesWizard.h"
@@ -89,6 +90,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_moveResize = std::make_unique<MoveResizeMode>(*this);
     m_placement = std::make_unique<HairstylePlacement>(*this);
     m_selectionCommands = std::make_unique<SelectionCommands>(*this);
+    m_ownHair = std::make_unique<OwnHairCommands>(*this, *m_selectionCommands);
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
     m_editCommands = std::make_unique<EditCommands>(*this, *m_viewSizes);
     m_acquisition = std::make_unique<Acquisition>(*this);

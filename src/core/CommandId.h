@@ -33,6 +33,8 @@
     X(FotoOriginal1) \
     X(Flip1) \
     X(Equalizar1) \
+    X(SelecionarCabelo1) \
+    X(EsconderCabelo1) \
     X(SelecionarCapturaTWAIN1) \
     X(CapturaTWAIN1) \
     X(ZoomOut1) \
@@ -78,6 +80,7 @@
     X(BT_LACO) \
     X(BT_SQUARE) \
     X(BT_CROP) \
+    X(BT_CABELOPROPRIO) \
     X(BT_FOTOS) \
     X(BT_CABELOS) \
     X(BT_SLIDERS) \

@@ -499,6 +499,24 @@ QImage FaceInside(const Head& head, QSize size) {
     return inside;
 }
 
+QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head) {
+    if (hairIn.isNull())
+        return {};
+    const QImage hair = hairIn.convertToFormat(QImage::Format_Grayscale8);
+    QImage area(hair.size(), QImage::Format_Grayscale8);
+    cv::Mat out = Wrap(area);
+    // Grey dilation: a pixel takes the strongest hair weight near it.
+    const int reach = std::max(2, int(std::lround(0.03 * head.face.width())));
+    cv::dilate(Wrap(hair), out, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * reach + 1, 2 * reach + 1)));
+    const QImage inside = FaceInside(head, hair.size());
+    out.setTo(0, Wrap(inside) > 0);
+    if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
+        const QImage covered = coveredIn.convertToFormat(QImage::Format_Grayscale8);
+        out.setTo(0, Wrap(covered) > 0);
+    }
+    return area;
+}
+
 QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Progress& progress) {
     if (photoIn.isNull() || fillIn.size() != photoIn.size())
         return {};

@@ -77,6 +77,12 @@ QImage FindHairWithMarks(const QImage& picture, const std::optional<Head>& head,
 // exactly. Null when cancelled.
 QImage FillFromSurroundings(const QImage& photo, const QImage& fill, const Progress& progress = {});
 
+// What Hide Own Hair rebuilds: the hair (widened a little, so its fringe goes
+// too), never where the hairstyle covers the photo (covered: Format_Grayscale8,
+// non-zero where the hairstyle lies) nor inside the face. Format_Grayscale8 of
+// the hair mask's size.
+QImage HideArea(const QImage& hair, const QImage& covered, const Head& head);
+
 // The inside of the face, which hiding the hair never touches
 // (Format_Grayscale8, size given, 255 inside).
 QImage FaceInside(const Head& head, QSize size);

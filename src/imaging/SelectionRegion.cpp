@@ -41,9 +41,16 @@ void PutBack(QImage& photo, const QImage& regionIn, const PhotoSelection& select
         const uchar* inside = mask.constScanLine(py) + box.left();
         const uchar* from = region.constScanLine(y);
         uchar* to = photo.scanLine(py) + 3 * box.left();
-        for (int x = 0; x < width; ++x)
-            if (inside[x])
+        for (int x = 0; x < width; ++x) {
+            if (inside[x] == 255) {
                 std::memcpy(to + 3 * x, from + 3 * x, 3);
+            } else if (inside[x]) {
+                // A soft edge mixes the worked pixel into the photo's by its weight.
+                const int w = inside[x];
+                for (int k = 0; k < 3; ++k)
+                    to[3 * x + k] = uchar((to[3 * x + k] * (255 - w) + from[3 * x + k] * w + 127) / 255);
+            }
+        }
     }
 }
 

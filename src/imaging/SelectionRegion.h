@@ -19,7 +19,8 @@ bool IsUsable(const PhotoSelection& selection);
 QImage TakeOut(const QImage& photo, const PhotoSelection& selection);
 
 // Copies region (its top-left corner at the bounding box's) into the photo,
-// only where the selection covers a pixel. Nothing for an unusable selection.
+// only where the selection covers a pixel; on a soft edge the two are mixed by
+// the mask's weight. Nothing for an unusable selection.
 void PutBack(QImage& photo, const QImage& region, const PhotoSelection& selection);
 
 } // namespace SelectionRegion
