@@ -94,7 +94,7 @@ TF_HAIR::TF_HAIR(const QString& programDir, QWidget* parent) : QMainWindow(paren
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
     m_editCommands = std::make_unique<EditCommands>(*this, *m_viewSizes);
     m_acquisition = std::make_unique<Acquisition>(*this);
-    m_virtualColours = std::make_unique<VirtualColours>(*this);
+    m_virtualColours = std::make_unique<VirtualColours>(*this, *m_colours);
     m_retouchTools = std::make_unique<RetouchTools>(*this, *m_viewSizes);
     placeRetouchSettings();
     m_styles->PlaceHairstyle = [this](const QString& path) {

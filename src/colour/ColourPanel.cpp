@@ -194,6 +194,7 @@ void ColourPanel::CaptureTarget() {
         const PhotoSelection& selection = doc->Image1->selection();
         if (SelectionRegion::IsUsable(selection)) {
             m_selectionPicture = SelectionRegion::TakeOut(doc->Image1->photo(), selection);
+            m_selectionBase = m_selectionPicture.copy();
             source = m_selectionPicture;
         }
         // Without a usable selection there is nothing to colour: the capture stays empty.
