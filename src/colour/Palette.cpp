@@ -307,7 +307,8 @@ void Palette::OvalButton1Click() {
         BlendColor(janTracker1->value(), *target, s.ImageEnView3);
     }
     if (s.LassoMode) {
-        SelectionRegion::PutBack(doc->Image1->photoForEditing(), s.ImageEnView2, doc->Image1->selection());
+        SelectionRegion::PutBack(doc->Image1->photoForEditing(), s.ImageEnView2, doc->Image1->selection(),
+                                 m_panel.selectionBase());
         doc->Image1->photoChanged();
     } else {
         doc->Image2->setPicture(s.ImageEnView2);

@@ -57,7 +57,7 @@ bool VirtualColours::applyToSelection(int P1, int P2, int P3, bool UseHsv) {
         VaryHsv(picture, P1, P2, P3);
     else
         ShiftIntensity(picture, P1, P2, P3);
-    SelectionRegion::PutBack(doc->Image1->photoForEditing(), picture, selection);
+    SelectionRegion::PutBack(doc->Image1->photoForEditing(), picture, selection, base);
     doc->Image1->photoChanged();
     return true;
 }

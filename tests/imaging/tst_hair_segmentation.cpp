@@ -306,6 +306,11 @@ private slots:
         QCOMPARE(qRed(photo.pixel(1, 0)), 50);
         QCOMPARE(qRed(photo.pixel(2, 0)), 100);
         QCOMPARE(qRed(photo.pixel(3, 0)), 200);
+        // Worked again from the same start, the edge mixes from that start, not from the last result.
+        QImage start(3, 1, QImage::Format_BGR888);
+        start.fill(QColor(0, 0, 0));
+        SelectionRegion::PutBack(photo, region, selection, start);
+        QCOMPARE(qRed(photo.pixel(2, 0)), 100); // mixed from the photo, it would be 150
 
         QImage whitened(4, 1, QImage::Format_BGR888);
         whitened.fill(QColor(0, 0, 0));
