@@ -191,6 +191,31 @@ private slots:
                  0);
     }
 
+    // The styles creator's search: one sparse stroke on the hair, none
+    // elsewhere; the face keeps the face, the neck and the clothes out.
+    void oneStrokeAndTheFaceFindTheHair() {
+        const QImage photo = Portrait();
+        QImage marks(photo.size(), QImage::Format_Grayscale8);
+        marks.fill(Unmarked);
+        {
+            QPainter p(&marks);
+            p.setPen(QPen(QColor(HairMark, HairMark, HairMark), 6));
+            p.drawLine(210, 40, 260, 45);
+        }
+        const HeadResult head = MeasureHead(photo);
+        QCOMPARE(head.outcome, Outcome::Found);
+        const QImage mask = FindHairWithMarks(photo, head.head, marks);
+        QVERIFY(!mask.isNull());
+        const double iou = Iou(mask, PhotoSelection::PolygonMask(kHandHair, photo.size()));
+        QVERIFY2(iou >= 0.75, qPrintable(QString::number(iou)));
+        QCOMPARE(MaxIn(mask, kFaceMiddle), 0);
+        QCOMPARE(MaxIn(mask, QRect(60, 300, 280, 200)), 0); // the suit
+        // Without a hair mark there is nothing to start from.
+        QImage none(photo.size(), QImage::Format_Grayscale8);
+        none.fill(Unmarked);
+        QVERIFY(FindHairWithMarks(photo, std::nullopt, none).isNull());
+    }
+
     void aHeadOffThePhotoFindsNothing() {
         const QImage photo = Wall(QSize(300, 300), 6);
         Head head;
