@@ -504,15 +504,23 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
         return {};
     const QImage hair = hairIn.convertToFormat(QImage::Format_Grayscale8);
     QImage area(hair.size(), QImage::Format_Grayscale8);
-    cv::Mat out = Wrap(area);
-    // Grey dilation: a pixel takes the strongest hair weight near it.
+    area.fill(0);
+    const QRect bounds = MaskBounds(hair);
+    if (bounds.isEmpty())
+        return area;
+    // Grey dilation: a pixel takes the strongest hair weight near it. A square
+    // reach costs the same whatever its size; only the hair's surroundings are worked.
     const int reach = std::max(2, int(std::lround(0.03 * head.face.width())));
-    cv::dilate(Wrap(hair), out, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(2 * reach + 1, 2 * reach + 1)));
+    const QRect roi = bounds.adjusted(-reach, -reach, reach, reach).intersected(hair.rect());
+    const cv::Rect box(roi.x(), roi.y(), roi.width(), roi.height());
+    cv::Mat out = Wrap(area)(box);
+    cv::dilate(Wrap(hair)(box), out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * reach + 1, 2 * reach + 1)),
+               cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
     const QImage inside = FaceInside(head, hair.size());
-    out.setTo(0, Wrap(inside) > 0);
+    out.setTo(0, Wrap(inside)(box) > 0);
     if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
         const QImage covered = coveredIn.convertToFormat(QImage::Format_Grayscale8);
-        out.setTo(0, Wrap(covered) > 0);
+        out.setTo(0, Wrap(covered)(box) > 0);
     }
     return area;
 }
