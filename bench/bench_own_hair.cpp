@@ -44,7 +44,7 @@ void BM_HideOwnHair(benchmark::State& state) {
         const HairSegmentation::HeadResult head = HairSegmentation::MeasureHead(photo);
         const HairSegmentation::Result hair = HairSegmentation::FindOwnHair(photo, head.head);
         const QImage area = HairSegmentation::HideArea(hair.mask, QImage(), head.head);
-        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area).constBits());
+        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area, hair.mask).constBits());
     }
 }
 
@@ -54,7 +54,7 @@ void BM_FillAlone(benchmark::State& state) {
     const HairSegmentation::Result hair = HairSegmentation::FindOwnHair(photo, head.head);
     const QImage area = HairSegmentation::HideArea(hair.mask, QImage(), head.head);
     for (auto _ : state)
-        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area).constBits());
+        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area, hair.mask).constBits());
 }
 
 void BM_FindHairInTheCreator(benchmark::State& state) {

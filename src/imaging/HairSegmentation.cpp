@@ -525,7 +525,8 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     return area;
 }
 
-QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Progress& progress) {
+QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const QImage& avoidIn,
+                            const Progress& progress) {
     if (photoIn.isNull() || fillIn.size() != photoIn.size())
         return {};
     QImage photo = photoIn.convertToFormat(QImage::Format_BGR888);
@@ -544,6 +545,14 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const P
     cv::resize(Wrap(fill)(cv::Rect(roi.x(), roi.y(), roi.width(), roi.height())), hole, work, 0, 0,
                cv::INTER_AREA);
     hole = hole > 0;
+    if (!avoidIn.isNull() && avoidIn.size() == photo.size()) {
+        // What must not lend its colour is filled too, though only fill is written.
+        const QImage avoid = avoidIn.convertToFormat(QImage::Format_Grayscale8);
+        cv::Mat avoidSmall;
+        cv::resize(Wrap(avoid)(cv::Rect(roi.x(), roi.y(), roi.width(), roi.height())), avoidSmall, work, 0, 0,
+                   cv::INTER_AREA);
+        hole |= avoidSmall > 0;
+    }
     cv::dilate(hole, hole, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
     cv::Mat filled;
     cv::inpaint(small, hole, filled, 4, cv::INPAINT_TELEA);

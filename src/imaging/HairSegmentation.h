@@ -74,8 +74,10 @@ QImage FindHairWithMarks(const QImage& picture, const std::optional<Head>& head,
 // soft edge allowed): the area is filled from its surroundings on a reduced
 // copy, grain like that around it is added at the photo's size, and the
 // result is blended in by the mask's value. Pixels where fill is 0 are kept
-// exactly. Null when cancelled.
-QImage FillFromSurroundings(const QImage& photo, const QImage& fill, const Progress& progress = {});
+// exactly. No colour is taken from where avoid is set (the rest of the hair,
+// under the hairstyle; null for none). Null when cancelled.
+QImage FillFromSurroundings(const QImage& photo, const QImage& fill, const QImage& avoid = {},
+                            const Progress& progress = {});
 
 // What Hide Own Hair rebuilds: the hair (widened a little, so its fringe goes
 // too), never where the hairstyle covers the photo (covered: Format_Grayscale8,

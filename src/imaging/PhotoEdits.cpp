@@ -79,11 +79,13 @@ std::shared_ptr<const PhotoEdit> Resize(QSize shownSize) {
     return make(PhotoEdit::Kind::Resize, shownSize);
 }
 
-std::shared_ptr<const PhotoEdit> Fill(const QImage& mask) {
+std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid) {
     auto edit = std::make_shared<PhotoEdit>();
     edit->kind = PhotoEdit::Kind::Fill;
     edit->shownSize = mask.size();
     edit->mask = mask.convertToFormat(QImage::Format_Grayscale8);
+    if (!avoid.isNull())
+        edit->avoid = avoid.convertToFormat(QImage::Format_Grayscale8);
     return edit;
 }
 
@@ -221,7 +223,11 @@ QImage Replay(QImage picture, const PhotoEditList& edits) {
                                     ? edit.mask
                                     : edit.mask.scaled(picture.size(), Qt::IgnoreAspectRatio,
                                                        Qt::SmoothTransformation);
-            QImage filled = HairSegmentation::FillFromSurroundings(picture, mask);
+            const QImage avoid = edit.avoid.isNull() || edit.avoid.size() == picture.size()
+                                     ? edit.avoid
+                                     : edit.avoid.scaled(picture.size(), Qt::IgnoreAspectRatio,
+                                                         Qt::SmoothTransformation);
+            QImage filled = HairSegmentation::FillFromSurroundings(picture, mask, avoid);
             if (!filled.isNull())
                 picture = std::move(filled);
             break;

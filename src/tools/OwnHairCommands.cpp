@@ -226,7 +226,9 @@ void OwnHairCommands::EsconderCabelo1Click() {
             out.mask = HairSegmentation::HideArea(hair.mask, covered, head.head);
             if (MaskBounds(out.mask).isEmpty()) // all of it under the hairstyle: nothing to do
                 return out;
-            out.photo = HairSegmentation::FillFromSurroundings(photo, out.mask, part(50, 50));
+            // The hair left under the hairstyle lends no colour to the fill.
+            out.avoid = hair.mask;
+            out.photo = HairSegmentation::FillFromSurroundings(photo, out.mask, out.avoid, part(50, 50));
             if (out.photo.isNull())
                 out.outcome = Outcome::Cancelled;
             return out;
@@ -240,7 +242,7 @@ void OwnHairCommands::EsconderCabelo1Click() {
             document.SavePhotoUndo();
             const QImage before = document.Image1->photo();
             document.Image1->setPhoto(hidden.photo);
-            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask));
+            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask, hidden.avoid));
             document.SavePhotoUndo();
         });
 }

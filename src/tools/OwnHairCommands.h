@@ -44,6 +44,7 @@ private:
         QString missingFile;
         QImage mask;  // the hair (Select) or the area rebuilt (Hide)
         QImage photo; // Hide: the photo with the hair hidden
+        QImage avoid; // Hide: the whole hair, which lends no colour to the fill
     };
     using Work = std::function<Search(const HairSegmentation::Progress&)>;
     using Done = std::function<void(Document&, const Search&)>;
