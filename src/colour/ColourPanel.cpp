@@ -229,7 +229,8 @@ void ColourPanel::writeBack(Document& doc) {
         WriteDibTo(s.WorkDib, m_selectionPicture);
         const PhotoSelection& selection = doc.Image1->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            SelectionRegion::PutBack(doc.Image1->photoForEditing(), m_selectionPicture, selection, m_selectionBase);
+            SelectionRegion::PutBack(doc.Image1->photoForEditing(), m_selectionPicture, selection,
+                                     m_selectionBase);
             doc.Image1->photoChanged();
         }
     } else if (doc.HairstyleShown()) {

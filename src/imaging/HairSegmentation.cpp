@@ -78,7 +78,8 @@ cv::Mat Wrap(const QImage& grey) {
 cv::Size WorkSize(QSize size, qint64 most) {
     const double pixels = double(size.width()) * size.height();
     const double f = std::min(1.0, std::sqrt(double(most) / std::max(1.0, pixels)));
-    return {std::max(1, int(std::lround(size.width() * f))), std::max(1, int(std::lround(size.height() * f)))};
+    return {std::max(1, int(std::lround(size.width() * f))),
+            std::max(1, int(std::lround(size.height() * f)))};
 }
 
 // The face's parts at one scale (photo pixels times scale).
@@ -115,17 +116,21 @@ struct HeadShape {
     bool inner(double x, double y) const {
         return InEllipse(x, y, innerCentre.x, innerCentre.y, innerAxes.width, innerAxes.height);
     }
-    // Where hair is likely at first: around and above the face.
+    // Where hair is likely at first: around and above the face, about as wide
+    // as a head (a wider start teaches the hair's model the background too).
     bool ring(double x, double y) const {
-        return InEllipse(x, y, cx, top + 0.30 * height, 0.80 * width, 0.88 * height);
+        return InEllipse(x, y, cx, top + 0.25 * height, 0.66 * width, 0.78 * height);
     }
-    // The most hair there can be: beyond it lies background.
+    // The most hair there can be: a full head of hair around the face, and
+    // long hair down beside the neck to the shoulders; beyond lies background.
     bool reach(double x, double y) const {
-        return InEllipse(x, y, cx, top + 0.70 * height, 1.45 * width, 1.90 * height);
+        return InEllipse(x, y, cx, top + 0.45 * height, 1.15 * width, 1.35 * height) ||
+               (std::abs(x - cx) < 1.0 * width && y > top + 0.8 * height && y < top + 2.2 * height);
     }
     // The box around reach() (in this shape's pixels).
     QRectF reachBox() const {
-        return QRectF(cx - 1.45 * width, top + 0.70 * height - 1.90 * height, 2.9 * width, 3.8 * height);
+        return QRectF(cx - 1.15 * width, top + 0.45 * height - 1.35 * height, 2.3 * width,
+                      2.2 * height - (0.45 - 1.35) * height);
     }
     // Neck and clothes under the chin.
     bool belowChin(double x, double y) const {
@@ -146,17 +151,19 @@ struct SkinModel {
     bool valid = false;
 
     SkinModel(const cv::Mat& bgr, const HeadShape& shape) {
-        const cv::Rect cheeks = cv::Rect(int(shape.cx - 0.25 * shape.width), int(shape.innerCentre.y),
-                                         std::max(1, int(0.5 * shape.width)),
-                                         std::max(1, int(0.5 * shape.innerAxes.height))) &
-                                cv::Rect(0, 0, bgr.cols, bgr.rows);
+        const cv::Rect cheeks =
+            cv::Rect(int(shape.cx - 0.25 * shape.width), int(shape.innerCentre.y),
+                     std::max(1, int(0.5 * shape.width)), std::max(1, int(0.5 * shape.innerAxes.height))) &
+            cv::Rect(0, 0, bgr.cols, bgr.rows);
         if (cheeks.area() < 16)
             return;
         cv::Mat samples;
         bgr(cheeks).clone().reshape(1, cheeks.area()).convertTo(samples, CV_64F);
         cv::Mat covariance, meanRow;
-        cv::calcCovarMatrix(samples, covariance, meanRow, cv::COVAR_NORMAL | cv::COVAR_ROWS | cv::COVAR_SCALE);
-        covariance += cv::Mat::eye(3, 3, CV_64F) * 9.0; // a floor: a flat patch is no reason to doubt the rest
+        cv::calcCovarMatrix(samples, covariance, meanRow,
+                            cv::COVAR_NORMAL | cv::COVAR_ROWS | cv::COVAR_SCALE);
+        covariance +=
+            cv::Mat::eye(3, 3, CV_64F) * 9.0; // a floor: a flat patch is no reason to doubt the rest
         cv::Mat inv = covariance.inv(cv::DECOMP_SVD);
         inverse = cv::Matx33d(inv);
         mean = cv::Vec3d(meanRow.at<double>(0), meanRow.at<double>(1), meanRow.at<double>(2));
@@ -176,9 +183,6 @@ cv::Mat FaceLabels(const cv::Mat& bgr, const HeadShape& shape) {
     const SkinModel skin(bgr, shape);
     cv::Mat labels(size, CV_8UC1);
     const int border = std::max(2, int(0.015 * std::max(size.width, size.height)));
-    // A face near a side of the photo may have hair running off it: that side is no background.
-    const bool leftFree = shape.cx - 1.2 * shape.width > 0;
-    const bool rightFree = shape.cx + 1.2 * shape.width < size.width;
     for (int y = 0; y < size.height; ++y) {
         uchar* row = labels.ptr<uchar>(y);
         for (int x = 0; x < size.width; ++x) {
@@ -186,10 +190,8 @@ cv::Mat FaceLabels(const cv::Mat& bgr, const HeadShape& shape) {
             uchar label = cv::GC_PR_BGD;
             if (!shape.reach(px, py) || shape.inner(px, py) || shape.belowChin(px, py))
                 label = cv::GC_BGD;
-            else if ((x < border && leftFree) || (x >= size.width - border && rightFree))
-                label = cv::GC_BGD;
-            else if (y < border && std::abs(px - shape.cx) > 0.75 * shape.width)
-                label = cv::GC_BGD;
+            else if ((x < border || x >= size.width - border || y < border) && !shape.ring(px, py))
+                label = cv::GC_BGD; // the photo's edge is background, unless the hair runs off it there
             else if (shape.ring(px, py) && !skin.like(bgr.at<cv::Vec3b>(y, x)))
                 label = cv::GC_PR_FGD;
             row[x] = label;
@@ -257,8 +259,8 @@ cv::Mat GreyFloat(const QImage& photo, const QRect& roi) {
 // filter (grey guide) on a reduced copy of the hair's surroundings, its linear
 // coefficients spread over the photo's pixels, band by band.
 // small covers area of the photo.
-QImage Refine(const QImage& photo, const QRect& area, const cv::Mat& small, const Progress& progress, int done,
-              int total) {
+QImage Refine(const QImage& photo, const QRect& area, const cv::Mat& small, const Progress& progress,
+              int done, int total) {
     const double sx = double(small.cols) / area.width(), sy = double(small.rows) / area.height();
     const cv::Rect box = cv::boundingRect(small);
     const int margin = int(0.02 * std::max(area.width(), area.height())) + 4;
@@ -284,8 +286,8 @@ QImage Refine(const QImage& photo, const QRect& area, const cv::Mat& small, cons
         const cv::Matx23d toSmall(sx / rx, 0, (0.5 / rx + roi.x() - area.x()) * sx - 0.5, 0, sy / ry,
                                   (0.5 / ry + roi.y() - area.y()) * sy - 0.5);
         cv::Mat up;
-        cv::warpAffine(small, up, toSmall, refine, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_CONSTANT,
-                       cv::Scalar(0));
+        cv::warpAffine(small, up, toSmall, refine, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_CONSTANT, cv::Scalar(0));
         up.convertTo(p, CV_32F, 1.0 / 255);
     }
     if (!Tell(progress, done + 1, total))
@@ -317,8 +319,10 @@ QImage Refine(const QImage& photo, const QRect& area, const cv::Mat& small, cons
         const cv::Matx23d toRefine(rx, 0, 0.5 * rx - 0.5, 0, ry, (y0 + 0.5) * ry - 0.5);
         cv::Mat bandA, bandB, bandNear;
         const cv::Size bandSize(roi.width(), rows);
-        cv::warpAffine(a, bandA, toRefine, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-        cv::warpAffine(b, bandB, toRefine, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        cv::warpAffine(a, bandA, toRefine, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REPLICATE);
+        cv::warpAffine(b, bandB, toRefine, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
+                       cv::BORDER_REPLICATE);
         cv::warpAffine(near, bandNear, toRefine, bandSize, cv::INTER_NEAREST | cv::WARP_INVERSE_MAP,
                        cv::BORDER_CONSTANT, cv::Scalar(0));
         const cv::Mat grey = GreyFloat(photo, QRect(roi.x(), roi.y() + y0, roi.width(), rows));
@@ -374,7 +378,8 @@ Result FindOwnHair(const QImage& photo, const Head& head, const Progress& progre
     constexpr int kTotal = kRounds + 2;
     // Only the part of the photo hair can reach is cut, so the head keeps more
     // of its detail in the same pixels.
-    const QRect area = HeadShape(head, QPointF(), 1.0, 1.0).reachBox().toAlignedRect().intersected(photo.rect());
+    const QRect area =
+        HeadShape(head, QPointF(), 1.0, 1.0).reachBox().toAlignedRect().intersected(photo.rect());
     if (area.width() < 8 || area.height() < 8) {
         result.outcome = Outcome::NoFace;
         return result;
@@ -494,8 +499,11 @@ QImage FaceInside(const Head& head, QSize size) {
         return inside;
     const HeadShape shape(head, QPointF(), 1.0, 1.0);
     cv::Mat m = Wrap(inside);
-    cv::ellipse(m, cv::RotatedRect(cv::Point2f(shape.innerCentre), cv::Size2f(float(2 * shape.innerAxes.width), float(2 * shape.innerAxes.height)), 0),
-                cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    cv::ellipse(
+        m,
+        cv::RotatedRect(cv::Point2f(shape.innerCentre),
+                        cv::Size2f(float(2 * shape.innerAxes.width), float(2 * shape.innerAxes.height)), 0),
+        cv::Scalar(255), cv::FILLED, cv::LINE_AA);
     return inside;
 }
 
@@ -514,7 +522,8 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     const QRect roi = bounds.adjusted(-reach, -reach, reach, reach).intersected(hair.rect());
     const cv::Rect box(roi.x(), roi.y(), roi.width(), roi.height());
     cv::Mat out = Wrap(area)(box);
-    cv::dilate(Wrap(hair)(box), out, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * reach + 1, 2 * reach + 1)),
+    cv::dilate(Wrap(hair)(box), out,
+               cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * reach + 1, 2 * reach + 1)),
                cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
     const QImage inside = FaceInside(head, hair.size());
     out.setTo(0, Wrap(inside)(box) > 0);
@@ -643,7 +652,8 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
                 const int alpha = f[x];
                 for (int k = 0; k < 3; ++k) {
                     const float value = std::clamp(c[3 * x + k] + amount, 0.0f, 255.0f);
-                    out[3 * x + k] = uchar((out[3 * x + k] * (255 - alpha) + int(value + 0.5f) * alpha + 127) / 255);
+                    out[3 * x + k] =
+                        uchar((out[3 * x + k] * (255 - alpha) + int(value + 0.5f) * alpha + 127) / 255);
                 }
             }
         }

@@ -219,14 +219,14 @@ QImage Replay(QImage picture, const PhotoEditList& edits) {
             AddPixelChange(picture, edit, sx, sy);
             break;
         case PhotoEdit::Kind::Fill: {
-            const QImage mask = edit.mask.size() == picture.size()
-                                    ? edit.mask
-                                    : edit.mask.scaled(picture.size(), Qt::IgnoreAspectRatio,
-                                                       Qt::SmoothTransformation);
-            const QImage avoid = edit.avoid.isNull() || edit.avoid.size() == picture.size()
-                                     ? edit.avoid
-                                     : edit.avoid.scaled(picture.size(), Qt::IgnoreAspectRatio,
-                                                         Qt::SmoothTransformation);
+            const QImage mask =
+                edit.mask.size() == picture.size()
+                    ? edit.mask
+                    : edit.mask.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage avoid =
+                edit.avoid.isNull() || edit.avoid.size() == picture.size()
+                    ? edit.avoid
+                    : edit.avoid.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             QImage filled = HairSegmentation::FillFromSurroundings(picture, mask, avoid);
             if (!filled.isNull())
                 picture = std::move(filled);

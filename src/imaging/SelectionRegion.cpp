@@ -33,8 +33,9 @@ void PutBack(QImage& photo, const QImage& regionIn, const PhotoSelection& select
                               : regionIn.convertToFormat(QImage::Format_BGR888);
     const QImage mask = selection.mask().isNull() ? selection.fullMask(photo.size()) : selection.mask();
     const QImage base = baseIn.isNull() || baseIn.size() != region.size() ? QImage()
-                        : baseIn.format() == QImage::Format_BGR888        ? baseIn
-                                                                          : baseIn.convertToFormat(QImage::Format_BGR888);
+                        : baseIn.format() == QImage::Format_BGR888
+                            ? baseIn
+                            : baseIn.convertToFormat(QImage::Format_BGR888);
     const int width = std::min(box.width(), region.width());
     const int height = std::min(box.height(), region.height());
     for (int y = 0; y < height; ++y) {

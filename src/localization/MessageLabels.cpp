@@ -99,8 +99,10 @@ constexpr Message kMessages[] = {
                  "Styles tab."},
     {"Label320", "Finding the client's own hair..."},
     {"Label321", "Hiding the client's own hair..."},
-    {"Label322", "No face was found on this photo, so the client's own hair cannot be found. Select it with Lasso Select instead."},
-    {"Label323", "No hair was found around the face: the head may be shaved or bald, or the hair may have the colour of what surrounds it. Select it with Lasso Select instead."},
+    {"Label322", "No face was found on this photo, so the client's own hair cannot be found. Select it with "
+                 "Lasso Select instead."},
+    {"Label323", "No hair was found around the face: the head may be shaved or bald, or the hair may have "
+                 "the colour of what surrounds it. Select it with Lasso Select instead."},
     {"Label324", "The face cannot be looked for: the file %1 is missing. Reinstall the program."},
     {"Label325", "This photo is too small to find a face on."},
     {"Label326", "None of the client's own hair lies outside the hairstyle."},

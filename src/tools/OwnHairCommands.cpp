@@ -78,7 +78,8 @@ QImage OwnHairCommands::HairstyleCoverage(const Document& document) {
         const uchar* w = onWhite.constScanLine(y);
         uchar* out = covered.scanLine(y);
         for (int x = 0; x < photo.width(); ++x) {
-            const int apart = std::max({w[3 * x] - b[3 * x], w[3 * x + 1] - b[3 * x + 1], w[3 * x + 2] - b[3 * x + 2]});
+            const int apart =
+                std::max({w[3 * x] - b[3 * x], w[3 * x + 1] - b[3 * x + 1], w[3 * x + 2] - b[3 * x + 2]});
             out[x] = uchar(255 - std::clamp(apart, 0, 255));
         }
     }
@@ -113,21 +114,22 @@ void OwnHairCommands::runForActiveDocument(const QString& text, Work work, Done 
     connect(dialog, &QProgressDialog::canceled, dialog, [job] { job->stop = true; });
 
     auto* watcher = new QFutureWatcher<void>(dialog);
-    connect(watcher, &QFutureWatcher<void>::finished, this, [this, dialog, job, result, document, photoKey, done] {
-        const bool cancelled = job->stop;
-        dialog->hide();
-        dialog->deleteLater();
-        m_dialog = nullptr;
-        // Only the photo the search saw may take its result.
-        if (!cancelled && document && document->Image1->photo().cacheKey() == photoKey &&
-            m_main.activeDocument() == document.data()) {
-            if (result->outcome == Outcome::Found)
-                done(*document, *result);
-            else
-                tellWhy(*result);
-        }
-        emit finished();
-    });
+    connect(watcher, &QFutureWatcher<void>::finished, this,
+            [this, dialog, job, result, document, photoKey, done] {
+                const bool cancelled = job->stop;
+                dialog->hide();
+                dialog->deleteLater();
+                m_dialog = nullptr;
+                // Only the photo the search saw may take its result.
+                if (!cancelled && document && document->Image1->photo().cacheKey() == photoKey &&
+                    m_main.activeDocument() == document.data()) {
+                    if (result->outcome == Outcome::Found)
+                        done(*document, *result);
+                    else
+                        tellWhy(*result);
+                }
+                emit finished();
+            });
     watcher->setFuture(QtConcurrent::run([job, result, work] {
         *result = work([job](int done, int total) {
             job->done = done;

@@ -237,7 +237,8 @@ void Shell::toolBarButtonsHaveHintsAndNames() {
         layout.join(QLatin1Char(' ')),
         QStringLiteral(
             "BT_ABRIR BT_SALVAR BT_IMPRIMIR BT_PREVIEW BT_REPLAY BT_ROSTO BT_DIMINUI BT_ORIG - BT_Captura - "
-            "BT_SCROLL BT_DRAW BT_SPRAY LineWidthComboBox1 BT_LACO BT_SQUARE BT_CROP BT_CABELOPROPRIO - BT_FOTOS "
+            "BT_SCROLL BT_DRAW BT_SPRAY LineWidthComboBox1 BT_LACO BT_SQUARE BT_CROP BT_CABELOPROPRIO - "
+            "BT_FOTOS "
             "BT_CABELOS "
             "BT_SLIDERS BT_GALLERY BT_TABS - BT_VERTODOS BT_WIZARD BT_UPDATE - BT_SAIR"));
     for (QAction* a : bar->actions()) {

@@ -15,11 +15,11 @@ using namespace HairSegmentation;
 namespace {
 
 // The sample portrait's hair, outlined by hand on the 512 x 512 picture.
-const QPolygon kHandHair({{240, 16}, {215, 19}, {197, 25}, {190, 35}, {177, 42}, {165, 50}, {156, 60},
-                          {154, 75}, {155, 90}, {160, 105}, {167, 117}, {177, 127}, {184, 130}, {187, 120},
-                          {186, 105}, {185, 90}, {187, 82}, {197, 75}, {215, 72}, {235, 75}, {252, 80},
-                          {262, 82}, {265, 95}, {266, 112}, {267, 130}, {270, 136}, {280, 130}, {290, 117},
-                          {297, 100}, {300, 82}, {296, 60}, {287, 42}, {272, 27}, {257, 19}});
+const QPolygon kHandHair({{240, 16},  {215, 19}, {197, 25},  {190, 35},  {177, 42},  {165, 50},  {156, 60},
+                          {154, 75},  {155, 90}, {160, 105}, {167, 117}, {177, 127}, {184, 130}, {187, 120},
+                          {186, 105}, {185, 90}, {187, 82},  {197, 75},  {215, 72},  {235, 75},  {252, 80},
+                          {262, 82},  {265, 95}, {266, 112}, {267, 130}, {270, 136}, {280, 130}, {290, 117},
+                          {297, 100}, {300, 82}, {296, 60},  {287, 42},  {272, 27},  {257, 19}});
 // Eyes, nose and mouth: never hair.
 const QRect kFaceMiddle(195, 100, 60, 55);
 
@@ -63,14 +63,16 @@ QImage Wall(QSize size, int grain) {
         for (int x = 0; x < size.width(); ++x) {
             const int base = 150 + 40 * x / size.width();
             for (int k = 0; k < 3; ++k)
-                row[3 * x + k] = uchar(std::clamp(base + k * 10 + int(random.bounded(2 * grain + 1)) - grain, 0, 255));
+                row[3 * x + k] =
+                    uchar(std::clamp(base + k * 10 + int(random.bounded(2 * grain + 1)) - grain, 0, 255));
         }
     }
     return wall;
 }
 
 // Mean and spread of the grey of the pixels of picture where mask is (or is not) set.
-std::pair<double, double> Spread(const QImage& picture, const QImage& mask, bool inside, const QRect& within) {
+std::pair<double, double> Spread(const QImage& picture, const QImage& mask, bool inside,
+                                 const QRect& within) {
     double sum = 0, sumSq = 0;
     qint64 n = 0;
     for (int y = within.top(); y <= within.bottom(); ++y)

@@ -55,14 +55,17 @@ private:
     Document* openPortrait() {
         return open(QImage(QStringLiteral(VELMORA_SAMPLE_PORTRAIT)).convertToFormat(QImage::Format_RGB32));
     }
-    QProgressDialog* progress() { return window->findChild<QProgressDialog*>(QStringLiteral("ProgressOwnHair")); }
+    QProgressDialog* progress() {
+        return window->findChild<QProgressDialog*>(QStringLiteral("ProgressOwnHair"));
+    }
 };
 
 void OwnHair::theKeySelectsTheHairAndAVirtualColourTintsOnlyIt() {
     Document* doc = openPortrait();
     QVERIFY(doc);
     const QImage before = doc->Image1->photo().copy();
-    QCOMPARE(window->command(CommandId::SelecionarCabelo1)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+H")));
+    QCOMPARE(window->command(CommandId::SelecionarCabelo1)->shortcut(),
+             QKeySequence(QStringLiteral("Ctrl+Shift+H")));
     doc->Image1->setFocus();
     QTest::keyClick(window.get(), Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE_WITH_TIMEOUT(doc->Image1->selection().kind(), PhotoSelection::Kind::Mask, 30000);
@@ -79,7 +82,8 @@ void OwnHair::theKeySelectsTheHairAndAVirtualColourTintsOnlyIt() {
     // Colours replace each other, and Back to Normal brings the hair back as it was.
     clickCommand(CommandId::Preto1);
     clickCommand(CommandId::Normal1);
-    QCOMPARE(doc->Image1->photo().convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(doc->Image1->photo().convertToFormat(QImage::Format_RGB32),
+             before.convertToFormat(QImage::Format_RGB32));
 }
 
 void OwnHair::aPhotoWithoutAFaceIsExplained() {

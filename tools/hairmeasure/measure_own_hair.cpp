@@ -15,9 +15,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTextStream>
@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     }
     const QDir photos(QString::fromLocal8Bit(argv[2]));
     const QString overlays = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    std::printf("| photo | size | IoU | edge mean px | edge 95%% px | seconds |\n|---|---|---|---|---|---|\n");
+    std::printf(
+        "| photo | size | IoU | edge mean px | edge 95%% px | seconds |\n|---|---|---|---|---|---|\n");
     QTextStream in(&list);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
@@ -102,8 +103,8 @@ int main(int argc, char** argv) {
             found = HairSegmentation::FindOwnHair(photo, head.head);
         const double seconds = timer.elapsed() / 1000.0;
         if (found.outcome != HairSegmentation::Outcome::Found) {
-            std::printf("| %s | %dx%d | none (outcome %d) | | | %.2f |\n", qPrintable(parts.first()), photo.width(),
-                        photo.height(), int(found.outcome), seconds);
+            std::printf("| %s | %dx%d | none (outcome %d) | | | %.2f |\n", qPrintable(parts.first()),
+                        photo.width(), photo.height(), int(found.outcome), seconds);
             continue;
         }
         cv::Mat mine = Wrap(found.mask) >= 128, theirs = Wrap(hand) > 0;
@@ -116,7 +117,8 @@ int main(int argc, char** argv) {
         for (float v : d)
             sum += v;
         std::printf("| %s | %dx%d | %.3f | %.1f | %.1f | %.2f |\n", qPrintable(parts.first()), photo.width(),
-                    photo.height(), either > 0 ? both / either : 0.0, d.empty() ? 0.0 : sum / double(d.size()),
+                    photo.height(), either > 0 ? both / either : 0.0,
+                    d.empty() ? 0.0 : sum / double(d.size()),
                     d.empty() ? 0.0 : double(d[size_t(double(d.size() - 1) * 0.95)]), seconds);
         if (!overlays.isEmpty()) {
             QImage shown = photo.convertToFormat(QImage::Format_RGB32);
@@ -125,8 +127,8 @@ int main(int argc, char** argv) {
                 const uchar* m = found.mask.constScanLine(y);
                 for (int x = 0; x < shown.width(); ++x) {
                     const int a = m[x] / 2;
-                    row[x] = qRgb((qRed(row[x]) * (255 - a) + 255 * a) / 255, qGreen(row[x]) * (255 - a) / 255,
-                                  qBlue(row[x]) * (255 - a) / 255);
+                    row[x] = qRgb((qRed(row[x]) * (255 - a) + 255 * a) / 255,
+                                  qGreen(row[x]) * (255 - a) / 255, qBlue(row[x]) * (255 - a) / 255);
                 }
             }
             cv::Mat edge;
@@ -135,8 +137,10 @@ int main(int argc, char** argv) {
                 for (int x = 0; x < shown.width(); ++x)
                     if (edge.at<uchar>(y, x))
                         shown.setPixel(x, y, qRgb(0, 255, 0));
-            shown.save(QDir(overlays).filePath(QFileInfo(parts.first()).completeBaseName() + QStringLiteral("-hair.png")));
-            found.mask.save(QDir(overlays).filePath(QFileInfo(parts.first()).completeBaseName() + QStringLiteral("-mask.png")));
+            shown.save(QDir(overlays).filePath(QFileInfo(parts.first()).completeBaseName() +
+                                               QStringLiteral("-hair.png")));
+            found.mask.save(QDir(overlays).filePath(QFileInfo(parts.first()).completeBaseName() +
+                                                    QStringLiteral("-mask.png")));
         }
     }
     return 0;

@@ -84,7 +84,9 @@ int main(int argc, char* argv[]) {
         Document* doc = window.activeDocument();
         const QString name = QStringLiteral("style%1-%2").arg(type).arg(number);
         ok = save(ComposeFullSize(*doc).picture, out.filePath(name + QStringLiteral("-before.png"))) && ok;
-        ok = save(OwnHairCommands::HairstyleCoverage(*doc), out.filePath(name + QStringLiteral("-covered.png"))) && ok;
+        ok = save(OwnHairCommands::HairstyleCoverage(*doc),
+                  out.filePath(name + QStringLiteral("-covered.png"))) &&
+             ok;
         window.command(CommandId::EsconderCabelo1)->trigger();
         waitForSearch(window);
         ok = save(ComposeFullSize(*doc).picture, out.filePath(name + QStringLiteral("-after.png"))) && ok;
@@ -103,9 +105,12 @@ int main(int argc, char* argv[]) {
     ok = save(window.grab().toImage(), out.filePath(QStringLiteral("selected-window.png"))) && ok;
     window.command(CommandId::Vermelho1)->trigger();
     settle(300);
-    ok = save(window.activeDocument()->Image1->photo(), out.filePath(QStringLiteral("selected-red.png"))) && ok;
+    ok = save(window.activeDocument()->Image1->photo(), out.filePath(QStringLiteral("selected-red.png"))) &&
+         ok;
     window.command(CommandId::Amarelo1)->trigger();
     settle(300);
-    ok = save(window.activeDocument()->Image1->photo(), out.filePath(QStringLiteral("selected-yellow.png"))) && ok;
+    ok =
+        save(window.activeDocument()->Image1->photo(), out.filePath(QStringLiteral("selected-yellow.png"))) &&
+        ok;
     return ok ? 0 : 1;
 }
