@@ -34,6 +34,7 @@
 #include "tools/Acquisition.h"
 #include "tools/EditCommands.h"
 #include "tools/HistoryWindow.h"
+#include "tools/OwnHairCommands.h"
 #include "tools/RetouchTools.h"
 #include "tools/SelectionCommands.h"
 #include "tools/ViewSizeCommands.h"
@@ -91,10 +92,11 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     m_moveResize = std::make_unique<MoveResizeMode>(*this);
     m_placement = std::make_unique<HairstylePlacement>(*this);
     m_selectionCommands = std::make_unique<SelectionCommands>(*this);
+    m_ownHair = std::make_unique<OwnHairCommands>(*this, *m_selectionCommands);
     m_viewSizes = std::make_unique<ViewSizeCommands>(*this);
     m_editCommands = std::make_unique<EditCommands>(*this, *m_viewSizes);
     m_acquisition = std::make_unique<Acquisition>(*this);
-    m_virtualColours = std::make_unique<VirtualColours>(*this);
+    m_virtualColours = std::make_unique<VirtualColours>(*this, *m_colours);
     m_retouchTools = std::make_unique<RetouchTools>(*this, *m_viewSizes);
     placeRetouchSettings();
     m_styles->PlaceHairstyle = [this](const QString& path) {

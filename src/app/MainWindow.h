@@ -28,6 +28,7 @@ class GalleryPanel;
 class MoveResizeMode;
 class HairstylePlacement;
 class SelectionCommands;
+class OwnHairCommands;
 class ViewSizeCommands;
 class EditCommands;
 class Acquisition;
@@ -217,6 +218,7 @@ private:
     std::unique_ptr<MoveResizeMode> m_moveResize;
     std::unique_ptr<HairstylePlacement> m_placement;
     std::unique_ptr<SelectionCommands> m_selectionCommands;
+    std::unique_ptr<OwnHairCommands> m_ownHair;
     std::unique_ptr<ViewSizeCommands> m_viewSizes;
     std::unique_ptr<EditCommands> m_editCommands;
     std::unique_ptr<Acquisition> m_acquisition;

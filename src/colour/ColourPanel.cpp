@@ -194,6 +194,7 @@ void ColourPanel::CaptureTarget() {
         const PhotoSelection& selection = doc->photoView->selection();
         if (SelectionRegion::IsUsable(selection)) {
             m_selectionPicture = SelectionRegion::TakeOut(doc->photoView->photo(), selection);
+            m_selectionBase = m_selectionPicture.copy();
             source = m_selectionPicture;
         }
         // Without a usable selection there is nothing to colour: the capture stays empty.
@@ -228,7 +229,8 @@ void ColourPanel::writeBack(Document& doc) {
         WriteDibTo(s.WorkDib, m_selectionPicture);
         const PhotoSelection& selection = doc.photoView->selection();
         if (SelectionRegion::IsUsable(selection)) {
-            SelectionRegion::PutBack(doc.photoView->photoForEditing(), m_selectionPicture, selection);
+            SelectionRegion::PutBack(doc.photoView->photoForEditing(), m_selectionPicture, selection,
+                                     m_selectionBase);
             doc.photoView->photoChanged();
         }
     } else if (doc.HairstyleShown()) {

@@ -37,6 +37,9 @@ public:
     // In lasso mode, the selection taken out of the photo as last coloured (the
     // colour mix starts from it).
     const QImage& selectionPicture() const { return m_selectionPicture; }
+    // The selected part of the photo as it was when the colour work on the
+    // selection began: the virtual colours start from it, so they never pile up.
+    const QImage& selectionBase() const { return m_selectionBase; }
 
     // Handlers.
     void sRedScroll();          // any of the seven sliders moved: re-render
@@ -87,6 +90,7 @@ private:
     QPointer<Document> m_rotated; // its photo is a turn of its undo state
     bool m_captureTurned = false; // the buffers hold a turned photo
     QImage m_selectionPicture;
+    QImage m_selectionBase;
     QImage m_previewBase; // the unturned photo at view size, for dragging the rotation slider
     qint64 m_previewKey = 0;
     int m_previewEdge = 0;

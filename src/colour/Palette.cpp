@@ -309,7 +309,7 @@ void Palette::applyColourMix() {
     }
     if (s.LassoMode) {
         SelectionRegion::PutBack(doc->photoView->photoForEditing(), s.colourMixPicture,
-                                 doc->photoView->selection());
+                                 doc->photoView->selection(), m_panel.selectionBase());
         doc->photoView->photoChanged();
     } else {
         doc->hairstyleOverlay->setPicture(s.colourMixPicture);

@@ -1,13 +1,16 @@
 #pragma once
 
+class ColourPanel;
 class MainContext;
 
 // The "Virtual Color" menu: five fixed recolourings of the active document's
 // hairstyle, each computed afresh from its snapshot, so they replace each
-// other instead of piling up.
+// other instead of piling up. In the lasso mode with a selection (the
+// client's own hair) they recolour the selected part of the photo instead,
+// from that part as the colour work on it began.
 class VirtualColours {
 public:
-    explicit VirtualColours(MainContext& main);
+    VirtualColours(MainContext& main, const ColourPanel& panel);
 
     void applyYellow();        // Yellow
     void applyBrown();         // Brown
@@ -20,5 +23,9 @@ public:
     void ApplyVirtualColor(int P1, int P2, int P3, bool UseHsv);
 
 private:
+    // The lasso mode's variant; false when there is no selection to work on.
+    bool applyToSelection(int P1, int P2, int P3, bool UseHsv);
+
     MainContext& m_main;
+    const ColourPanel& m_panel;
 };

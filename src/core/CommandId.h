@@ -36,6 +36,8 @@
     X(OriginalPhotoSize, "FotoOriginal1") \
     X(Flip, "Flip1") \
     X(EqualizePhoto, "Equalizar1") \
+    X(SelectOwnHair, "SelecionarCabelo1") \
+    X(HideOwnHair, "EsconderCabelo1") \
     X(SelectTwainSource, "SelecionarCapturaTWAIN1") \
     X(TwainAcquire, "CapturaTWAIN1") \
     X(ZoomOut, "ZoomOut1") \
@@ -83,6 +85,7 @@
     X(LassoSelectButton, "BT_LACO") \
     X(RectangleSelectButton, "BT_SQUARE") \
     X(CropSelectionButton, "BT_CROP") \
+    X(SelectOwnHairButton, "BT_CABELOPROPRIO") \
     X(PhotosPageButton, "BT_FOTOS") \
     X(StylesPageButton, "BT_CABELOS") \
     X(ColourPageButton, "BT_SLIDERS") \

@@ -321,14 +321,17 @@ void PhotoView::drawSelection(QPainter& painter) const {
         QPolygonF polygon = photoToViewPolygon(m_selection.polygon());
         polygon.append(polygon.constFirst());
         path.addPolygon(polygon);
-    } else if (m_selection.kind() == PhotoSelection::Kind::MagicWand) {
-        // The region's outline: the edges between selected and unselected pixels.
+    } else if (m_selection.kind() == PhotoSelection::Kind::MagicWand ||
+               m_selection.kind() == PhotoSelection::Kind::Mask) {
+        // The region's outline: the edges between selected and unselected
+        // pixels; a soft edge is outlined where it is half selected.
         const QImage& mask = m_selection.mask();
         const QRect b = m_selection.bounds();
         const QRectF r = displayRect();
         const double z = m_zoom / 100.0;
+        const int least = m_selection.kind() == PhotoSelection::Kind::Mask ? 128 : 1;
         auto inside = [&](int x, int y) {
-            return mask.rect().contains(x, y) && mask.constScanLine(y)[x];
+            return mask.rect().contains(x, y) && mask.constScanLine(y)[x] >= least;
         };
         for (int y = b.top(); y <= b.bottom() + 1; ++y)
             for (int x = b.left(); x <= b.right() + 1; ++x) {

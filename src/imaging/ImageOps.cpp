@@ -92,6 +92,15 @@ bool selected(const QImage& mask, int x, int y) {
     return mask.isNull() || mask.constScanLine(y)[x] != 0;
 }
 
+// How much of a pixel a selection takes, 0..255: a soft edge takes part of it.
+int weight(const QImage& mask, int x, int y) {
+    return mask.isNull() ? 255 : mask.constScanLine(y)[x];
+}
+
+uchar blend(uchar was, uchar now, int weight) {
+    return uchar((was * (255 - weight) + now * weight + 127) / 255);
+}
+
 } // namespace
 
 QImage Lanczos3Resample(const QImage& sourceIn, QSize size) {
@@ -183,7 +192,8 @@ void EqualizeBrightness(QImage& picture, const QImage& mask) {
     forRows(h, picture.sizeInBytes(), [&](int y) {
         uchar* row = bits + y * stride;
         for (int x = 0; x < w; ++x) {
-            if (!selected(mask, x, y))
+            const int w8 = weight(mask, x, y);
+            if (w8 == 0)
                 continue;
             uchar* p = row + x * 3;
             const double r = p[2], g = p[1], b = p[0];
@@ -191,9 +201,9 @@ void EqualizeBrightness(QImage& picture, const QImage& mask) {
             const double cb = -0.168736 * r - 0.331264 * g + 0.5 * b;
             const double cr = 0.5 * r - 0.418688 * g - 0.081312 * b;
             const double Yn = lut[std::clamp(int(std::lround(Y)), 0, 255)];
-            p[2] = clampByte(float(Yn + 1.402 * cr));
-            p[1] = clampByte(float(Yn - 0.344136 * cb - 0.714136 * cr));
-            p[0] = clampByte(float(Yn + 1.772 * cb));
+            p[2] = blend(p[2], clampByte(float(Yn + 1.402 * cr)), w8);
+            p[1] = blend(p[1], clampByte(float(Yn - 0.344136 * cb - 0.714136 * cr)), w8);
+            p[0] = blend(p[0], clampByte(float(Yn + 1.772 * cb)), w8);
         }
     });
 }
@@ -217,8 +227,9 @@ void Whiten(QImage& picture, const QImage& mask) {
     for (int y = 0; y < picture.height(); ++y) {
         uchar* row = picture.scanLine(y);
         for (int x = 0; x < picture.width(); ++x)
-            if (selected(mask, x, y))
-                std::fill_n(row + x * 3, 3, uchar(255)); // c + 255, clamped
+            if (const int w8 = weight(mask, x, y)) // c + 255, clamped
+                for (int k = 0; k < 3; ++k)
+                    row[x * 3 + k] = blend(row[x * 3 + k], 255, w8);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "imaging/PhotoEdits.h"
 
+#include "imaging/HairSegmentation.h"
+
 #include "imaging/PhotoRotation.h"
 #include "imaging/RowBands.h"
 
@@ -75,6 +77,16 @@ std::shared_ptr<const PhotoEdit> Rotate(double degrees, QSize shownSize) {
 
 std::shared_ptr<const PhotoEdit> Resize(QSize shownSize) {
     return make(PhotoEdit::Kind::Resize, shownSize);
+}
+
+std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid) {
+    auto edit = std::make_shared<PhotoEdit>();
+    edit->kind = PhotoEdit::Kind::Fill;
+    edit->shownSize = mask.size();
+    edit->mask = mask.convertToFormat(QImage::Format_Grayscale8);
+    if (!avoid.isNull())
+        edit->avoid = avoid.convertToFormat(QImage::Format_Grayscale8);
+    return edit;
 }
 
 std::shared_ptr<const PhotoEdit> PixelsChanged(const QImage& beforeIn, const QImage& afterIn) {
@@ -206,6 +218,20 @@ QImage Replay(QImage picture, const PhotoEditList& edits) {
         case PhotoEdit::Kind::Pixels:
             AddPixelChange(picture, edit, sx, sy);
             break;
+        case PhotoEdit::Kind::Fill: {
+            const QImage mask =
+                edit.mask.size() == picture.size()
+                    ? edit.mask
+                    : edit.mask.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage avoid =
+                edit.avoid.isNull() || edit.avoid.size() == picture.size()
+                    ? edit.avoid
+                    : edit.avoid.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage filled = HairSegmentation::FillFromSurroundings(picture, mask, avoid);
+            if (!filled.isNull())
+                picture = std::move(filled);
+            break;
+        }
         }
         shown = edit.shownSize;
     }

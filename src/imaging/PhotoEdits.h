@@ -19,12 +19,15 @@ struct PhotoEdit {
         Rotate, // turned by degrees (RotateAntialiased)
         Resize, // resampled to another size: the file's picture keeps its own
         Pixels, // pixels of rect changed from before to after
+        Fill,   // the part mask weighs rebuilt from its surroundings (the client's hair hidden)
     };
     Kind kind = Kind::Load;
     QSize shownSize; // the shown photo's size after the edit
     QRect rect;
     double degrees = 0.0;
     QImage before, after; // Pixels: the changed part of the shown photo, 24-bit
+    QImage mask;          // Fill: Format_Grayscale8 of shownSize, 255 rebuilt, a soft edge between
+    QImage avoid;         // Fill: where no colour was taken from (Format_Grayscale8), or null
 };
 
 using PhotoEditList = std::vector<std::shared_ptr<const PhotoEdit>>;
@@ -35,6 +38,9 @@ std::shared_ptr<const PhotoEdit> Load(QSize shownSize);
 std::shared_ptr<const PhotoEdit> Crop(const QRect& kept, QSize shownSize);
 std::shared_ptr<const PhotoEdit> Rotate(double degrees, QSize shownSize);
 std::shared_ptr<const PhotoEdit> Resize(QSize shownSize);
+// The area mask weighs filled from its surroundings; made again at the file's
+// resolution from the file's own pixels around it.
+std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid = {});
 
 // The pixels that differ between two shown photos of the same size, as one
 // edit of their bounding rectangle; null when nothing differs or the sizes do

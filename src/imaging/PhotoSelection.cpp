@@ -107,6 +107,18 @@ PhotoSelection PhotoSelection::MagicWand(const QImage& pictureIn, QPoint seed, i
     return s;
 }
 
+PhotoSelection PhotoSelection::FromMask(const QImage& mask) {
+    PhotoSelection s;
+    if (mask.isNull())
+        return s;
+    s.m_mask = mask.convertToFormat(QImage::Format_Grayscale8);
+    s.m_bounds = MaskBounds(s.m_mask);
+    s.m_kind = s.m_bounds.isEmpty() ? Kind::None : Kind::Mask;
+    if (s.m_kind == Kind::None)
+        s.m_mask = QImage();
+    return s;
+}
+
 QImage PhotoSelection::fullMask(QSize size) const {
     if (!m_mask.isNull())
         return m_mask;

@@ -19,7 +19,10 @@ bool IsUsable(const PhotoSelection& selection);
 QImage TakeOut(const QImage& photo, const PhotoSelection& selection);
 
 // Copies region (its top-left corner at the bounding box's) into the photo,
-// only where the selection covers a pixel. Nothing for an unusable selection.
-void PutBack(QImage& photo, const QImage& region, const PhotoSelection& selection);
+// only where the selection covers a pixel; on a soft edge region is mixed by
+// the mask's weight with base (what TakeOut gave before any work: repeated
+// work then does not pile up on the edge), or with the photo's pixel when
+// base is null. Nothing for an unusable selection.
+void PutBack(QImage& photo, const QImage& region, const PhotoSelection& selection, const QImage& base = {});
 
 } // namespace SelectionRegion

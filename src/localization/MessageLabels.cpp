@@ -97,6 +97,15 @@ constexpr Message kMessages[] = {
                  "Background Brush), then click Find Hair."},
     {"Label207", "The new hairstyle was saved as %1 in your own styles (User, %2). It is selected on the "
                  "Styles tab."},
+    {"Label320", "Finding the client's own hair..."},
+    {"Label321", "Hiding the client's own hair..."},
+    {"Label322", "No face was found on this photo, so the client's own hair cannot be found. Select it with "
+                 "Lasso Select instead."},
+    {"Label323", "No hair was found around the face: the head may be shaved or bald, or the hair may have "
+                 "the colour of what surrounds it. Select it with Lasso Select instead."},
+    {"Label324", "The face cannot be looked for: the file %1 is missing. Reinstall the program."},
+    {"Label325", "This photo is too small to find a face on."},
+    {"Label326", "None of the client's own hair lies outside the hairstyle."},
 };
 } // namespace
 

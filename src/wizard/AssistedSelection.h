@@ -4,18 +4,17 @@
 #include <functional>
 
 // Finds the hair from a few marks: the user brushes over some hair and some
-// background, and OpenCV's grabCut separates the rest by colour and edges. It
-// works on a copy of at most kMaxPixels, so it stays well under a second, and
-// may run on any thread (it touches nothing but its arguments).
+// background; the face found on the picture seeds the rest (hair above and
+// around it, its skin, the neck and the clothes below it not), and grabCut
+// separates the rest by colour and edges on a reduced copy
+// (HairSegmentation). It may run on any thread (it touches nothing but its
+// arguments).
 namespace AssistedSelection {
 
-inline constexpr qint64 kMaxPixels = 1'000'000;
 inline constexpr int kIterations = 3;
-// Unmarked pixels farther than this share of the picture's long side from
-// every hair mark start out as background.
-inline constexpr double kReach = 0.35;
 
-// Marks, of the picture's size (Format_Grayscale8).
+// Marks, of the picture's size (Format_Grayscale8); the values are those of
+// HairSegmentation::Mark.
 enum Mark : uchar { Unmarked = 0, Hair = 1, Background = 2 };
 
 // The hair mask (Format_Grayscale8, 255 = hair) of the picture's size. Pixels

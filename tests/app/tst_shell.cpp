@@ -216,7 +216,8 @@ void Shell::menusHaveTheirSeparators() {
     QCOMPARE(layout("Editar1"),
              QStringLiteral("Desfazer1 Refazer1 Historico1 - Copiar1 Colar1 - Inserir1 ApagarCabelo1"));
     QCOMPARE(layout("Imagem1"),
-             QStringLiteral("Replay1 AjustarRosto1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 - "
+             QStringLiteral("Replay1 AjustarRosto1 TamanhoNormal1 FotoOriginal1 Flip1 Equalizar1 "
+                            "SelecionarCabelo1 EsconderCabelo1 - "
                             "SelecionarCapturaTWAIN1 CapturaTWAIN1 - ZoomOut1 ZoomIn1"));
     QCOMPARE(layout("Exibir1"), QStringLiteral("AntesDepois1"));
     QCOMPARE(layout("Ferramentas1"),
@@ -238,7 +239,9 @@ void Shell::toolBarButtonsHaveHintsAndNames() {
         layout.join(QLatin1Char(' ')),
         QStringLiteral(
             "BT_ABRIR BT_SALVAR BT_IMPRIMIR BT_PREVIEW BT_REPLAY BT_ROSTO BT_DIMINUI BT_ORIG - BT_Captura - "
-            "BT_SCROLL BT_DRAW BT_SPRAY LineWidthComboBox1 BT_LACO BT_SQUARE BT_CROP - BT_FOTOS BT_CABELOS "
+            "BT_SCROLL BT_DRAW BT_SPRAY LineWidthComboBox1 BT_LACO BT_SQUARE BT_CROP BT_CABELOPROPRIO - "
+            "BT_FOTOS "
+            "BT_CABELOS "
             "BT_SLIDERS BT_GALLERY BT_TABS - BT_VERTODOS BT_WIZARD BT_UPDATE - BT_SAIR"));
     for (QAction* a : bar->actions()) {
         if (a->isSeparator())

@@ -183,6 +183,15 @@ const QHash<QString, Painter>& painters() {
              p.drawPolyline(QPolygonF({QPointF(6, 1), QPointF(6, 18), QPointF(23, 18)}));
              p.drawPolyline(QPolygonF({QPointF(1, 6), QPointF(18, 6), QPointF(18, 23)}));
          }},
+        {QStringLiteral("BT_CABELOPROPRIO"),
+         [](QPainter& p) {
+             head(p, QPointF(12, 14), 6);
+             hairCap(p, QPointF(12, 14), 6, 3, kHair);
+             // The marching outline around the client's own hair.
+             p.setBrush(Qt::NoBrush);
+             p.setPen(QPen(kBlue, 1.3, Qt::DashLine));
+             p.drawArc(QRectF(3, 3, 18, 18), 0, 180 * 16);
+         }},
         {QStringLiteral("BT_FOTOS"),
          [](QPainter& p) {
              photoFrame(p);
