@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineF>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
