@@ -605,8 +605,8 @@ void Preferences::keyboardReachesEveryControl() {
         ++focusable;
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(w->objectName()));
     }
-    // Spins, folders, types, address, salon name, address and logo, two checks, palette, box, buttons.
-    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 3 + 1 + 1 + 42 + 1 + 3);
+    // Spins, folders, types, address, salon name, address and logo, three checks, palette, box, buttons.
+    QCOMPARE(focusable, 4 + 6 + 7 + 1 + 3 + 1 + 1 + 1 + 42 + 1 + 3);
 
     // Tab stops once in each button group (the arrow keys move within it).
     dialog()->JvSpinEdit1->setFocus(Qt::TabFocusReason);
