@@ -295,7 +295,7 @@ QString ImportPhoto(const Entry& entry, const QString& source, QString* error) {
     for (int n = 1; n <= kAttempts; ++n) {
         const QString name =
             n == 1 ? stem + suffix : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
-        const QString path = entry.photosFolder() + QLatin1Char('/') + name;
+        QString path = entry.photosFolder() + QLatin1Char('/') + name;
         QString reason;
         switch (PictureSaving::WriteNew(bytes, path, &reason)) {
         case PictureSaving::CreateResult::Created:

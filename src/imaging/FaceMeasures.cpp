@@ -41,7 +41,7 @@ SkinModel LearnSkin(const cv::Mat& ycrcb) {
     const auto take = [&](int u0, int u1, int v0, int v1) {
         for (int v = v0; v <= v1; ++v)
             for (int u = u0; u <= u1; ++u) {
-                const cv::Vec3b p = ycrcb.at<cv::Vec3b>(v, u);
+                const cv::Vec3b& p = ycrcb.at<cv::Vec3b>(v, u);
                 ys.push_back(p[0]);
                 crs.push_back(p[1]);
                 cbs.push_back(p[2]);

@@ -188,10 +188,10 @@ cv::Mat FaceLabels(const cv::Mat& bgr, const HeadShape& shape) {
         for (int x = 0; x < size.width; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             uchar label = cv::GC_PR_BGD;
-            if (!shape.reach(px, py) || shape.inner(px, py) || shape.belowChin(px, py))
+            // The photo's edge is background too, unless the hair runs off it there.
+            const bool atEdge = (x < border || x >= size.width - border || y < border) && !shape.ring(px, py);
+            if (!shape.reach(px, py) || shape.inner(px, py) || shape.belowChin(px, py) || atEdge)
                 label = cv::GC_BGD;
-            else if ((x < border || x >= size.width - border || y < border) && !shape.ring(px, py))
-                label = cv::GC_BGD; // the photo's edge is background, unless the hair runs off it there
             else if (shape.ring(px, py) && !skin.like(bgr.at<cv::Vec3b>(y, x)))
                 label = cv::GC_PR_FGD;
             row[x] = label;
@@ -653,7 +653,7 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
                 for (int k = 0; k < 3; ++k) {
                     const float value = std::clamp(c[3 * x + k] + amount, 0.0f, 255.0f);
                     out[3 * x + k] =
-                        uchar((out[3 * x + k] * (255 - alpha) + int(value + 0.5f) * alpha + 127) / 255);
+                        uchar((out[3 * x + k] * (255 - alpha) + int(std::lround(value)) * alpha + 127) / 255);
                 }
             }
         }

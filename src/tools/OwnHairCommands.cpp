@@ -86,7 +86,7 @@ QImage OwnHairCommands::HairstyleCoverage(const Document& document) {
     return covered;
 }
 
-void OwnHairCommands::runForActiveDocument(const QString& text, Work work, Done done) {
+void OwnHairCommands::runForActiveDocument(const QString& text, const Work& work, const Done& done) {
     Document* active = m_main.activeDocument();
     if (!active || busy())
         return;

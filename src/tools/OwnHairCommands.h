@@ -51,7 +51,7 @@ private:
 
     // Runs work on another thread; done runs on this one when it ends, unless
     // it was cancelled or the document closed or its photo changed meanwhile.
-    void runForActiveDocument(const QString& text, Work work, Done done);
+    void runForActiveDocument(const QString& text, const Work& work, const Done& done);
     // The message for an outcome other than Found; false when there is none to give.
     bool tellWhy(const Search& outcome);
 
