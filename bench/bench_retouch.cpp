@@ -48,7 +48,7 @@ struct Scene {
         }
         doc->show();
         QApplication::processEvents();
-        main.colour = QColor(200, 60, 90);
+        main.setDrawingColour(QColor(200, 60, 90));
         tools.LineWidthComboBox1->setLineWidth(20);
     }
 
@@ -64,7 +64,6 @@ struct Scene {
             main.state().Tool = RetouchToolChoice::Pencil;
             break;
         }
-        main.retouchTool = tools.ActiveTool();
     }
 
     void send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons) {

@@ -39,25 +39,6 @@ void MainWindow::bindShellHandlers() {
     bindHandler(CommandId::SidePanelButton, [this] { toggleSidePanel(); });
 }
 
-Document* MainWindow::activeDocument() const {
-    QMdiSubWindow* sub = m_mdiArea->activeSubWindow();
-    if (!sub) {
-        // While the frame itself is inactive the area reports no active window;
-        // the document on top is still the one the commands act on.
-        const auto list = m_mdiArea->subWindowList(QMdiArea::StackingOrder);
-        sub = list.isEmpty() ? nullptr : list.constLast();
-    }
-    return sub ? qobject_cast<Document*>(sub->widget()) : nullptr;
-}
-
-QList<Document*> MainWindow::documents() const {
-    QList<Document*> list;
-    for (QMdiSubWindow* sub : m_mdiArea->subWindowList(QMdiArea::CreationOrder))
-        if (auto* doc = qobject_cast<Document*>(sub->widget()))
-            list.append(doc);
-    return list;
-}
-
 QMdiSubWindow* MainWindow::subWindowOf(Document* document) const {
     for (QMdiSubWindow* sub : m_mdiArea->subWindowList())
         if (sub->widget() == document)
@@ -73,11 +54,11 @@ QSize MainWindow::documentRoom() const {
     return m_mdiArea->viewport()->size() - QSize(2 * border, 2 * border + title);
 }
 
-Document* MainWindow::CreateDocument(const DocumentSource& given) {
+Document* MainWindow::makeDocument(const DocumentSource& given) {
     auto* document = new PhotoDocument(*this);
     connect(document, &PhotoDocument::saveRequested, this, [this] { m_photos->saveAs(); });
     DocumentSource source = given;
-    if (m_state.OpenPhotosFitted && source.kind != DocumentSource::Kind::NextHairstyle)
+    if (state().OpenPhotosFitted && source.kind != DocumentSource::Kind::NextHairstyle)
         source.workArea = documentRoom();
     const bool created = document->createContents(source);
     if (!created) {
@@ -110,9 +91,9 @@ void MainWindow::enterMoveResizeMode() {
         m_moveResize->toggleMoveResize();
 }
 
-void MainWindow::UpdateCommandState(bool countAll) {
+void MainWindow::applyCommandState(bool countAll) {
     const qsizetype n = m_mdiArea->subWindowList().size();
-    const bool enabled = n > 0 && !m_state.ClosingAll && (countAll || n > 1);
+    const bool enabled = n > 0 && !state().ClosingAll && (countAll || n > 1);
     for (QAction* action : std::as_const(m_managed))
         action->setEnabled(enabled);
     updateStartHint();
@@ -171,9 +152,9 @@ void MainWindow::closeAllDocuments() {
     for (QMdiSubWindow* sub : windows)
         if (!sub->close())
             break; // Cancel on a document with unsaved work stops closing the rest
-    m_state.ClosingAll = true;
+    state().ClosingAll = true;
     UpdateCommandState(true);
-    m_state.ClosingAll = false;
+    state().ClosingAll = false;
 }
 
 void MainWindow::exitWindow() {
@@ -203,7 +184,7 @@ void MainWindow::releaseOnClose() {
     m_sheets->CloseAll();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Temporary PNG files only; the numbered JPEGs of pasted photos stay.
-    QDirIterator it(m_programDir + QStringLiteral("Temp"), QDir::Files | QDir::Hidden);
+    QDirIterator it(ProgramDir() + QStringLiteral("Temp"), QDir::Files | QDir::Hidden);
     while (it.hasNext()) {
         it.next();
         if (it.fileName().endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&

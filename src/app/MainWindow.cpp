@@ -69,9 +69,7 @@ QString composedTitle(const MainContext& main) {
 } // namespace
 
 MainWindow::MainWindow(const QString& programDir, QWidget* parent)
-    : QMainWindow(parent), m_programDir(programDir) {
-    if (!m_programDir.endsWith(QLatin1Char('/')))
-        m_programDir += QLatin1Char('/');
+    : QMainWindow(parent), MainContext(this, programDir) {
     setObjectName(QStringLiteral("F_HAIR"));
     setProperty(IniLang::KeepTexts, true); // the caption is composed from the stored version
     resize(798, 613);
@@ -82,11 +80,13 @@ MainWindow::MainWindow(const QString& programDir, QWidget* parent)
     m_mdiArea->setBackground(QColor(0x80, 0x80, 0x80));
     m_mdiArea->setAccessibleName(tr("Photo documents"));
     setCentralWidget(m_mdiArea);
+    setDocumentArea(m_mdiArea);
 
     buildHiddenControls();
     buildStartHint();
     buildCommands();
     buildSidePanel();
+    answerContextRequests();
     bindShellHandlers();
     bindPrintHandlers();
     m_moveResize = std::make_unique<MoveResizeMode>(*this);
@@ -196,7 +196,7 @@ void MainWindow::buildStartHint() {
 }
 
 QString MainWindow::samplePhotoPath() const {
-    return m_programDir + QStringLiteral("Photos/astronaut-portrait.jpg");
+    return ProgramDir() + QStringLiteral("Photos/astronaut-portrait.jpg");
 }
 
 void MainWindow::updateStartHint() {
@@ -250,7 +250,7 @@ void MainWindow::buildCommands() {
             m_managed.append(action);
         if (item.separatorAfter)
             menu->addSeparator();
-        m_commands[size_t(id)] = action;
+        setCommand(id, action);
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
     // Exit keeps its Ctrl+X and takes the desktop's usual Ctrl+Q as well.
@@ -278,14 +278,14 @@ void MainWindow::buildCommands() {
         if (button.managed)
             m_managed.append(action);
         if (button.menuItem)
-            m_sharedHandler.insert(id, *button.menuItem);
+            shareHandler(id, *button.menuItem);
         if (QWidget* widget = m_toolBar->widgetForAction(action)) {
             widget->setObjectName(name);
             widget->setAccessibleName(hint);
         }
         if (button.separatorAfter)
             m_toolBar->addSeparator();
-        m_commands[size_t(id)] = action;
+        setCommand(id, action);
         connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
     }
     command(CommandId::MoveResizeButton)->setChecked(true);
@@ -344,7 +344,7 @@ void MainWindow::createContents() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setWindowTitle(composedTitle(*this));
     CursorTable::RegisterCustomCursors();
-    m_state = WorkingState{};
+    state() = WorkingState{};
     restoreSettings();
     QApplication::restoreOverrideCursor();
 }
@@ -355,16 +355,11 @@ void MainWindow::restoreSettings() {
     m_styles->RestoreSelection(Registry::ReadValue(QStringLiteral("StylesButton")),
                                Registry::ReadValue(QStringLiteral("TypeButton")));
     m_colours->RestoreSettings();
-    m_state.SmoothEdges = SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges")));
-    m_state.FitEachHairstyle =
+    state().SmoothEdges = SmoothEdgesFromText(Registry::ReadValue(QStringLiteral("SmoothEdges")));
+    state().FitEachHairstyle =
         FitEachHairstyleFromText(Registry::ReadValue(QStringLiteral("FitEachHairstyle")));
-    m_state.OpenPhotosFitted =
+    state().OpenPhotosFitted =
         OpenPhotosFittedFromText(Registry::ReadValue(QStringLiteral("OpenPhotosFitted")));
-}
-
-void MainWindow::bindHandler(CommandId id, std::function<void()> handler) {
-    m_handlers[size_t(id)] = std::move(handler);
-    ++m_bindings[size_t(id)];
 }
 
 void MainWindow::bindWizardCommand() {
@@ -442,41 +437,33 @@ void MainWindow::placeRetouchSettings() {
             [this](const QColor& colour) { m_retouchTools->MakeUpColourChanged(colour); });
 }
 
-void MainWindow::runCommand(CommandId id) {
-    const std::function<void()>* handler = &m_handlers[size_t(id)];
-    if (!*handler && m_sharedHandler.contains(id))
-        handler = &m_handlers[size_t(m_sharedHandler.value(id))];
-    if (*handler)
-        (*handler)();
-}
-
-QAction* MainWindow::command(CommandId id) const {
-    return m_commands[size_t(id)];
-}
-
-QString MainWindow::MessageText(const QString& label) const {
-    return MessageLabels::Text(this, label);
-}
-
-int MainWindow::currentTypeIndex() const {
-    return m_typeList->currentRow();
-}
-
 void MainWindow::selectTypeIndex(int index) {
     m_typeList->setCurrentRow(index);
 }
 
-void MainWindow::showSidePage(SidePage page, bool runChangeHandling) {
+void MainWindow::answerContextRequests() {
+    setDocumentMaker([this](const DocumentSource& source) { return makeDocument(source); });
+    setTypeList(m_typeList);
+    setSidePanel(m_sidePanel);
+    setListedFiles(SidePage::Styles, m_styles->stylesList);
+    setListedFiles(SidePage::Gallery, m_gallery->ImageEnMView3);
+    setGalleryStore([this](const QImage& picture, QWidget* errorParent) {
+        return m_gallery->StorePicture(picture, errorParent);
+    });
+    setColourControls(m_colours->palette()->OvalButton1, m_colours->palette()->janTracker2);
+    ContextRequests& asked = requests();
+    connect(&asked, &ContextRequests::commandStateUpdate, this, &MainWindow::applyCommandState);
+    connect(&asked, &ContextRequests::sidePage, this, &MainWindow::turnToSidePage);
+    connect(&asked, &ContextRequests::colourLockRelease, this, [this] { m_colours->releaseColorLock(); });
+}
+
+void MainWindow::turnToSidePage(SidePage page, bool runChangeHandling) {
     m_sideDock->show();
     m_changingPageInCode = true;
     m_sidePanel->setCurrentIndex(int(page));
     m_changingPageInCode = false;
     if (runChangeHandling)
         sidePageChosen();
-}
-
-SidePage MainWindow::currentSidePage() const {
-    return SidePage(m_sidePanel->currentIndex());
 }
 
 void MainWindow::revealSidePanel() {
@@ -486,27 +473,6 @@ void MainWindow::revealSidePanel() {
     // Laid out now, so that a maximized document has its final size at once.
     if (layout())
         layout()->activate();
-}
-
-QStringList MainWindow::listedFiles(SidePage page) const {
-    const ThumbnailList* list = page == SidePage::Styles    ? m_styles->stylesList
-                                : page == SidePage::Gallery ? m_gallery->ImageEnMView3
-                                                            : nullptr;
-    QStringList files;
-    if (!list)
-        return files;
-    files.reserve(list->count());
-    for (int row = 0; row < list->count(); ++row)
-        files.append(list->entry(row).path);
-    return files;
-}
-
-QString MainWindow::StoreInGallery(const QImage& picture, QWidget* errorParent) {
-    return m_gallery->StorePicture(picture, errorParent);
-}
-
-void MainWindow::releaseColorLock() {
-    m_colours->releaseColorLock();
 }
 
 void MainWindow::setColourMixPercent(int percent) {
@@ -521,33 +487,17 @@ void MainWindow::setPaletteColour(int n, quint32 colour) {
     m_colours->palette()->SetButtonColour(n, colour);
 }
 
-QColor MainWindow::drawingColour() const {
-    return m_colours->palette()->ChosenColour();
-}
-
-void MainWindow::setDrawingColour(const QColor& colour) {
-    m_colours->palette()->OvalButton1->setSelectionColor(colour);
-}
-
-int MainWindow::makeUpIntensity() const {
-    return m_colours->palette()->janTracker2->value();
-}
-
-RetouchTool* MainWindow::activeRetouchTool() const {
-    return m_retouchTools ? m_retouchTools->ActiveTool() : nullptr;
-}
-
 bool MainWindow::event(QEvent* event) {
     const bool handled = QMainWindow::event(event);
     if (event->type() == QEvent::WindowActivate) {
         FormActivate();
-    } else if (event->type() == QEvent::Show && m_state.FirstActivation) {
+    } else if (event->type() == QEvent::Show && state().FirstActivation) {
         // Some desktops (or none, on a bare virtual display) never activate the
         // window; its first showing then counts as the first activation.
         QMetaObject::invokeMethod(
             this,
             [this] {
-                if (m_state.FirstActivation)
+                if (state().FirstActivation)
                     FormActivate();
             },
             Qt::QueuedConnection);
@@ -556,9 +506,9 @@ bool MainWindow::event(QEvent* event) {
 }
 
 void MainWindow::FormActivate() {
-    m_state.ClosingAll = false;
+    state().ClosingAll = false;
     UpdateCommandState(true);
-    if (!m_state.FirstActivation)
+    if (!state().FirstActivation)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_styles->RefreshStyles();
@@ -566,7 +516,7 @@ void MainWindow::FormActivate() {
     m_photos->RefreshPhotos();
     m_clients->Refresh();
     showSidePage(SidePage::Photos, false);
-    m_state.FirstActivation = false;
+    state().FirstActivation = false;
     QApplication::restoreOverrideCursor();
 }
 

@@ -47,34 +47,13 @@ class BeforeAfterWindow;
 class LooksComparisonWindow;
 
 // The main window: the multiple-document frame with its menu, tool bar and side
-// panel, the owner of the working state shared by all commands.
+// panel, and the context its subsystems share.
 class MainWindow : public QMainWindow, public MainContext {
     Q_OBJECT
 public:
     // programDir is the folder of the program and its workspace, ending in '/'.
     explicit MainWindow(const QString& programDir, QWidget* parent = nullptr);
     ~MainWindow() override;
-
-    // MainContext
-    QWidget* mainWidget() override { return this; }
-    const QString& ProgramDir() const override { return m_programDir; }
-    WorkingState& state() override { return m_state; }
-    Document* activeDocument() const override;
-    QList<Document*> documents() const override;
-    Document* CreateDocument(const DocumentSource& source) override;
-    int currentTypeIndex() const override;
-    QAction* command(CommandId id) const override;
-    QString MessageText(const QString& label) const override;
-    void UpdateCommandState(bool countAll) override;
-    void showSidePage(SidePage page, bool runChangeHandling) override;
-    SidePage currentSidePage() const override;
-    QStringList listedFiles(SidePage page) const override;
-    QString StoreInGallery(const QImage& picture, QWidget* errorParent) override;
-    void releaseColorLock() override;
-    QColor drawingColour() const override;
-    void setDrawingColour(const QColor& colour) override;
-    int makeUpIntensity() const override;
-    RetouchTool* activeRetouchTool() const override;
 
     // What the panels and the preferences ask of the window by their signals.
     void selectTypeIndex(int index);
@@ -89,10 +68,6 @@ public:
     void setColourMixPercent(int percent);
     void setMakeUpIntensity(int intensity);
     void setPaletteColour(int n, quint32 colour);
-
-    void bindHandler(CommandId id, std::function<void()> handler) override;
-    // How many handlers were bound to each command (exactly one for every command).
-    int handlerBindings(CommandId id) const { return m_bindings[size_t(id)]; }
 
     QMdiArea* MdiArea() const { return m_mdiArea; }
     QTabWidget* SidePanel() const { return m_sidePanel; }
@@ -187,15 +162,17 @@ private:
     void bindClientCommands();
     void connectCommandRequests();
     void placeRetouchSettings();
-    void runCommand(CommandId id);
+    // What the context's requests do here.
+    Document* makeDocument(const DocumentSource& source);
+    void applyCommandState(bool countAll);
+    void turnToSidePage(SidePage page, bool runChangeHandling);
+    void answerContextRequests();
     void setSidePanelMaximizedState(bool maximized);
     void setSideThumbnailSize(int edge);
     void releaseOnClose();
     void openHandedPhotosWhenFree();
     QMdiSubWindow* subWindowOf(Document* document) const;
 
-    QString m_programDir;
-    WorkingState m_state;
     QStringList m_handedPhotos;    // handed over, not opened yet
     bool m_handedRetryDue = false; // a later look is planned while a dialog is up
 
@@ -234,10 +211,6 @@ private:
     std::unique_ptr<LanguageChoice> m_language;
     std::unique_ptr<SheetCommands> m_sheets; // last: its sheets go first
 
-    std::array<QAction*, CommandCount> m_commands{};
-    std::array<std::function<void()>, CommandCount> m_handlers;
-    std::array<int, CommandCount> m_bindings{};
-    QHash<CommandId, CommandId> m_sharedHandler; // tool button -> menu item
     QList<QAction*> m_managed;
     bool m_changingPageInCode = false;
 };

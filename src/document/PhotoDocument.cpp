@@ -354,15 +354,29 @@ bool PhotoDocument::loadPhotoFromClipboard(QImage pasted) {
     const QString tempDir = m_main.ProgramDir() + QStringLiteral("Temp");
     const QString path =
         tempDir + QLatin1Char('/') + QString::number(s.PastedPhotoCount) + QStringLiteral(".JPG");
-    QString error;
-    bool stored = false;
-    if (!QDir().mkpath(tempDir))
-        error = PictureSaving::SaveFailure(path, Wording::Text("the folder cannot be created."));
-    else
-        stored =
-            PictureSaving::SavePicture(photoView->photo(), path, PictureSaving::DefaultJpegQuality, &error);
-    if (!stored) {
-        Dialogs::ShowError(m_main.mainWidget(), error);
+    // Encoding a phone photo takes a noticeable time: it is done on a worker
+    // while the window goes on. It is short and leaves no half file, so it has no Cancel.
+    struct Kept {
+        bool stored = false;
+        QString error;
+    };
+    BackgroundWork::Texts texts;
+    texts.title = Wording::Text("Paste");
+    texts.label = Wording::Text("Saving %1...").arg(QFileInfo(path).fileName());
+    texts.cancellable = false;
+    const std::optional<Kept> kept = BackgroundWork::Run(
+        m_main.mainWidget(), texts, [tempDir, path, photo = photoView->photo()](BackgroundWork::Progress&) {
+            Kept result;
+            if (!QDir().mkpath(tempDir))
+                result.error =
+                    PictureSaving::SaveFailure(path, Wording::Text("the folder cannot be created."));
+            else
+                result.stored =
+                    PictureSaving::SavePicture(photo, path, PictureSaving::DefaultJpegQuality, &result.error);
+            return result;
+        });
+    if (!kept || !kept->stored) {
+        Dialogs::ShowError(m_main.mainWidget(), kept ? kept->error : QString());
         return false;
     }
     s.PhotoFileName = path;

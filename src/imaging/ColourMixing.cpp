@@ -64,11 +64,11 @@ void BlendColor(int Percent, QImage& Picture, const QImage& ColourPicture) {
     if (!MakeEditable(Picture) || ColourPicture.isNull())
         return;
     Percent = std::clamp(Percent, 0, 100);
-    QImage colours(Picture.size(), QImage::Format_BGR888);
+    QImage stretched(Picture.size(), QImage::Format_BGR888);
     {
-        QPainter painter(&colours);
+        QPainter painter(&stretched);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(colours.rect(), ColourPicture);
+        painter.drawImage(stretched.rect(), ColourPicture);
     }
     // Every result depends only on the two bytes, so the extended-precision
     // sum is worked out once per pair.
@@ -79,7 +79,7 @@ void BlendColor(int Percent, QImage& Picture, const QImage& ColourPicture) {
     const Layout l = LayoutOf(Picture);
     for (int y = 0; y < Picture.height(); ++y) {
         std::uint8_t* p = Picture.scanLine(y);
-        const std::uint8_t* c = colours.constScanLine(y);
+        const std::uint8_t* c = stretched.constScanLine(y);
         for (int x = 0; x < Picture.width(); ++x, p += l.bytes, c += 3) {
             p[l.red] = table[std::size_t(c[2] << 8 | p[l.red])];
             p[l.green] = table[std::size_t(c[1] << 8 | p[l.green])];

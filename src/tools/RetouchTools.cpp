@@ -294,6 +294,8 @@ RetouchTools::RetouchTools(MainContext& main, ViewSizeCommands& viewSizes)
     m_tools[size_t(Kind::Smudge)] = std::make_unique<Smudge>(*this);
     m_tools[size_t(Kind::Duplicate)] = std::make_unique<Duplicate>(*this);
     m_tools[size_t(Kind::MakeUp)] = std::make_unique<MakeUp>(*this);
+    for (size_t k = 0; k < m_tools.size(); ++k)
+        main.setRetouchTool(ToolChoiceOf(Kind(k)), m_tools[k].get());
 
     main.bindHandler(CommandId::Pencil, [this] { choosePencil(); });
     main.bindHandler(CommandId::Eyedropper, [this] { chooseEyedropper(); });
@@ -308,10 +310,13 @@ RetouchTools::RetouchTools(MainContext& main, ViewSizeCommands& viewSizes)
     LineWidthComboBox1->setToolTip(QObject::tr("Line Width"));
     LineWidthComboBox1->setAccessibleName(QObject::tr("Line Width"));
     QObject::connect(LineWidthComboBox1, &LineWidthComboBox::lineWidthChosen, LineWidthComboBox1,
-                     [this] { lineWidthChosen(); });
+                     [this] { applyLineWidth(); });
 }
 
-RetouchTools::~RetouchTools() = default;
+RetouchTools::~RetouchTools() {
+    for (size_t k = 0; k < m_tools.size(); ++k)
+        m_main.setRetouchTool(ToolChoiceOf(Kind(k)), nullptr);
+}
 
 void RetouchTools::choosePencil() {
     choose(Kind::Pencil);
@@ -372,15 +377,10 @@ void RetouchTools::choose(Kind kind) {
 }
 
 RetouchTool* RetouchTools::ActiveTool() const {
-    const RetouchToolChoice choice = m_main.state().Tool;
-    for (const Kind kind : {Kind::Pencil, Kind::Eyedropper, Kind::Bucket, Kind::Blur, Kind::Smudge,
-                            Kind::Duplicate, Kind::MakeUp})
-        if (ToolChoiceOf(kind) == choice)
-            return Tool(kind);
-    return nullptr;
+    return m_main.activeRetouchTool();
 }
 
-void RetouchTools::lineWidthChosen() {
+void RetouchTools::applyLineWidth() {
     if (Document* doc = m_main.activeDocument())
         doc->jvAirBrush1.setSize(LineWidth());
 }

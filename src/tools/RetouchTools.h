@@ -39,7 +39,7 @@ public:
 
     // The line width and the make-up intensity and colour go to the active
     // document's airbrush as well (every dab sets them again).
-    void lineWidthChosen();
+    void applyLineWidth();
     void janTracker2ChangedValue(int value);
     void MakeUpColourChanged(const QColor& colour);
 

@@ -93,7 +93,8 @@ void ModeReset::resetEndsToolsAndRecordsTheHairstyle() {
 
 void ModeReset::mouseGoesToTheToolThatIsOn() {
     RecordingTool tool;
-    main->retouchTool = &tool;
+    main->setRetouchTool(RetouchToolChoice::Pencil, &tool);
+    main->state().Tool = RetouchToolChoice::Pencil;
     // The photo is shown at one pixel per pixel, so view and photo points agree.
     QTest::mousePress(doc->photoView, Qt::LeftButton, {}, QPoint(150, 60));
     QTest::mouseRelease(doc->photoView, Qt::LeftButton, {}, QPoint(150, 60));

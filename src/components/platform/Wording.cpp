@@ -150,6 +150,7 @@ constexpr Entry kEntries[] = {
     {"Label463", "Opening %1..."},
     {"Label464", "Making the picture at full resolution..."},
     {"Label465", "Printing at full resolution..."},
+    {"Label466", "Paste"},
 };
 
 struct Current {
