@@ -216,7 +216,7 @@ std::vector<Cut> LongCuts() {
 std::vector<Cut> MensCuts() {
     auto men = [](Cut& c) {
         c.hairline = 34, c.temple = 40, c.tipOut = 68, c.tipIn = 92, c.sides = 0.3, c.blunt = 0.1;
-        c.volumeSide = 3;
+        c.volumeSide = 3, c.recession = 5;
     };
     return {
         Make("buzz cut",

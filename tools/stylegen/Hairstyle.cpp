@@ -136,14 +136,16 @@ struct Guides {
         return Lerp(At(lines[j], s), At(lines[j + 1], s), f - double(j));
     }
     // The area the guides span, to lay a dark body under the strands.
-    QPolygonF area(double upTo) const {
+    QPolygonF area(double upTo, double from = 0) const {
         QPolygonF poly;
         for (int i = 0; i <= 24; ++i)
-            poly << at(0, upTo * i / 24.0);
+            poly << at(0, from + (upTo - from) * i / 24.0);
         for (size_t j = 1; j + 1 < lines.size(); ++j)
             poly << At(lines[j], upTo);
         for (int i = 24; i >= 0; --i)
-            poly << at(1, upTo * i / 24.0);
+            poly << at(1, from + (upTo - from) * i / 24.0);
+        for (size_t j = lines.size() - 2; j >= 1; --j)
+            poly << At(lines[j], from);
         return poly;
     }
 };
@@ -160,10 +162,16 @@ double TempleX(const Cut& c) {
     return FaceHalfWidth(c.temple);
 }
 
-// The forehead's edge: the hairline in the middle, rising to the temples.
+// The forehead's edge: the hairline in the middle, rising to the temples,
+// and never quite even: a little up and down along its length, and on men
+// higher at the corners above the temples.
 double EdgeY(const Cut& c, double x) {
     const double t = std::min(1.0, std::abs(x) / TempleX(c));
-    return c.hairline + (c.temple - c.hairline) * std::pow(t, 2.2);
+    const double w = c.wobble;
+    const double uneven =
+        0.9 * std::sin(x / 6.1 + w) + 0.6 * std::sin(x / 3.3 + 2.3 * w) + 0.35 * std::sin(x / 1.9 + 4.1 * w);
+    const double corner = c.recession * std::exp(-std::pow((t - 0.72) / 0.2, 2));
+    return c.hairline + (c.temple - c.hairline) * std::pow(t, 2.2) + uneven * (0.5 + 0.5 * t) - corner;
 }
 
 // How far a point lies from the face, outwards (for the shadow the hair
@@ -213,6 +221,7 @@ struct Fill {
 };
 struct Clear {
     QPolygonF area;
+    double feather = 0;
 };
 using Paint = std::variant<Strand, Fill, Clear>;
 
@@ -225,6 +234,7 @@ struct Grower {
     Colour colour;
     Rng& rng;
     std::vector<Paint> paints;
+    double rootTaper = 0; // share of the length over which roots start and thicken
 
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
     Colour StrandColour(double k) {
@@ -344,7 +354,7 @@ struct Grower {
             const double ownWave = curly ? rng.range(0.9, 1.12) : 1.0;
             const double u0 = c.u + spread;
             const double tipU = c.tips[rng.below(3)];
-            const double start = rng.range(0.0, 0.05);
+            const double start = rng.range(0.0, 0.05 + rootTaper);
             // Tips thin out: the strands at a clump's edge and a good share of
             // the rest stop short, so a clump ends in a point, not a comb.
             const double shortfall = rng.uniform();
@@ -388,6 +398,8 @@ struct Grower {
                 front[size_t(j)] = t.z >= 0;
                 const double tipTaper = cut.blunt > 0.6 ? SmoothStep(0.9, 1, f) : SmoothStep(0.6, 1, f);
                 sp.width = float(widthBase * (1 - 0.8 * tipTaper));
+                if (rootTaper > 0) // fine at the root: the front of the hair thins out
+                    sp.width *= float(0.3 + 0.7 * SmoothStep(start, start + rootTaper, s));
                 double shade = t.shade * (0.7 + 0.3 * SmoothStep(0, 0.2, s)); // darker roots
                 if (faceShadow < 1)
                     shade *= faceShadow + (1 - faceShadow) * SmoothStep(0, 8, FaceDistance(cut, p));
@@ -455,6 +467,42 @@ struct Grower {
                 pts.push_back(sp);
             }
             strand(std::move(pts), StrandColour(1.05), 0.75f, 0.8f);
+        }
+    }
+
+    // Loose hairs at the front of a lifted top: some rise with it and stand
+    // a little apart, some fall forward over the forehead.
+    void FrontStrays(const Guides& g, int count) {
+        for (int i = 0; i < count; ++i) {
+            const double u = rng.range(0.04, 0.96);
+            const double s0 = rng.range(0.0, 0.1);
+            const QPointF root = g.at(u, s0);
+            QPointF dir = g.at(u, s0 + 0.08) - root;
+            const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
+            dir /= dl;
+            const bool falls = rng.chance(0.4);
+            const double len = falls ? rng.range(4, 10) : rng.range(6, 16);
+            const double bend = rng.tent(0.5);
+            std::vector<StrandPoint> pts;
+            QPointF p = root;
+            QPointF d = dir;
+            const int n = 10;
+            for (int j = 0; j <= n; ++j) {
+                const double f = double(j) / n;
+                StrandPoint sp;
+                sp.p = p;
+                sp.z = SurfaceZ(p) + float(2 * f);
+                sp.width = float(0.24 * (1 - 0.75 * f) * (0.5 + 0.5 * SmoothStep(0, 0.25, f)));
+                sp.shade = float(0.9 + 0.15 * f);
+                pts.push_back(sp);
+                // Falling hairs turn down under their weight; the rest curve
+                // away a little to either side.
+                const QPointF pull = falls ? QPointF(bend * 0.2, 0.35) : QPointF(bend * 0.3, -0.05);
+                d += pull;
+                d /= std::max(1e-6, std::hypot(d.x(), d.y()));
+                p += d * (len / n);
+            }
+            strand(std::move(pts), StrandColour(rng.range(0.9, 1.1)), 0.8f, 0.8f);
         }
     }
 
@@ -970,6 +1018,7 @@ Style ChooseStyle(int folder, int type, int number, Rng& rng) {
     c.tipOut += rng.tent(4);
     c.tipIn += rng.tent(4);
     c.parting += rng.tent(3);
+    c.wobble = rng.range(0, 2 * kPi);
     st.mirrored = (number + folder) % 3 == 0;
 
     static const Colour light[] = {
@@ -1095,7 +1144,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     }
 
     // The face opening, then what lies over the forehead.
-    gr.paints.emplace_back(Clear{FaceOpening(c)});
+    gr.paints.emplace_back(Clear{FaceOpening(c), 1.4});
 
     // Loose locks beside the face fall a little over the cheek, as hair does,
     // instead of stopping at a cut edge.
@@ -1117,10 +1166,15 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
 
     if (c.top != Top::Parted && c.top != Top::PulledUp && c.top != Top::Buzz && c.texture != Texture::Coily) {
         const Guides top = TopGuides(c);
-        gr.fill(top.area(0.97), 0.55);
+        // The body starts behind the hairline, so the front is strands alone,
+        // fine at their roots and starting unevenly.
+        gr.fill(top.area(0.97, 0.14), 0.55);
         const int clumps = c.top == Top::Forward ? 14 : 10;
+        gr.rootTaper = 0.12;
         gr.Grow(top, int(260 * c.density), clumps, 1);
         gr.Grow(top, int(200 * c.density), clumps, 2);
+        gr.rootTaper = 0;
+        gr.FrontStrays(top, int(46 * c.density));
     }
     if (c.fringe != Fringe::None) {
         const Guides f = FringeGuides(c);
@@ -1251,7 +1305,7 @@ QImage DrawHairstyle(int folder, int type, int number) {
         else if (const auto* f = std::get_if<Fill>(&paint))
             canvas.fill(f->area, f->colour, f->opacity);
         else if (const auto* cl = std::get_if<Clear>(&paint))
-            canvas.clear(cl->area);
+            canvas.clear(cl->area, cl->feather);
     }
     return canvas.finish();
 }
