@@ -211,7 +211,11 @@ void StyleGenTest::faceAreaIsWhite() {
                 hair += image.pixel(x, y) != qRgb(255, 255, 255);
         QVERIFY2(hair > image.width() * h / 5, qPrintable(QString::number(n)));
         // Near the top in the middle there is hair.
-        QVERIFY(image.pixel(cx, h / 12) != qRgb(255, 255, 255));
+        int firstHair = 0;
+        while (firstHair < h && image.pixel(cx, firstHair) == qRgb(255, 255, 255))
+            ++firstHair;
+        QVERIFY2(image.pixel(cx, h / 12) != qRgb(255, 255, 255),
+                 qPrintable(QStringLiteral("%1: the middle column's hair starts at %2 of %3").arg(n).arg(firstHair).arg(h)));
     }
 }
 

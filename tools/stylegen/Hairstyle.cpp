@@ -474,14 +474,17 @@ struct Grower {
     // a little apart, some fall forward over the forehead.
     void FrontStrays(const Guides& g, int count) {
         for (int i = 0; i < count; ++i) {
+            // A top brought forward has its front at the guides' ends, a
+            // lifted one at their roots.
+            const bool forward = cut.top == Top::Forward;
             const double u = rng.range(0.04, 0.96);
-            const double s0 = rng.range(0.0, 0.1);
+            const double s0 = forward ? rng.range(0.72, 0.92) : rng.range(0.0, 0.1);
             const QPointF root = g.at(u, s0);
             QPointF dir = g.at(u, s0 + 0.08) - root;
             const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
             dir /= dl;
-            const bool falls = rng.chance(0.4);
-            const double len = falls ? rng.range(4, 10) : rng.range(6, 16);
+            const bool falls = rng.chance(forward ? 0.7 : 0.4);
+            const double len = falls ? rng.range(4, 10) : rng.range(4, 10);
             const double bend = rng.tent(0.5);
             std::vector<StrandPoint> pts;
             QPointF p = root;
@@ -778,7 +781,9 @@ void Ropes(Grower& gr, const Guides& g, double side) {
     (void)side;
 }
 
-// Coily hair: a cloud of small springs, denser and darker inside, matte.
+// Coily hair: a cloud of small springs, denser and darker inside, matte. The
+// cloud is lit as a ball (a soft sheen on its upper curve, its underside in
+// shadow) and springs stand out of its edge, so the outline is never smooth.
 void Cloud(Grower& gr) {
     const Cut& c = gr.cut;
     const double rx = kSkull + c.volumeSide;
@@ -786,27 +791,75 @@ void Cloud(Grower& gr) {
     const double bottom = c.tipOut;
     const double cy = (top + bottom) / 2;
     const double ry = (bottom - top) / 2;
+    const double wob[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
+    // The cloud's edge swells and dips around it.
+    auto edgeAt = [&](double a) {
+        return 1 + 0.035 * std::sin(5 * a + wob[0]) + 0.025 * std::sin(9 * a + wob[1]) +
+               0.015 * std::sin(17 * a + wob[2]);
+    };
     auto inside = [&](QPointF p) {
-        const double ax = std::abs(p.x() / rx);
-        const double ay = std::abs((p.y() - cy) / ry);
-        return std::pow(ax, 2.4) + std::pow(ay, 2.4);
+        const double nx = p.x() / rx;
+        const double ny = (p.y() - cy) / ry;
+        const double e = std::pow(std::abs(nx), 2.4) + std::pow(std::abs(ny), 2.4);
+        return e / std::pow(edgeAt(std::atan2(ny, nx)), 2.4);
     };
     QPolygonF outline;
-    for (int i = 0; i < 72; ++i) {
-        const double a = 2 * kPi * i / 72;
+    for (int i = 0; i < 144; ++i) {
+        const double a = 2 * kPi * i / 144;
         const double ca = std::cos(a), sa = std::sin(a);
-        const double r = 1 / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        const double r = edgeAt(a) /
+                         std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
         outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
-    gr.fill(outline, 0.4);
+    gr.fill(outline, 0.32);
     // Coils gather in soft lumps, each lit a little differently.
     const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
     auto lump = [&](QPointF q) {
         return 0.5 + 0.3 * std::sin(q.x() / 6.5 + ph[0]) * std::sin(q.y() / 5.5 + ph[1]) +
                0.2 * std::sin((q.x() + q.y()) / 9 + ph[2]);
     };
+    // Light falls on the ball from above, left and in front.
+    auto light = [&](QPointF q) {
+        const double nx = q.x() / rx;
+        const double ny = -(q.y() - cy) / ry;
+        const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+        const double len = std::max(1e-6, std::sqrt(nx * nx + ny * ny + nz * nz));
+        return std::max(0.0, (-0.3 * nx + 0.55 * ny + 0.78 * nz) / len / 1.0);
+    };
     const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
+    const double radius = twists ? 2.2 : 1.4;
+    const double pitch = twists ? 5.5 : 2.8;
+    auto coil = [&](QPointF p, QPointF dir, double len) {
+        const QPointF nrm(-dir.y(), dir.x());
+        const double lit = light(p);
+        const double under = SmoothStep(cy - 0.1 * ry, bottom, p.y());
+        const double k = (0.5 + 0.7 * lit) * (0.8 + 0.4 * lump(p)) * (1 - 0.4 * under);
+        // A matte sheen, greyish, on the curve that faces the light.
+        const double sheen = 0.2 * std::pow(lit, 4) * (0.6 + 0.8 * lump(p)) * c.shine / 0.3;
+        Colour col = gr.StrandColour(k);
+        col.r = float(std::min(1.0, col.r + sheen * 0.95));
+        col.g = float(std::min(1.0, col.g + sheen * 0.9));
+        col.b = float(std::min(1.0, col.b + sheen * 0.86));
+        const int plies = twists ? 2 : 1;
+        const double ph0 = gr.rng.range(0, 2 * kPi);
+        for (int ply = 0; ply < plies; ++ply) {
+            std::vector<StrandPoint> pts;
+            const int n = std::max(4, int(len / 0.35));
+            for (int j = 0; j <= n; ++j) {
+                const double along = len * j / n;
+                const double t = 2 * kPi * along / pitch + ph0 + ply * kPi;
+                const double r = radius * (0.6 + 0.4 * SmoothStep(0, 3, along));
+                StrandPoint sp;
+                sp.p = p + dir * along + nrm * (r * std::sin(t));
+                sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
+                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
+                sp.shade = float(0.75 + 0.25 * std::cos(t));
+                pts.push_back(sp);
+            }
+            gr.strand(std::move(pts), col, 0.85f, 0.6f);
+        }
+    };
     const double area = kPi * rx * ry;
     const int coils = int(area / (twists ? 30 : 10) * c.density);
     for (int i = 0; i < coils; ++i) {
@@ -826,37 +879,29 @@ void Cloud(Grower& gr) {
               QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
-        const QPointF nrm(-dir.y(), dir.x());
-        // Springs at the surface are short, so the outline stays a soft edge.
         double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
                      (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         // A twist near the edge bends back rather than standing out as a spike.
         while (len > 2 && inside(p + dir * len) > 1.08)
             len *= 0.8;
-        const double radius = twists ? 2.2 : 1.4;
-        const double pitch = twists ? 5.5 : 2.8;
-        // Lighter at the surface and on top, where the light reaches.
-        const double depth = SmoothStep(0.3, 1.0, e);
-        const double lightTop = 1 - 0.25 * SmoothStep(-20, 120, p.y());
-        const double k = (0.62 + 0.55 * depth) * lightTop * (0.78 + 0.4 * lump(p));
-        const int plies = twists ? 2 : 1;
-        const double ph0 = gr.rng.range(0, 2 * kPi);
-        for (int ply = 0; ply < plies; ++ply) {
-            std::vector<StrandPoint> pts;
-            const int n = int(len / 0.35);
-            for (int j = 0; j <= n; ++j) {
-                const double along = len * j / n;
-                const double t = 2 * kPi * along / pitch + ph0 + ply * kPi;
-                const double r = radius * (0.6 + 0.4 * SmoothStep(0, 3, along));
-                StrandPoint sp;
-                sp.p = p + dir * along + nrm * (r * std::sin(t));
-                sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
-                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
-                sp.shade = float(0.75 + 0.25 * std::cos(t));
-                pts.push_back(sp);
-            }
-            gr.strand(std::move(pts), gr.StrandColour(k), 0.85f, 0.6f);
-        }
+        coil(p, dir, len);
+    }
+    // Springs that stand out of the edge, alone or a few together.
+    const int springs = int(2 * kPi * std::sqrt((rx * rx + ry * ry) / 2) / (twists ? 3.0 : 1.6));
+    for (int i = 0; i < springs; ++i) {
+        const double a = gr.rng.range(0, 2 * kPi);
+        const double ca = std::cos(a), sa = std::sin(a);
+        const double r = edgeAt(a) * gr.rng.range(0.88, 0.98) /
+                         std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        const QPointF p(rx * r * ca, cy + ry * r * sa);
+        QPointF dir(ca * ry + gr.rng.tent(0.4) * rx, sa * rx + gr.rng.tent(0.4) * ry + (twists ? 0.4 * ry : 0));
+        dir /= std::max(1e-6, std::hypot(dir.x(), dir.y()));
+        // Those on top stand short; the weight of the hair lengthens the
+        // ones at the sides and below.
+        const double stand = 0.4 + 0.6 * (1 + std::min(0.0, sa));
+        const double len =
+            (twists ? gr.rng.range(6, 12) : gr.rng.range(2.5, 5.5)) * std::min(cs, 1.3) * stand;
+        coil(p, dir, len);
     }
 }
 
@@ -1275,10 +1320,17 @@ QImage DrawHairstyle(int folder, int type, int number) {
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     };
+    // Fine loose hairs may reach past the frame: they are too thin to be
+    // what the picture is framed by.
     for (const Paint& paint : paints) {
-        if (const auto* s = std::get_if<Strand>(&paint))
+        if (const auto* s = std::get_if<Strand>(&paint)) {
+            float widest = 0;
             for (const StrandPoint& sp : s->points)
-                grow(sp.p);
+                widest = std::max(widest, sp.width);
+            if (widest >= 0.3f)
+                for (const StrandPoint& sp : s->points)
+                    grow(sp.p);
+        }
         else if (const auto* f = std::get_if<Fill>(&paint))
             for (const QPointF& p : f->area)
                 grow(p);
