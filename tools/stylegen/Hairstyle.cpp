@@ -781,6 +781,83 @@ void Ropes(Grower& gr, const Guides& g, double side) {
     (void)side;
 }
 
+// Long curls as separate ringlets: each a ribbon of strands wound round its
+// own axis, the back of each turn painted before its front, each its own
+// length, thickness and fall, so the outline breaks up into curls.
+void Ringlets(Grower& gr, const Guides& g, double side) {
+    const Cut& c = gr.cut;
+    const double cs = c.curlSize;
+    const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
+    const int count = int(std::max(5.0, std::hypot(across.x(), across.y()) / (8.5 * cs)));
+    const double len = g.length;
+    for (int layer = 0; layer < 2; ++layer)
+        for (int r = 0; r < count; ++r) {
+            const double u = (r + (layer == 0 ? 0.0 : 0.5) + gr.rng.tent(0.35)) / count;
+            const double end = 1 - gr.rng.range(0.0, 0.34) - (layer == 0 ? 0.04 : 0);
+            // Outer ringlets spring out further; each drifts its own way.
+            const double out = side * (gr.rng.tent(5) + 15 * u * gr.rng.uniform());
+            const double radius = gr.rng.range(3.0, 4.6) * cs;
+            const double pitch = gr.rng.range(10, 17) * cs;
+            const double phase = gr.rng.range(0, 2 * kPi);
+            const double meander = gr.rng.range(0, 2 * kPi);
+            const double tone = gr.rng.range(0.85, 1.12) * (layer == 0 ? 0.7 : 1.0);
+            const int n = std::max(8, int(end * len / 0.8));
+            std::vector<QPointF> axis(size_t(n) + 1);
+            std::vector<QPointF> dirs(size_t(n) + 1);
+            for (int j = 0; j <= n; ++j) {
+                const double s = end * j / n;
+                const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
+                const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
+                dirs[size_t(j)] = d / dl;
+                const QPointF nrm(-d.y() / dl, d.x() / dl);
+                axis[size_t(j)] = g.at(u, s) + QPointF(out * SmoothStep(0.25, 1, s), 0) +
+                                  nrm * (1.2 * std::sin(s * len / 28 + meander) * SmoothStep(0.1, 0.4, s));
+            }
+            std::vector<Paint> fronts;
+            for (int f = 0; f < 12; ++f) {
+                const double ribbon = gr.rng.tent(1.3);
+                const double own = gr.rng.tent(0.35);
+                const Colour col = gr.StrandColour(tone * gr.rng.range(0.9, 1.08));
+                std::vector<StrandPoint> pts(axis.size());
+                std::vector<bool> front(axis.size());
+                for (size_t j = 0; j < axis.size(); ++j) {
+                    const double s = end * double(j) / n;
+                    const double along = s * len;
+                    const double grow = SmoothStep(0.02, 0.3, s) * (1 - 0.1 * SmoothStep(0.85, 1, s / end));
+                    const double rr = (radius + ribbon) * grow;
+                    const double t = 2 * kPi * along / pitch + phase + own;
+                    const double cz = std::cos(t);
+                    const QPointF dir = dirs[j];
+                    const QPointF nrm(-dir.y(), dir.x());
+                    pts[j].p = axis[j] + nrm * (rr * std::sin(t)) + dir * (0.45 * rr * cz);
+                    pts[j].z = float(SurfaceZ(axis[j]) + rr * cz * 1.2);
+                    pts[j].width = float(0.5 * (1 - 0.7 * SmoothStep(0.9, 1, s / end)));
+                    pts[j].shade = float((0.62 + 0.38 * cz) * (0.7 + 0.3 * SmoothStep(0, 0.2, s)));
+                    front[j] = cz >= 0;
+                }
+                size_t runStart = 0;
+                for (size_t j = 1; j <= pts.size(); ++j) {
+                    if (j < pts.size() && front[j] == front[runStart])
+                        continue;
+                    std::vector<StrandPoint> run(pts.begin() + std::ptrdiff_t(runStart),
+                                                 pts.begin() + std::ptrdiff_t(std::min(j + 1, pts.size())));
+                    if (front[runStart]) {
+                        std::swap(gr.paints, fronts);
+                        gr.strand(std::move(run), col, 0.9f, 1.0f);
+                        std::swap(gr.paints, fronts);
+                    } else {
+                        for (StrandPoint& sp : run)
+                            sp.shade *= 0.7f;
+                        gr.strand(std::move(run), col, 0.9f, 0.5f);
+                    }
+                    runStart = j;
+                }
+            }
+            for (Paint& p : fronts)
+                gr.paints.push_back(std::move(p));
+        }
+}
+
 // Coily hair: a cloud of small springs, denser and darker inside, matte. The
 // cloud is lit as a ball (a soft sheen on its upper curve, its underside in
 // shadow) and springs stand out of its edge, so the outline is never smooth.
@@ -1162,6 +1239,12 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
+            if (c.texture == Texture::Curly && c.tipOut > 140) {
+                gr.fill(g.area(0.42), 0.4);
+                gr.Grow(g, int(120 * c.density), 8, 0, 0.7);
+                Ringlets(gr, g, side);
+                continue;
+            }
             gr.Sheet(g, 1.0);
             if (c.top == Top::Parted)
                 gr.Flyaways(g, int(10 * c.density), side);

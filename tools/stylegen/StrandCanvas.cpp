@@ -216,7 +216,7 @@ QImage StrandCanvas::finish() const {
     // edge then reads as hair thinning out, with no pale rim, and white stays
     // the background's alone.
     constexpr float kSolid = 0.75f;
-    constexpr float kNone = 0.03f;
+    constexpr float kNone = 0.1f;
     QImage rgb(m_width, m_height, QImage::Format_RGB32);
     std::vector<std::array<float, 3>> want(px.size());
     std::vector<bool> hair(px.size(), false);
