@@ -235,6 +235,7 @@ struct Grower {
     Rng& rng;
     std::vector<Paint> paints;
     double rootTaper = 0; // share of the length over which roots start and thicken
+    std::vector<Paint> overFace; // painted after the face is cut out
 
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
     Colour StrandColour(double k) {
@@ -730,21 +731,34 @@ void Ropes(Grower& gr, const Guides& g, double side) {
     for (int layer = 0; layer < 2; ++layer)
         for (int r = 0; r < ropes; ++r) {
             // No two ropes alike: each its own thickness, length and fall.
-            const double w = wBase * gr.rng.range(0.82, 1.18);
+            const double w = wBase * gr.rng.range(0.62, 1.4);
             const double u = (r + 0.5 + gr.rng.tent(0.3)) / ropes;
-            const double end = std::min(1.0, 1 - gr.rng.range(0, 0.14) - (layer == 0 ? 0.03 : 0));
+            double end = std::min(1.0, 1 - gr.rng.range(0, 0.2) - (layer == 0 ? 0.03 : 0));
+            if (gr.rng.chance(0.15))
+                end *= gr.rng.range(0.65, 0.85);
             const double len = g.length;
             const int n = std::max(8, int(end * len / 1.0));
             std::vector<QPointF> path(size_t(n) + 1);
             std::vector<QPointF> normals(size_t(n) + 1);
             const double sway = gr.rng.tent(4.5);
+            // Long ropes beside the face may be brought forward over the
+            // shoulder and hang in front of it; some at the back swing out
+            // behind the shoulder.
+            const bool overShoulder = side != 0 && layer == 1 && u < 0.5 && end * len > 140 && gr.rng.chance(0.3);
+            const double forward = overShoulder ? gr.rng.range(8, 20) : 0;
+            const double behind = side != 0 && layer == 0 ? side * gr.rng.range(0, 10) : 0;
             for (int j = 0; j <= n; ++j) {
                 const double s = end * j / n;
                 const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
                 const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
                 normals[size_t(j)] = QPointF(-d.y() / dl, d.x() / dl);
-                path[size_t(j)] = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                QPointF q = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                q.rx() += behind * SmoothStep(0.4, 1, s) - side * forward * SmoothStep(120, 170, q.y());
+                path[size_t(j)] = q;
             }
+            // Those over the shoulder are painted after the face is cut out.
+            if (overShoulder)
+                std::swap(gr.paints, gr.overFace);
             const double k = layer == 0 ? 0.6 : 1.0;
             // The rope itself, dark at its edges, then its surface.
             std::vector<StrandPoint> core(path.size());
@@ -777,6 +791,8 @@ void Ropes(Grower& gr, const Guides& g, double side) {
                 }
                 gr.strand(std::move(pts), gr.StrandColour(1.0), braids ? 0.9f : 0.55f, 0.9f);
             }
+            if (overShoulder)
+                std::swap(gr.paints, gr.overFace);
         }
     (void)side;
 }
@@ -1217,7 +1233,8 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
-            gr.fill(g.area(0.95), 0.35);
+            // Only the scalp is covered: lower down the ropes hang apart.
+            gr.fill(g.area(0.4), 0.35);
             Ropes(gr, g, side);
         }
     } else if (c.sides < 1) {
@@ -1273,6 +1290,8 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
 
     // The face opening, then what lies over the forehead.
     gr.paints.emplace_back(Clear{FaceOpening(c), 1.4});
+    for (Paint& p : gr.overFace)
+        gr.paints.push_back(std::move(p));
 
     // Loose locks beside the face fall a little over the cheek, as hair does,
     // instead of stopping at a cut edge.
