@@ -1092,17 +1092,43 @@ void Bun(Grower& gr, QPointF centre, double radius) {
     }
 }
 
-// A ponytail from the knot on top, over the crown and down behind one side.
+// A ponytail springs up out of its tie on top of the crown, arcs over and
+// falls down behind one side of the head, widening as it goes.
 Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
     for (double w : {-1.0, 0.0, 1.0}) {
-        const double spread = 9 * (w + 1);
-        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 7 - w * 3),
-               QPointF(side * (kSkull + 2 + spread * 0.8), 22), QPointF(side * (kSkull + 4 + spread), 90),
+        const double spread = 7 * (w + 1);
+        g.add({knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2),
+               QPointF(side * (kSkull - 5 + spread * 0.6), 24), QPointF(side * (kSkull - 1 + spread), 90),
                QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
     }
     g.finish();
     return g;
+}
+
+// The start of the tail, over the pulled-up hair, and the tie round it.
+void PonytailTie(Grower& gr, QPointF knot, double side) {
+    Guides root;
+    for (double w : {-1.0, 0.0, 1.0})
+        root.add({knot + QPointF(w * 1.2, 0.5), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+                  QPointF(side * 16 + w * 3, knot.y() - 9 + w * 2), QPointF(side * 26 + w * 3, knot.y() - 6 + w * 3)});
+    root.finish();
+    gr.Grow(root, 140, 8, 1);
+    gr.Grow(root, 90, 8, 2);
+    // The elastic: a dark band across the tail where it leaves the head.
+    const Colour band{0.13f, 0.12f, 0.12f};
+    std::vector<StrandPoint> tie;
+    for (int j = 0; j <= 8; ++j) {
+        const double f = j / 8.0 - 0.5;
+        StrandPoint sp;
+        sp.p = knot + QPointF(f * 8, -1.5 - f * side * 1.5);
+        sp.z = 52 + float(3 * std::cos(f * kPi));
+        sp.width = 2.8f;
+        sp.shade = float(0.8 + 0.2 * std::cos(f * kPi));
+        tie.push_back(sp);
+    }
+    gr.strand(std::move(tie), band, 1.0f, 0.6f);
 }
 
 // ---------------------------------------------------------------- styles
@@ -1224,12 +1250,17 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             const double x = -(kSkull + c.volumeSide - 1) * std::cos(a);
             head << QPointF(x, CrownY(x, c.volumeTop) + 1.5);
         }
-        head << QPointF(kSkull + c.volumeSide - 1, c.tipIn - 16)
-             << QPointF(FaceHalfWidth(c.tipIn), c.tipIn - 2) << QPointF(-FaceHalfWidth(c.tipIn), c.tipIn - 2)
-             << QPointF(-(kSkull + c.volumeSide - 1), c.tipIn - 16);
+        // Behind the ears the hair rounds off towards the nape.
+        const double outX = kSkull + c.volumeSide - 1;
+        const double earX = FaceHalfWidth(c.tipIn);
+        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn)
+             << QPointF(earX, c.tipIn - 2) << QPointF(-earX, c.tipIn - 2) << QPointF(-earX - 7, c.tipIn)
+             << QPointF(-outX + 2, 56) << QPointF(-outX, 40);
         gr.fill(head, 0.5);
         gr.Grow(pulled, int(600 * c.density), 30, 1, 0.75);
         gr.Grow(pulled, int(360 * c.density), 30, 2, 0.85);
+        if (c.gather == Gather::Ponytail)
+            PonytailTie(gr, knot, 1);
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
