@@ -102,6 +102,7 @@ std::vector<Cut> MediumCuts() {
              [](Cut& c) {
                  c.tipOut = 172, c.tipIn = 176, c.volumeTop = 11, c.volumeSide = 12, c.flare = 8;
                  c.parting = 26, c.fringe = Fringe::Swept, c.fringeY = 68, c.layers = 0.4;
+                 c.longerSide = 14; // the hair swept over falls longer on that side
              }),
         Make("shoulder waves",
              [](Cut& c) {

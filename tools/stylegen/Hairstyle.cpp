@@ -259,10 +259,11 @@ struct Grower {
         paints.emplace_back(Fill{area, Scaled(colour, k), opacity});
     }
     // Where hair is cut close the scalp shows through: the hair's colour,
-    // darkened by k, mixed by `skin` with a middle skin tone.
+    // darkened by k, mixed by `skin` with a neutral shadow tone, no skin's
+    // colour, so it reads as stubble over light skin and over dark.
     void fillScalp(const QPolygonF& area, double k, double skin, float opacity) {
         const Colour hair = Scaled(colour, k);
-        const Colour tone{0.72f, 0.56f, 0.46f};
+        const Colour tone{0.41f, 0.375f, 0.345f};
         auto mix = [&](float h, float t) {
             return float(h + (t - h) * skin);
         };
@@ -1346,9 +1347,12 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         const Guides top = TopGuides(c);
         // The body starts behind the hairline, so the front is strands alone,
         // fine at their roots and starting unevenly.
-        gr.fill(top.area(0.97, 0.14), 0.55);
-        const int clumps = c.top == Top::Forward ? 14 : 10;
-        gr.rootTaper = 0.12;
+        // Brought forward, the front is the tips', so the body stops short
+        // of them.
+        const bool forward = c.top == Top::Forward;
+        gr.fill(forward ? top.area(0.6) : top.area(0.97, 0.14), 0.55);
+        const int clumps = forward ? 14 : 10;
+        gr.rootTaper = forward ? 0 : 0.12;
         gr.Grow(top, int(260 * c.density), clumps, 1);
         gr.Grow(top, int(200 * c.density), clumps, 2);
         gr.rootTaper = 0;
