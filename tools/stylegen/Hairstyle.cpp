@@ -234,7 +234,7 @@ struct Grower {
     Colour colour;
     Rng& rng;
     std::vector<Paint> paints;
-    double rootTaper = 0; // share of the length over which roots start and thicken
+    double rootTaper = 0;        // share of the length over which roots start and thicken
     std::vector<Paint> overFace; // painted after the face is cut out
 
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
@@ -745,7 +745,8 @@ void Ropes(Grower& gr, const Guides& g, double side) {
             // Long ropes beside the face may be brought forward over the
             // shoulder and hang in front of it; some at the back swing out
             // behind the shoulder.
-            const bool overShoulder = side != 0 && layer == 1 && u < 0.5 && end * len > 140 && gr.rng.chance(0.3);
+            const bool overShoulder =
+                side != 0 && layer == 1 && u < 0.5 && end * len > 140 && gr.rng.chance(0.3);
             const double forward = overShoulder ? gr.rng.range(8, 20) : 0;
             const double behind = side != 0 && layer == 0 ? side * gr.rng.range(0, 10) : 0;
             for (int j = 0; j <= n; ++j) {
@@ -901,8 +902,8 @@ void Cloud(Grower& gr) {
     for (int i = 0; i < 144; ++i) {
         const double a = 2 * kPi * i / 144;
         const double ca = std::cos(a), sa = std::sin(a);
-        const double r = edgeAt(a) /
-                         std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        const double r =
+            edgeAt(a) / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
         outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
     gr.fill(outline, 0.32);
@@ -988,7 +989,8 @@ void Cloud(Grower& gr) {
         const double r = edgeAt(a) * gr.rng.range(0.88, 0.98) /
                          std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
         const QPointF p(rx * r * ca, cy + ry * r * sa);
-        QPointF dir(ca * ry + gr.rng.tent(0.4) * rx, sa * rx + gr.rng.tent(0.4) * ry + (twists ? 0.4 * ry : 0));
+        QPointF dir(ca * ry + gr.rng.tent(0.4) * rx,
+                    sa * rx + gr.rng.tent(0.4) * ry + (twists ? 0.4 * ry : 0));
         dir /= std::max(1e-6, std::hypot(dir.x(), dir.y()));
         // Those on top stand short; the weight of the hair lengthens the
         // ones at the sides and below.
@@ -1113,7 +1115,8 @@ void PonytailTie(Grower& gr, QPointF knot, double side) {
     Guides root;
     for (double w : {-1.0, 0.0, 1.0})
         root.add({knot + QPointF(w * 1.2, 0.5), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
-                  QPointF(side * 16 + w * 3, knot.y() - 9 + w * 2), QPointF(side * 26 + w * 3, knot.y() - 6 + w * 3)});
+                  QPointF(side * 16 + w * 3, knot.y() - 9 + w * 2),
+                  QPointF(side * 26 + w * 3, knot.y() - 6 + w * 3)});
     root.finish();
     gr.Grow(root, 140, 8, 1);
     gr.Grow(root, 90, 8, 2);
@@ -1467,8 +1470,7 @@ QImage DrawHairstyle(int folder, int type, int number) {
             if (widest >= 0.3f)
                 for (const StrandPoint& sp : s->points)
                     grow(sp.p);
-        }
-        else if (const auto* f = std::get_if<Fill>(&paint))
+        } else if (const auto* f = std::get_if<Fill>(&paint))
             for (const QPointF& p : f->area)
                 grow(p);
     }

@@ -16,8 +16,9 @@
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv); // for the captions' fonts
     if (argc != 5 && argc != 6) {
-        std::fprintf(stderr, "usage: velmora-stylegen-preview <portrait> <folder 0..5> <type 0..6> <sheet.png> "
-                             "[number]\n");
+        std::fprintf(stderr,
+                     "usage: velmora-stylegen-preview <portrait> <folder 0..5> <type 0..6> <sheet.png> "
+                     "[number]\n");
         return 2;
     }
     const QImage photo = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB888);
