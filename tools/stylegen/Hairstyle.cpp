@@ -69,7 +69,7 @@ Line CatmullRom(const Line& c, int steps) {
     for (int i = 0; i + 1 < n; ++i) {
         const QPointF p0 = c[size_t(std::max(i - 1, 0))];
         const QPointF p1 = c[size_t(i)];
-        const QPointF p2 = c[size_t(i + 1)];
+        const QPointF p2 = c[size_t(i) + 1];
         const QPointF p3 = c[size_t(std::min(i + 2, n - 1))];
         for (int k = 0; k < steps; ++k) {
             const double t = double(k) / steps;
@@ -116,7 +116,7 @@ QPointF At(const Line& l, double s) {
     if (f >= n - 1)
         return l[size_t(n - 1)] + (l[size_t(n - 1)] - l[size_t(n - 2)]) * (f - (n - 1));
     const int i = std::max(0, int(f));
-    return Lerp(l[size_t(i)], l[size_t(i + 1)], f - i);
+    return Lerp(l[size_t(i)], l[size_t(i) + 1], f - i);
 }
 
 // A region's guide curves, root to tip, all sampled alike; a strand at u
@@ -486,7 +486,7 @@ struct Grower {
             const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
             dir /= dl;
             const bool falls = rng.chance(forward ? 0.7 : 0.4);
-            const double len = falls ? rng.range(4, 10) : rng.range(4, 10);
+            const double len = rng.range(4, 10);
             const double bend = rng.tent(0.5);
             std::vector<StrandPoint> pts;
             QPointF p = root;

@@ -254,7 +254,8 @@ QImage StrandCanvas::finish() const {
                 const float own = p[size_t(c)] / p[3];
                 want[i][size_t(c)] = std::min(250.0f, (own * cover + (1 - cover)) * 255.0f);
             }
-            row[x] = qRgb(int(want[i][0] + 0.5f), int(want[i][1] + 0.5f), int(want[i][2] + 0.5f));
+            row[x] = qRgb(int(std::lround(want[i][0])), int(std::lround(want[i][1])),
+                          int(std::lround(want[i][2])));
         }
     }
 
@@ -311,8 +312,8 @@ QImage StrandCanvas::finish() const {
                     want[i][size_t(c)] = sum[size_t(c)] / float(n);
                 hair[i] = true;
                 changed = true;
-                reinterpret_cast<QRgb*>(rgb.scanLine(y))[x] =
-                    qRgb(int(want[i][0] + 0.5f), int(want[i][1] + 0.5f), int(want[i][2] + 0.5f));
+                reinterpret_cast<QRgb*>(rgb.scanLine(y))[x] = qRgb(
+                    int(std::lround(want[i][0])), int(std::lround(want[i][1])), int(std::lround(want[i][2])));
             }
     }
 
