@@ -1231,7 +1231,7 @@ Style ChooseStyle(int folder, int type, int number, Rng& rng) {
 
 std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     const Cut& c = st.cut;
-    Grower gr{c, st.colour, rng, {}};
+    Grower gr{c, st.colour, rng, {}, 0, {}};
     const QPointF knotTop(0, -c.volumeTop - 1);
 
     // Behind the head first: a ponytail, the knot of a half-up style.
@@ -1282,7 +1282,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             over.tipIn = c.temple + 8;
             over.volumeSide = c.volumeSide + 1;
             over.sides = 1;
-            Grower top{over, gr.colour, rng, {}};
+            Grower top{over, gr.colour, rng, {}, 0, {}};
             for (double side : {-1.0, 1.0})
                 top.Sheet(SideGuides(over, side), 0.8);
             for (Paint& p : top.paints)
