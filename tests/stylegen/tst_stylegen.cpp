@@ -1,5 +1,6 @@
 // The GIF writer and the generator of the sample hairstyle library.
 #include "Hairstyle.h"
+#include "StrandCanvas.h"
 #include "StyleLibrary.h"
 #include "components/pictures/GifWriter.h"
 #include "support/FileSizeLimit.h"
@@ -9,10 +10,12 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QPolygonF>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/resource.h>
 
 namespace {
@@ -56,6 +59,8 @@ private slots:
     void faceAreaIsWhite_data();
     void faceAreaIsWhite();
     void checkFindsGap();
+    void thinHairIsDitheredInItsOwnColour_data();
+    void thinHairIsDitheredInItsOwnColour();
 };
 
 void StyleGenTest::roundTrip_data() {
@@ -211,7 +216,14 @@ void StyleGenTest::faceAreaIsWhite() {
                 hair += image.pixel(x, y) != qRgb(255, 255, 255);
         QVERIFY2(hair > image.width() * h / 5, qPrintable(QString::number(n)));
         // Near the top in the middle there is hair.
-        QVERIFY(image.pixel(cx, h / 12) != qRgb(255, 255, 255));
+        int firstHair = 0;
+        while (firstHair < h && image.pixel(cx, firstHair) == qRgb(255, 255, 255))
+            ++firstHair;
+        QVERIFY2(image.pixel(cx, h / 12) != qRgb(255, 255, 255),
+                 qPrintable(QStringLiteral("%1: the middle column's hair starts at %2 of %3")
+                                .arg(n)
+                                .arg(firstHair)
+                                .arg(h)));
     }
 }
 
@@ -224,6 +236,52 @@ void StyleGenTest::checkFindsGap() {
     QVERIFY(QFile::remove(gap));
     QVERIFY(!StyleGen::CheckFolder(dir.path(), 5, &error));
     QVERIFY2(error.contains(QDir::toNativeSeparators(gap)), qPrintable(error));
+}
+
+void StyleGenTest::thinHairIsDitheredInItsOwnColour_data() {
+    QTest::addColumn<float>("opacity");
+    QTest::addColumn<double>("least");
+    QTest::addColumn<double>("most");
+    QTest::newRow("faint") << 0.15f << 0.05 << 0.5;
+    QTest::newRow("half") << 0.4f << 0.35 << 0.9;
+    QTest::newRow("full") << 1.0f << 1.0 << 1.0;
+}
+
+// A band of hair the strands cover only in part, beside solid hair and open
+// background: some of its pixels are hair and the rest background (more hair
+// the more it is covered), and its hair pixels keep the hair's own colour
+// instead of a pale mix with white that would show as a rim on a face.
+void StyleGenTest::thinHairIsDitheredInItsOwnColour() {
+    QFETCH(float, opacity);
+    QFETCH(double, least);
+    QFETCH(double, most);
+    const StyleGen::Colour brown{90 / 255.0f, 60 / 255.0f, 40 / 255.0f};
+    StyleGen::StrandCanvas canvas(40, 30, 1.0, QPointF(0, 0), 3);
+    canvas.fill(QPolygonF(QRectF(0, 0, 20, 30)), brown, 1.0f);
+    canvas.fill(QPolygonF(QRectF(20, 0, 3, 30)), brown, opacity);
+    const QImage picture = canvas.finish().convertToFormat(QImage::Format_RGB32);
+    int hair = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (x < 20)
+                QVERIFY2(p != qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("solid hair at %1,%2").arg(x).arg(y)));
+            if (x >= 23) {
+                QVERIFY2(p == qRgb(255, 255, 255),
+                         qPrintable(QStringLiteral("hair in the background at %1,%2").arg(x).arg(y)));
+                continue;
+            }
+            if (p == qRgb(255, 255, 255))
+                continue;
+            QVERIFY2(std::abs(qRed(p) - 90) <= 12 && std::abs(qGreen(p) - 60) <= 12 &&
+                         std::abs(qBlue(p) - 40) <= 12,
+                     qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(p, 8, 16)));
+            hair += x >= 20;
+        }
+    const double share = hair / 90.0;
+    QVERIFY2(share >= least && share <= most,
+             qPrintable(QStringLiteral("%1 of the thin band is hair").arg(share)));
 }
 
 QTEST_MAIN(StyleGenTest)

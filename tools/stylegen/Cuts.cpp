@@ -102,6 +102,7 @@ std::vector<Cut> MediumCuts() {
              [](Cut& c) {
                  c.tipOut = 172, c.tipIn = 176, c.volumeTop = 11, c.volumeSide = 12, c.flare = 8;
                  c.parting = 26, c.fringe = Fringe::Swept, c.fringeY = 68, c.layers = 0.4;
+                 c.longerSide = 14; // the hair swept over falls longer on that side
              }),
         Make("shoulder waves",
              [](Cut& c) {
@@ -216,7 +217,7 @@ std::vector<Cut> LongCuts() {
 std::vector<Cut> MensCuts() {
     auto men = [](Cut& c) {
         c.hairline = 34, c.temple = 40, c.tipOut = 68, c.tipIn = 92, c.sides = 0.3, c.blunt = 0.1;
-        c.volumeSide = 3;
+        c.volumeSide = 3, c.recession = 5;
     };
     return {
         Make("buzz cut",

@@ -40,8 +40,10 @@ struct Cut {
     double curlSize = 1; // scales waves and curls
     double shine = 1;    // matte coily hair is low, slicked hair high
     double density = 1;
-    double lift = 0; // men's tops: height of the lift above the crown
-    int again = 0;   // the second look of the cut: longer (+1), shorter (-1), or either (0)
+    double lift = 0;      // men's tops: height of the lift above the crown
+    int again = 0;        // the second look of the cut: longer (+1), shorter (-1), or either (0)
+    double recession = 0; // the hairline rises this much at the temples (men)
+    double wobble = 0;    // phase of the hairline's unevenness, one per hairstyle
 };
 
 // The cuts a type may use: 0 short, 1 medium, 2 long, 3 men.

@@ -69,7 +69,7 @@ Line CatmullRom(const Line& c, int steps) {
     for (int i = 0; i + 1 < n; ++i) {
         const QPointF p0 = c[size_t(std::max(i - 1, 0))];
         const QPointF p1 = c[size_t(i)];
-        const QPointF p2 = c[size_t(i + 1)];
+        const QPointF p2 = c[size_t(i) + 1];
         const QPointF p3 = c[size_t(std::min(i + 2, n - 1))];
         for (int k = 0; k < steps; ++k) {
             const double t = double(k) / steps;
@@ -116,7 +116,7 @@ QPointF At(const Line& l, double s) {
     if (f >= n - 1)
         return l[size_t(n - 1)] + (l[size_t(n - 1)] - l[size_t(n - 2)]) * (f - (n - 1));
     const int i = std::max(0, int(f));
-    return Lerp(l[size_t(i)], l[size_t(i + 1)], f - i);
+    return Lerp(l[size_t(i)], l[size_t(i) + 1], f - i);
 }
 
 // A region's guide curves, root to tip, all sampled alike; a strand at u
@@ -136,14 +136,16 @@ struct Guides {
         return Lerp(At(lines[j], s), At(lines[j + 1], s), f - double(j));
     }
     // The area the guides span, to lay a dark body under the strands.
-    QPolygonF area(double upTo) const {
+    QPolygonF area(double upTo, double from = 0) const {
         QPolygonF poly;
         for (int i = 0; i <= 24; ++i)
-            poly << at(0, upTo * i / 24.0);
+            poly << at(0, from + (upTo - from) * i / 24.0);
         for (size_t j = 1; j + 1 < lines.size(); ++j)
             poly << At(lines[j], upTo);
         for (int i = 24; i >= 0; --i)
-            poly << at(1, upTo * i / 24.0);
+            poly << at(1, from + (upTo - from) * i / 24.0);
+        for (size_t j = lines.size() - 2; j >= 1; --j)
+            poly << At(lines[j], from);
         return poly;
     }
 };
@@ -160,10 +162,16 @@ double TempleX(const Cut& c) {
     return FaceHalfWidth(c.temple);
 }
 
-// The forehead's edge: the hairline in the middle, rising to the temples.
+// The forehead's edge: the hairline in the middle, rising to the temples,
+// and never quite even: a little up and down along its length, and on men
+// higher at the corners above the temples.
 double EdgeY(const Cut& c, double x) {
     const double t = std::min(1.0, std::abs(x) / TempleX(c));
-    return c.hairline + (c.temple - c.hairline) * std::pow(t, 2.2);
+    const double w = c.wobble;
+    const double uneven =
+        0.9 * std::sin(x / 6.1 + w) + 0.6 * std::sin(x / 3.3 + 2.3 * w) + 0.35 * std::sin(x / 1.9 + 4.1 * w);
+    const double corner = c.recession * std::exp(-std::pow((t - 0.72) / 0.2, 2));
+    return c.hairline + (c.temple - c.hairline) * std::pow(t, 2.2) + uneven * (0.5 + 0.5 * t) - corner;
 }
 
 // How far a point lies from the face, outwards (for the shadow the hair
@@ -213,6 +221,7 @@ struct Fill {
 };
 struct Clear {
     QPolygonF area;
+    double feather = 0;
 };
 using Paint = std::variant<Strand, Fill, Clear>;
 
@@ -225,6 +234,8 @@ struct Grower {
     Colour colour;
     Rng& rng;
     std::vector<Paint> paints;
+    double rootTaper = 0;        // share of the length over which roots start and thicken
+    std::vector<Paint> overFace; // painted after the face is cut out
 
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
     Colour StrandColour(double k) {
@@ -248,10 +259,11 @@ struct Grower {
         paints.emplace_back(Fill{area, Scaled(colour, k), opacity});
     }
     // Where hair is cut close the scalp shows through: the hair's colour,
-    // darkened by k, mixed by `skin` with a middle skin tone.
+    // darkened by k, mixed by `skin` with a neutral shadow tone, no skin's
+    // colour, so it reads as stubble over light skin and over dark.
     void fillScalp(const QPolygonF& area, double k, double skin, float opacity) {
         const Colour hair = Scaled(colour, k);
-        const Colour tone{0.72f, 0.56f, 0.46f};
+        const Colour tone{0.41f, 0.375f, 0.345f};
         auto mix = [&](float h, float t) {
             return float(h + (t - h) * skin);
         };
@@ -344,7 +356,7 @@ struct Grower {
             const double ownWave = curly ? rng.range(0.9, 1.12) : 1.0;
             const double u0 = c.u + spread;
             const double tipU = c.tips[rng.below(3)];
-            const double start = rng.range(0.0, 0.05);
+            const double start = rng.range(0.0, 0.05 + rootTaper);
             // Tips thin out: the strands at a clump's edge and a good share of
             // the rest stop short, so a clump ends in a point, not a comb.
             const double shortfall = rng.uniform();
@@ -388,6 +400,8 @@ struct Grower {
                 front[size_t(j)] = t.z >= 0;
                 const double tipTaper = cut.blunt > 0.6 ? SmoothStep(0.9, 1, f) : SmoothStep(0.6, 1, f);
                 sp.width = float(widthBase * (1 - 0.8 * tipTaper));
+                if (rootTaper > 0) // fine at the root: the front of the hair thins out
+                    sp.width *= float(0.3 + 0.7 * SmoothStep(start, start + rootTaper, s));
                 double shade = t.shade * (0.7 + 0.3 * SmoothStep(0, 0.2, s)); // darker roots
                 if (faceShadow < 1)
                     shade *= faceShadow + (1 - faceShadow) * SmoothStep(0, 8, FaceDistance(cut, p));
@@ -455,6 +469,45 @@ struct Grower {
                 pts.push_back(sp);
             }
             strand(std::move(pts), StrandColour(1.05), 0.75f, 0.8f);
+        }
+    }
+
+    // Loose hairs at the front of a lifted top: some rise with it and stand
+    // a little apart, some fall forward over the forehead.
+    void FrontStrays(const Guides& g, int count) {
+        for (int i = 0; i < count; ++i) {
+            // A top brought forward has its front at the guides' ends, a
+            // lifted one at their roots.
+            const bool forward = cut.top == Top::Forward;
+            const double u = rng.range(0.04, 0.96);
+            const double s0 = forward ? rng.range(0.72, 0.92) : rng.range(0.0, 0.1);
+            const QPointF root = g.at(u, s0);
+            QPointF dir = g.at(u, s0 + 0.08) - root;
+            const double dl = std::max(1e-6, std::hypot(dir.x(), dir.y()));
+            dir /= dl;
+            const bool falls = rng.chance(forward ? 0.7 : 0.4);
+            const double len = rng.range(4, 10);
+            const double bend = rng.tent(0.5);
+            std::vector<StrandPoint> pts;
+            QPointF p = root;
+            QPointF d = dir;
+            const int n = 10;
+            for (int j = 0; j <= n; ++j) {
+                const double f = double(j) / n;
+                StrandPoint sp;
+                sp.p = p;
+                sp.z = SurfaceZ(p) + float(2 * f);
+                sp.width = float(0.24 * (1 - 0.75 * f) * (0.5 + 0.5 * SmoothStep(0, 0.25, f)));
+                sp.shade = float(0.9 + 0.15 * f);
+                pts.push_back(sp);
+                // Falling hairs turn down under their weight; the rest curve
+                // away a little to either side.
+                const QPointF pull = falls ? QPointF(bend * 0.2, 0.35) : QPointF(bend * 0.3, -0.05);
+                d += pull;
+                d /= std::max(1e-6, std::hypot(d.x(), d.y()));
+                p += d * (len / n);
+            }
+            strand(std::move(pts), StrandColour(rng.range(0.9, 1.1)), 0.8f, 0.8f);
         }
     }
 
@@ -679,21 +732,35 @@ void Ropes(Grower& gr, const Guides& g, double side) {
     for (int layer = 0; layer < 2; ++layer)
         for (int r = 0; r < ropes; ++r) {
             // No two ropes alike: each its own thickness, length and fall.
-            const double w = wBase * gr.rng.range(0.82, 1.18);
+            const double w = wBase * gr.rng.range(0.62, 1.4);
             const double u = (r + 0.5 + gr.rng.tent(0.3)) / ropes;
-            const double end = std::min(1.0, 1 - gr.rng.range(0, 0.14) - (layer == 0 ? 0.03 : 0));
+            double end = std::min(1.0, 1 - gr.rng.range(0, 0.2) - (layer == 0 ? 0.03 : 0));
+            if (gr.rng.chance(0.15))
+                end *= gr.rng.range(0.65, 0.85);
             const double len = g.length;
             const int n = std::max(8, int(end * len / 1.0));
             std::vector<QPointF> path(size_t(n) + 1);
             std::vector<QPointF> normals(size_t(n) + 1);
             const double sway = gr.rng.tent(4.5);
+            // Long ropes beside the face may be brought forward over the
+            // shoulder and hang in front of it; some at the back swing out
+            // behind the shoulder.
+            const bool overShoulder =
+                side != 0 && layer == 1 && u < 0.5 && end * len > 140 && gr.rng.chance(0.3);
+            const double forward = overShoulder ? gr.rng.range(8, 20) : 0;
+            const double behind = side != 0 && layer == 0 ? side * gr.rng.range(0, 10) : 0;
             for (int j = 0; j <= n; ++j) {
                 const double s = end * j / n;
                 const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
                 const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
                 normals[size_t(j)] = QPointF(-d.y() / dl, d.x() / dl);
-                path[size_t(j)] = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                QPointF q = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                q.rx() += behind * SmoothStep(0.4, 1, s) - side * forward * SmoothStep(120, 170, q.y());
+                path[size_t(j)] = q;
             }
+            // Those over the shoulder are painted after the face is cut out.
+            if (overShoulder)
+                std::swap(gr.paints, gr.overFace);
             const double k = layer == 0 ? 0.6 : 1.0;
             // The rope itself, dark at its edges, then its surface.
             std::vector<StrandPoint> core(path.size());
@@ -726,11 +793,92 @@ void Ropes(Grower& gr, const Guides& g, double side) {
                 }
                 gr.strand(std::move(pts), gr.StrandColour(1.0), braids ? 0.9f : 0.55f, 0.9f);
             }
+            if (overShoulder)
+                std::swap(gr.paints, gr.overFace);
         }
     (void)side;
 }
 
-// Coily hair: a cloud of small springs, denser and darker inside, matte.
+// Long curls as separate ringlets: each a ribbon of strands wound round its
+// own axis, the back of each turn painted before its front, each its own
+// length, thickness and fall, so the outline breaks up into curls.
+void Ringlets(Grower& gr, const Guides& g, double side) {
+    const Cut& c = gr.cut;
+    const double cs = c.curlSize;
+    const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
+    const int count = int(std::max(5.0, std::hypot(across.x(), across.y()) / (8.5 * cs)));
+    const double len = g.length;
+    for (int layer = 0; layer < 2; ++layer)
+        for (int r = 0; r < count; ++r) {
+            const double u = (r + (layer == 0 ? 0.0 : 0.5) + gr.rng.tent(0.35)) / count;
+            const double end = 1 - gr.rng.range(0.0, 0.34) - (layer == 0 ? 0.04 : 0);
+            // Outer ringlets spring out further; each drifts its own way.
+            const double out = side * (gr.rng.tent(5) + 15 * u * gr.rng.uniform());
+            const double radius = gr.rng.range(3.0, 4.6) * cs;
+            const double pitch = gr.rng.range(10, 17) * cs;
+            const double phase = gr.rng.range(0, 2 * kPi);
+            const double meander = gr.rng.range(0, 2 * kPi);
+            const double tone = gr.rng.range(0.85, 1.12) * (layer == 0 ? 0.7 : 1.0);
+            const int n = std::max(8, int(end * len / 0.8));
+            std::vector<QPointF> axis(size_t(n) + 1);
+            std::vector<QPointF> dirs(size_t(n) + 1);
+            for (int j = 0; j <= n; ++j) {
+                const double s = end * j / n;
+                const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
+                const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
+                dirs[size_t(j)] = d / dl;
+                const QPointF nrm(-d.y() / dl, d.x() / dl);
+                axis[size_t(j)] = g.at(u, s) + QPointF(out * SmoothStep(0.25, 1, s), 0) +
+                                  nrm * (1.2 * std::sin(s * len / 28 + meander) * SmoothStep(0.1, 0.4, s));
+            }
+            std::vector<Paint> fronts;
+            for (int f = 0; f < 12; ++f) {
+                const double ribbon = gr.rng.tent(1.3);
+                const double own = gr.rng.tent(0.35);
+                const Colour col = gr.StrandColour(tone * gr.rng.range(0.9, 1.08));
+                std::vector<StrandPoint> pts(axis.size());
+                std::vector<bool> front(axis.size());
+                for (size_t j = 0; j < axis.size(); ++j) {
+                    const double s = end * double(j) / n;
+                    const double along = s * len;
+                    const double grow = SmoothStep(0.02, 0.3, s) * (1 - 0.1 * SmoothStep(0.85, 1, s / end));
+                    const double rr = (radius + ribbon) * grow;
+                    const double t = 2 * kPi * along / pitch + phase + own;
+                    const double cz = std::cos(t);
+                    const QPointF dir = dirs[j];
+                    const QPointF nrm(-dir.y(), dir.x());
+                    pts[j].p = axis[j] + nrm * (rr * std::sin(t)) + dir * (0.45 * rr * cz);
+                    pts[j].z = float(SurfaceZ(axis[j]) + rr * cz * 1.2);
+                    pts[j].width = float(0.5 * (1 - 0.7 * SmoothStep(0.9, 1, s / end)));
+                    pts[j].shade = float((0.62 + 0.38 * cz) * (0.7 + 0.3 * SmoothStep(0, 0.2, s)));
+                    front[j] = cz >= 0;
+                }
+                size_t runStart = 0;
+                for (size_t j = 1; j <= pts.size(); ++j) {
+                    if (j < pts.size() && front[j] == front[runStart])
+                        continue;
+                    std::vector<StrandPoint> run(pts.begin() + std::ptrdiff_t(runStart),
+                                                 pts.begin() + std::ptrdiff_t(std::min(j + 1, pts.size())));
+                    if (front[runStart]) {
+                        std::swap(gr.paints, fronts);
+                        gr.strand(std::move(run), col, 0.9f, 1.0f);
+                        std::swap(gr.paints, fronts);
+                    } else {
+                        for (StrandPoint& sp : run)
+                            sp.shade *= 0.7f;
+                        gr.strand(std::move(run), col, 0.9f, 0.5f);
+                    }
+                    runStart = j;
+                }
+            }
+            for (Paint& p : fronts)
+                gr.paints.push_back(std::move(p));
+        }
+}
+
+// Coily hair: a cloud of small springs, denser and darker inside, matte. The
+// cloud is lit as a ball (a soft sheen on its upper curve, its underside in
+// shadow) and springs stand out of its edge, so the outline is never smooth.
 void Cloud(Grower& gr) {
     const Cut& c = gr.cut;
     const double rx = kSkull + c.volumeSide;
@@ -738,27 +886,75 @@ void Cloud(Grower& gr) {
     const double bottom = c.tipOut;
     const double cy = (top + bottom) / 2;
     const double ry = (bottom - top) / 2;
+    const double wob[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
+    // The cloud's edge swells and dips around it.
+    auto edgeAt = [&](double a) {
+        return 1 + 0.035 * std::sin(5 * a + wob[0]) + 0.025 * std::sin(9 * a + wob[1]) +
+               0.015 * std::sin(17 * a + wob[2]);
+    };
     auto inside = [&](QPointF p) {
-        const double ax = std::abs(p.x() / rx);
-        const double ay = std::abs((p.y() - cy) / ry);
-        return std::pow(ax, 2.4) + std::pow(ay, 2.4);
+        const double nx = p.x() / rx;
+        const double ny = (p.y() - cy) / ry;
+        const double e = std::pow(std::abs(nx), 2.4) + std::pow(std::abs(ny), 2.4);
+        return e / std::pow(edgeAt(std::atan2(ny, nx)), 2.4);
     };
     QPolygonF outline;
-    for (int i = 0; i < 72; ++i) {
-        const double a = 2 * kPi * i / 72;
+    for (int i = 0; i < 144; ++i) {
+        const double a = 2 * kPi * i / 144;
         const double ca = std::cos(a), sa = std::sin(a);
-        const double r = 1 / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        const double r =
+            edgeAt(a) / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
         outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
-    gr.fill(outline, 0.4);
+    gr.fill(outline, 0.32);
     // Coils gather in soft lumps, each lit a little differently.
     const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
     auto lump = [&](QPointF q) {
         return 0.5 + 0.3 * std::sin(q.x() / 6.5 + ph[0]) * std::sin(q.y() / 5.5 + ph[1]) +
                0.2 * std::sin((q.x() + q.y()) / 9 + ph[2]);
     };
+    // Light falls on the ball from above, left and in front.
+    auto light = [&](QPointF q) {
+        const double nx = q.x() / rx;
+        const double ny = -(q.y() - cy) / ry;
+        const double nz = std::sqrt(std::max(0.0, 1 - nx * nx - ny * ny));
+        const double len = std::max(1e-6, std::sqrt(nx * nx + ny * ny + nz * nz));
+        return std::max(0.0, (-0.3 * nx + 0.55 * ny + 0.78 * nz) / len / 1.0);
+    };
     const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
+    const double radius = twists ? 2.2 : 1.4;
+    const double pitch = twists ? 5.5 : 2.8;
+    auto coil = [&](QPointF p, QPointF dir, double len) {
+        const QPointF nrm(-dir.y(), dir.x());
+        const double lit = light(p);
+        const double under = SmoothStep(cy - 0.1 * ry, bottom, p.y());
+        const double k = (0.5 + 0.7 * lit) * (0.8 + 0.4 * lump(p)) * (1 - 0.4 * under);
+        // A matte sheen, greyish, on the curve that faces the light.
+        const double sheen = 0.2 * std::pow(lit, 4) * (0.6 + 0.8 * lump(p)) * c.shine / 0.3;
+        Colour col = gr.StrandColour(k);
+        col.r = float(std::min(1.0, col.r + sheen * 0.95));
+        col.g = float(std::min(1.0, col.g + sheen * 0.9));
+        col.b = float(std::min(1.0, col.b + sheen * 0.86));
+        const int plies = twists ? 2 : 1;
+        const double ph0 = gr.rng.range(0, 2 * kPi);
+        for (int ply = 0; ply < plies; ++ply) {
+            std::vector<StrandPoint> pts;
+            const int n = std::max(4, int(len / 0.35));
+            for (int j = 0; j <= n; ++j) {
+                const double along = len * j / n;
+                const double t = 2 * kPi * along / pitch + ph0 + ply * kPi;
+                const double r = radius * (0.6 + 0.4 * SmoothStep(0, 3, along));
+                StrandPoint sp;
+                sp.p = p + dir * along + nrm * (r * std::sin(t));
+                sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
+                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
+                sp.shade = float(0.75 + 0.25 * std::cos(t));
+                pts.push_back(sp);
+            }
+            gr.strand(std::move(pts), col, 0.85f, 0.6f);
+        }
+    };
     const double area = kPi * rx * ry;
     const int coils = int(area / (twists ? 30 : 10) * c.density);
     for (int i = 0; i < coils; ++i) {
@@ -778,37 +974,30 @@ void Cloud(Grower& gr) {
               QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
-        const QPointF nrm(-dir.y(), dir.x());
-        // Springs at the surface are short, so the outline stays a soft edge.
         double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
                      (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         // A twist near the edge bends back rather than standing out as a spike.
         while (len > 2 && inside(p + dir * len) > 1.08)
             len *= 0.8;
-        const double radius = twists ? 2.2 : 1.4;
-        const double pitch = twists ? 5.5 : 2.8;
-        // Lighter at the surface and on top, where the light reaches.
-        const double depth = SmoothStep(0.3, 1.0, e);
-        const double lightTop = 1 - 0.25 * SmoothStep(-20, 120, p.y());
-        const double k = (0.62 + 0.55 * depth) * lightTop * (0.78 + 0.4 * lump(p));
-        const int plies = twists ? 2 : 1;
-        const double ph0 = gr.rng.range(0, 2 * kPi);
-        for (int ply = 0; ply < plies; ++ply) {
-            std::vector<StrandPoint> pts;
-            const int n = int(len / 0.35);
-            for (int j = 0; j <= n; ++j) {
-                const double along = len * j / n;
-                const double t = 2 * kPi * along / pitch + ph0 + ply * kPi;
-                const double r = radius * (0.6 + 0.4 * SmoothStep(0, 3, along));
-                StrandPoint sp;
-                sp.p = p + dir * along + nrm * (r * std::sin(t));
-                sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
-                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
-                sp.shade = float(0.75 + 0.25 * std::cos(t));
-                pts.push_back(sp);
-            }
-            gr.strand(std::move(pts), gr.StrandColour(k), 0.85f, 0.6f);
-        }
+        coil(p, dir, len);
+    }
+    // Springs that stand out of the edge, alone or a few together.
+    const int springs = int(2 * kPi * std::sqrt((rx * rx + ry * ry) / 2) / (twists ? 3.0 : 1.6));
+    for (int i = 0; i < springs; ++i) {
+        const double a = gr.rng.range(0, 2 * kPi);
+        const double ca = std::cos(a), sa = std::sin(a);
+        const double r = edgeAt(a) * gr.rng.range(0.88, 0.98) /
+                         std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
+        const QPointF p(rx * r * ca, cy + ry * r * sa);
+        QPointF dir(ca * ry + gr.rng.tent(0.4) * rx,
+                    sa * rx + gr.rng.tent(0.4) * ry + (twists ? 0.4 * ry : 0));
+        dir /= std::max(1e-6, std::hypot(dir.x(), dir.y()));
+        // Those on top stand short; the weight of the hair lengthens the
+        // ones at the sides and below.
+        const double stand = 0.4 + 0.6 * (1 + std::min(0.0, sa));
+        const double len =
+            (twists ? gr.rng.range(6, 12) : gr.rng.range(2.5, 5.5)) * std::min(cs, 1.3) * stand;
+        coil(p, dir, len);
     }
 }
 
@@ -906,17 +1095,44 @@ void Bun(Grower& gr, QPointF centre, double radius) {
     }
 }
 
-// A ponytail from the knot on top, over the crown and down behind one side.
+// A ponytail springs up out of its tie on top of the crown, arcs over and
+// falls down behind one side of the head, widening as it goes.
 Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
     for (double w : {-1.0, 0.0, 1.0}) {
-        const double spread = 9 * (w + 1);
-        g.add({knot + QPointF(0, w * 2), QPointF(knot.x() + side * 24, knot.y() - 7 - w * 3),
-               QPointF(side * (kSkull + 2 + spread * 0.8), 22), QPointF(side * (kSkull + 4 + spread), 90),
+        const double spread = 7 * (w + 1);
+        g.add({knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2),
+               QPointF(side * (kSkull - 5 + spread * 0.6), 24), QPointF(side * (kSkull - 1 + spread), 90),
                QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
     }
     g.finish();
     return g;
+}
+
+// The start of the tail, over the pulled-up hair, and the tie round it.
+void PonytailTie(Grower& gr, QPointF knot, double side) {
+    Guides root;
+    for (double w : {-1.0, 0.0, 1.0})
+        root.add({knot + QPointF(w * 1.2, 0.5), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+                  QPointF(side * 16 + w * 3, knot.y() - 9 + w * 2),
+                  QPointF(side * 26 + w * 3, knot.y() - 6 + w * 3)});
+    root.finish();
+    gr.Grow(root, 140, 8, 1);
+    gr.Grow(root, 90, 8, 2);
+    // The elastic: a dark band across the tail where it leaves the head.
+    const Colour band{0.13f, 0.12f, 0.12f};
+    std::vector<StrandPoint> tie;
+    for (int j = 0; j <= 8; ++j) {
+        const double f = j / 8.0 - 0.5;
+        StrandPoint sp;
+        sp.p = knot + QPointF(f * 8, -1.5 - f * side * 1.5);
+        sp.z = 52 + float(3 * std::cos(f * kPi));
+        sp.width = 2.8f;
+        sp.shade = float(0.8 + 0.2 * std::cos(f * kPi));
+        tie.push_back(sp);
+    }
+    gr.strand(std::move(tie), band, 1.0f, 0.6f);
 }
 
 // ---------------------------------------------------------------- styles
@@ -970,6 +1186,7 @@ Style ChooseStyle(int folder, int type, int number, Rng& rng) {
     c.tipOut += rng.tent(4);
     c.tipIn += rng.tent(4);
     c.parting += rng.tent(3);
+    c.wobble = rng.range(0, 2 * kPi);
     st.mirrored = (number + folder) % 3 == 0;
 
     static const Colour light[] = {
@@ -1014,7 +1231,7 @@ Style ChooseStyle(int folder, int type, int number, Rng& rng) {
 
 std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     const Cut& c = st.cut;
-    Grower gr{c, st.colour, rng, {}};
+    Grower gr{c, st.colour, rng, {}, 0, {}};
     const QPointF knotTop(0, -c.volumeTop - 1);
 
     // Behind the head first: a ponytail, the knot of a half-up style.
@@ -1037,16 +1254,22 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             const double x = -(kSkull + c.volumeSide - 1) * std::cos(a);
             head << QPointF(x, CrownY(x, c.volumeTop) + 1.5);
         }
-        head << QPointF(kSkull + c.volumeSide - 1, c.tipIn - 16)
-             << QPointF(FaceHalfWidth(c.tipIn), c.tipIn - 2) << QPointF(-FaceHalfWidth(c.tipIn), c.tipIn - 2)
-             << QPointF(-(kSkull + c.volumeSide - 1), c.tipIn - 16);
+        // Behind the ears the hair rounds off towards the nape.
+        const double outX = kSkull + c.volumeSide - 1;
+        const double earX = FaceHalfWidth(c.tipIn);
+        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn)
+             << QPointF(earX, c.tipIn - 2) << QPointF(-earX, c.tipIn - 2) << QPointF(-earX - 7, c.tipIn)
+             << QPointF(-outX + 2, 56) << QPointF(-outX, 40);
         gr.fill(head, 0.5);
         gr.Grow(pulled, int(600 * c.density), 30, 1, 0.75);
         gr.Grow(pulled, int(360 * c.density), 30, 2, 0.85);
+        if (c.gather == Gather::Ponytail)
+            PonytailTie(gr, knot, 1);
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
-            gr.fill(g.area(0.95), 0.35);
+            // Only the scalp is covered: lower down the ropes hang apart.
+            gr.fill(g.area(0.4), 0.35);
             Ropes(gr, g, side);
         }
     } else if (c.sides < 1) {
@@ -1059,7 +1282,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             over.tipIn = c.temple + 8;
             over.volumeSide = c.volumeSide + 1;
             over.sides = 1;
-            Grower top{over, gr.colour, rng, {}};
+            Grower top{over, gr.colour, rng, {}, 0, {}};
             for (double side : {-1.0, 1.0})
                 top.Sheet(SideGuides(over, side), 0.8);
             for (Paint& p : top.paints)
@@ -1068,6 +1291,12 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
+            if (c.texture == Texture::Curly && c.tipOut > 140) {
+                gr.fill(g.area(0.42), 0.4);
+                gr.Grow(g, int(120 * c.density), 8, 0, 0.7);
+                Ringlets(gr, g, side);
+                continue;
+            }
             gr.Sheet(g, 1.0);
             if (c.top == Top::Parted)
                 gr.Flyaways(g, int(10 * c.density), side);
@@ -1095,7 +1324,9 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     }
 
     // The face opening, then what lies over the forehead.
-    gr.paints.emplace_back(Clear{FaceOpening(c)});
+    gr.paints.emplace_back(Clear{FaceOpening(c), 1.4});
+    for (Paint& p : gr.overFace)
+        gr.paints.push_back(std::move(p));
 
     // Loose locks beside the face fall a little over the cheek, as hair does,
     // instead of stopping at a cut edge.
@@ -1117,10 +1348,18 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
 
     if (c.top != Top::Parted && c.top != Top::PulledUp && c.top != Top::Buzz && c.texture != Texture::Coily) {
         const Guides top = TopGuides(c);
-        gr.fill(top.area(0.97), 0.55);
-        const int clumps = c.top == Top::Forward ? 14 : 10;
+        // The body starts behind the hairline, so the front is strands alone,
+        // fine at their roots and starting unevenly.
+        // Brought forward, the front is the tips', so the body stops short
+        // of them.
+        const bool forward = c.top == Top::Forward;
+        gr.fill(forward ? top.area(0.6) : top.area(0.97, 0.14), 0.55);
+        const int clumps = forward ? 14 : 10;
+        gr.rootTaper = forward ? 0 : 0.12;
         gr.Grow(top, int(260 * c.density), clumps, 1);
         gr.Grow(top, int(200 * c.density), clumps, 2);
+        gr.rootTaper = 0;
+        gr.FrontStrays(top, int(46 * c.density));
     }
     if (c.fringe != Fringe::None) {
         const Guides f = FringeGuides(c);
@@ -1221,11 +1460,17 @@ QImage DrawHairstyle(int folder, int type, int number) {
         top = std::min(top, p.y());
         bottom = std::max(bottom, p.y());
     };
+    // Fine loose hairs may reach past the frame: they are too thin to be
+    // what the picture is framed by.
     for (const Paint& paint : paints) {
-        if (const auto* s = std::get_if<Strand>(&paint))
+        if (const auto* s = std::get_if<Strand>(&paint)) {
+            float widest = 0;
             for (const StrandPoint& sp : s->points)
-                grow(sp.p);
-        else if (const auto* f = std::get_if<Fill>(&paint))
+                widest = std::max(widest, sp.width);
+            if (widest >= 0.3f)
+                for (const StrandPoint& sp : s->points)
+                    grow(sp.p);
+        } else if (const auto* f = std::get_if<Fill>(&paint))
             for (const QPointF& p : f->area)
                 grow(p);
     }
@@ -1251,7 +1496,7 @@ QImage DrawHairstyle(int folder, int type, int number) {
         else if (const auto* f = std::get_if<Fill>(&paint))
             canvas.fill(f->area, f->colour, f->opacity);
         else if (const auto* cl = std::get_if<Clear>(&paint))
-            canvas.clear(cl->area);
+            canvas.clear(cl->area, cl->feather);
     }
     return canvas.finish();
 }

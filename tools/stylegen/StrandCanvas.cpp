@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include <algorithm>
 #include <array>
@@ -136,15 +137,20 @@ void StrandCanvas::drawStrand(const std::vector<StrandPoint>& points, const Stra
     }
 }
 
-std::vector<float> StrandCanvas::coverageOf(const QPolygonF& area) const {
+std::vector<float> StrandCanvas::coverageOf(const QPolygonF& area, double feather) const {
     QImage mask(m_w, m_h, QImage::Format_Alpha8);
     mask.fill(0);
     {
         QPainter p(&mask);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(QTransform(m_scale, 0, 0, m_scale, m_offset.x(), m_offset.y()));
+        if (feather > 0) {
+            p.setPen(QPen(QColor(0, 0, 0, 128), 2 * feather));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolygon(area);
+        }
         p.setPen(Qt::NoPen);
         p.setBrush(Qt::black);
-        p.setTransform(QTransform(m_scale, 0, 0, m_scale, m_offset.x(), m_offset.y()));
         p.drawPolygon(area);
     }
     std::vector<float> out(size_t(m_w) * size_t(m_h));
@@ -170,8 +176,8 @@ void StrandCanvas::fill(const QPolygonF& area, Colour colour, float opacity) {
     }
 }
 
-void StrandCanvas::clear(const QPolygonF& area) {
-    const std::vector<float> cover = coverageOf(area);
+void StrandCanvas::clear(const QPolygonF& area, double feather) {
+    const std::vector<float> cover = coverageOf(area, feather);
     for (size_t i = 0; i < cover.size(); ++i) {
         const float keep = 1 - cover[i];
         Sample& p = m_px[i];
@@ -204,28 +210,52 @@ QImage StrandCanvas::finish() const {
             px[size_t(y) * size_t(m_width) + size_t(x)] = sum;
         }
 
-    // Over white. A pixel the hair barely touches is background; the edge of
-    // the hair keeps most of its own colour so it shows no pale rim on a face.
-    constexpr float kBackground = 0.3f;
+    // Over white. Where the hair covers a pixel only in part (its edge, a
+    // fine stray) the pixel is either hair in the hair's own colour or
+    // background, chosen by error diffusion of the coverage: on a photo the
+    // edge then reads as hair thinning out, with no pale rim, and white stays
+    // the background's alone.
+    constexpr float kSolid = 0.75f;
+    constexpr float kNone = 0.1f;
     QImage rgb(m_width, m_height, QImage::Format_RGB32);
     std::vector<std::array<float, 3>> want(px.size());
     std::vector<bool> hair(px.size(), false);
+    std::vector<float> coverError(px.size(), 0.0f);
     for (int y = 0; y < m_height; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(rgb.scanLine(y));
         for (int x = 0; x < m_width; ++x) {
             const size_t i = size_t(y) * size_t(m_width) + size_t(x);
             const std::array<float, 4>& p = px[i];
-            if (p[3] < kBackground) {
+            const bool partial = p[3] > kNone && p[3] < kSolid;
+            if (partial) {
+                const float v = p[3] / kSolid + coverError[i];
+                const float e = v - (v >= 0.5f ? 1.0f : 0.0f);
+                auto pass = [&](int dx, int dy, float w) {
+                    const int nx = x + dx, ny = y + dy;
+                    if (nx < 0 || nx >= m_width || ny >= m_height)
+                        return;
+                    coverError[size_t(ny) * size_t(m_width) + size_t(nx)] += e * w;
+                };
+                pass(1, 0, 7 / 16.f);
+                pass(-1, 1, 3 / 16.f);
+                pass(0, 1, 5 / 16.f);
+                pass(1, 1, 1 / 16.f);
+                if (v < 0.5f) {
+                    row[x] = qRgb(255, 255, 255);
+                    continue;
+                }
+            } else if (p[3] <= kNone) {
                 row[x] = qRgb(255, 255, 255);
                 continue;
             }
             hair[i] = true;
-            const float cover = std::min(1.0f, 0.55f + 0.45f * p[3]);
+            const float cover = partial ? 1.0f : std::min(1.0f, 0.55f + 0.45f * p[3]);
             for (int c = 0; c < 3; ++c) {
                 const float own = p[size_t(c)] / p[3];
                 want[i][size_t(c)] = std::min(250.0f, (own * cover + (1 - cover)) * 255.0f);
             }
-            row[x] = qRgb(int(want[i][0] + 0.5f), int(want[i][1] + 0.5f), int(want[i][2] + 0.5f));
+            row[x] = qRgb(int(std::lround(want[i][0])), int(std::lround(want[i][1])),
+                          int(std::lround(want[i][2])));
         }
     }
 
@@ -282,8 +312,8 @@ QImage StrandCanvas::finish() const {
                     want[i][size_t(c)] = sum[size_t(c)] / float(n);
                 hair[i] = true;
                 changed = true;
-                reinterpret_cast<QRgb*>(rgb.scanLine(y))[x] =
-                    qRgb(int(want[i][0] + 0.5f), int(want[i][1] + 0.5f), int(want[i][2] + 0.5f));
+                reinterpret_cast<QRgb*>(rgb.scanLine(y))[x] = qRgb(
+                    int(std::lround(want[i][0])), int(std::lround(want[i][1])), int(std::lround(want[i][2])));
             }
     }
 

@@ -42,8 +42,10 @@ public:
     void drawStrand(const std::vector<StrandPoint>& points, const StrandLook& look);
     // Fills an area (head units) with one colour, edges antialiased.
     void fill(const QPolygonF& area, Colour colour, float opacity);
-    // Makes an area background again, edges antialiased.
-    void clear(const QPolygonF& area);
+    // Makes an area background again, edges antialiased; a band `feather`
+    // wide (head units) outside it is cleared by half, so hair thins out
+    // towards it rather than stopping at a cut line.
+    void clear(const QPolygonF& area, double feather = 0);
 
     // Reduced to the final size over white: background pure white, and white
     // nowhere else; 256 colours, error diffusion inside the hair only.
@@ -51,7 +53,7 @@ public:
 
 private:
     void splat(double x, double y, Colour c, float alpha);
-    std::vector<float> coverageOf(const QPolygonF& area) const;
+    std::vector<float> coverageOf(const QPolygonF& area, double feather = 0) const;
 
     int m_width, m_height, m_ss, m_w, m_h;
     double m_scale;

@@ -11,12 +11,14 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv); // for the captions' fonts
-    if (argc != 5) {
+    if (argc != 5 && argc != 6) {
         std::fprintf(stderr,
-                     "usage: velmora-stylegen-preview <portrait> <folder 0..5> <type 0..6> <sheet.png>\n");
+                     "usage: velmora-stylegen-preview <portrait> <folder 0..5> <type 0..6> <sheet.png> "
+                     "[number]\n");
         return 2;
     }
     const QImage photo = QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB888);
@@ -30,6 +32,22 @@ int main(int argc, char** argv) {
     }
     const HairstyleFit::FaceTarget face = HairstyleFit::TargetOf(found.face);
     const int count = StyleGen::StyleCount(folder, type);
+    if (argc == 6) {
+        // One hairstyle at the size the program shows it, and the picture
+        // itself at twice its size beside it on white, to look at the strands.
+        const int n = std::atoi(argv[5]);
+        const QImage style = StyleGen::DrawHairstyle(folder, type, n).convertToFormat(QImage::Format_RGB888);
+        const HairstyleGeometry g = AnalyseHairstyle(style, qRgb(255, 255, 255));
+        QImage picture = photo;
+        HairstyleLayer::Lay(picture, style, QRectF(HairstyleFit::Place(g, style.size(), face)), true);
+        QImage sheet(384 + 2 * 260, 520, QImage::Format_RGB888);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        painter.drawImage(0, 0, picture.copy(64, 0, 384, 384));
+        painter.drawImage(QRect(384, 0, style.width() * 2, style.height() * 2), style);
+        painter.end();
+        return sheet.save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
+    }
     const int columns = 4;
     const int rows = (count + columns - 1) / columns;
     const int cell = 256;
