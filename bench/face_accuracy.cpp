@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", qPrintable(args.at(1)));
         return 2;
     }
-    const QImage styles[] = {StyleGen::DrawHairstyle(1, 0, 2), StyleGen::DrawHairstyle(3, 2, 4),
+    const QImage styles[] = {StyleGen::DrawHairstyle(3, 4, 8), StyleGen::DrawHairstyle(3, 2, 4),
                              StyleGen::DrawHairstyle(4, 4, 6)};
     std::printf("%-12s %-11s %5s %5s %5s %5s %9s %8s %8s\n", "face", "copy", "found", "eyes", "hline",
                 "width", "hairline", "width", "roll");

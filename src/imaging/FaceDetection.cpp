@@ -92,8 +92,20 @@ WorkCopy MakeWorkCopy(const QImage& photo) {
         work.toPhoto = double(longSide) / kWorkLongSide;
         const cv::Size size(std::max(1, int(std::lround(source.width() / work.toPhoto))),
                             std::max(1, int(std::lround(source.height() / work.toPhoto))));
-        cv::resize(work.whole, reduced, size, 0, 0, cv::INTER_AREA);
-        work.toPhoto = double(source.width()) / size.width;
+        // By a whole factor first, which averages blocks of pixels on a fast
+        // path, then the small rest; one step by a fractional factor weighs
+        // every pixel of a 24-MP photo several times.
+        // (The fast path takes whole blocks only: the last few rows and
+        // columns that make no block are left out.)
+        const int whole = int(work.toPhoto);
+        cv::Mat part = work.whole;
+        if (whole > 1) {
+            const cv::Size blocks(source.width() / whole, source.height() / whole);
+            cv::resize(work.whole(cv::Rect(0, 0, blocks.width * whole, blocks.height * whole)), part, blocks,
+                       0, 0, cv::INTER_AREA);
+        }
+        cv::resize(part, reduced, size, 0, 0, cv::INTER_AREA);
+        work.toPhoto = double(part.cols) / size.width * std::max(1, whole);
     }
     switch (layout) {
     case Layout::Grey:

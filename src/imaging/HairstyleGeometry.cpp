@@ -43,6 +43,11 @@ private:
     std::vector<bool> m_hair;
 };
 
+// The columns the temples are looked for in, in percent of the opening's half width.
+constexpr int kTempleColumn = 85;
+// How far the forehead's edge there lies under the hairline, of the opening's width.
+constexpr double kTemplesBelowHairline = 0.107;
+
 } // namespace
 
 HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
@@ -118,9 +123,26 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         }
         bottom = hairline + std::max(widest, faceRun);
     }
-    if (widest > 0) {
-        g.found = true;
-        g.hairlineY = hairline;
+    if (widest <= 0)
+        return g;
+    g.found = true;
+    g.hairlineY = hairline;
+    // A fringe hides the hairline: the middle column meets the face only
+    // under it, while near the sides of the opening the forehead shows
+    // higher up, to the temples (without a fringe the forehead's edge rises
+    // from the temples to the hairline in the middle). The temples stand
+    // about a ninth of the face's width under the hairline on the heads the
+    // library is drawn for, and the hairline goes there.
+    const int middle = (g.openingLeft + g.openingRight + 1) / 2;
+    int temples = h;
+    for (const int side : {-1, 1}) {
+        const int x = std::clamp(middle + side * widest * kTempleColumn / 200, 0, w - 1);
+        int top = g.openingY;
+        while (top > 0 && !mask.hair(x, top - 1))
+            --top;
+        temples = std::min(temples, top);
     }
+    if (temples < hairline)
+        g.hairlineY = std::min(hairline, temples - int(std::lround(widest * kTemplesBelowHairline)));
     return g;
 }

@@ -103,6 +103,8 @@ private slots:
     void shapes_data();
     void shapes();
     void sampleLibrary();
+    void fringeKeepsTheHeadsHairline_data();
+    void fringeKeepsTheHeadsHairline();
 };
 
 void HairstyleGeometryTest::shapes_data() {
@@ -121,6 +123,10 @@ void HairstyleGeometryTest::shapes_data() {
         << Shape(white, QRect(35, 30, 30, 70)) << white << true << 30 << 35 << 30;
     QTest::newRow("fringe lowers the hairline")
         << Shape(white, QRect(35, 30, 30, 70), QRect(35, 30, 30, 8)) << white << true << 38 << 35 << 30;
+    // A fringe over the middle only: the forehead shows beside it, up to the
+    // temples, and the hairline goes a ninth of the opening's width above them.
+    QTest::newRow("fringe over the middle, hairline from the temples")
+        << Shape(white, QRect(35, 30, 30, 70), QRect(42, 30, 16, 16)) << white << true << 27 << 35 << 30;
     QTest::newRow("widest row counts")
         << Shape(white, QRect(40, 30, 20, 70), QRect()) << white << true << 30 << 40 << 20;
     QTest::newRow("another key colour")
@@ -193,6 +199,41 @@ void HairstyleGeometryTest::sampleLibrary() {
             }
         }
     qInfo("closest outlines within a type: intersection over union %.3f", closest);
+}
+
+void HairstyleGeometryTest::fringeKeepsTheHeadsHairline_data() {
+    QTest::addColumn<int>("folder");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<bool>("fringe");
+    QTest::newRow("long with full fringe") << 3 << 4 << 8 << true;
+    QTest::newRow("long, centre part") << 3 << 4 << 10 << false;
+    QTest::newRow("bob with fringe") << 0 << 3 << 10 << true;
+    QTest::newRow("lob") << 0 << 3 << 1 << false;
+}
+
+// A fringe's lower edge is not the hairline: the hairline stays where the
+// head's is, and the fringe falls over the forehead below it, about a fifth
+// of the face's width. Without a fringe the face begins at the hairline.
+void HairstyleGeometryTest::fringeKeepsTheHeadsHairline() {
+    QFETCH(int, folder);
+    QFETCH(int, type);
+    QFETCH(int, number);
+    QFETCH(bool, fringe);
+    const QImage picture = StyleGen::DrawHairstyle(folder, type, number);
+    const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
+    QVERIFY(g.found);
+    // Where the face shows in the middle column, under the hair from the crown.
+    int y = g.crownY;
+    while (y < picture.height() && (picture.pixel(g.centreX, y) | 0xFF000000u) == 0xFFFFFFFFu)
+        ++y;
+    while (y < picture.height() && (picture.pixel(g.centreX, y) | 0xFF000000u) != 0xFFFFFFFFu)
+        ++y;
+    const double below = double(y - g.hairlineY) / g.openingWidth();
+    if (fringe)
+        QVERIFY2(below > 0.12 && below < 0.3, qPrintable(QStringLiteral("fringe %1 below").arg(below)));
+    else
+        QVERIFY2(std::abs(below) < 0.03, qPrintable(QStringLiteral("face %1 below").arg(below)));
 }
 
 QTEST_GUILESS_MAIN(HairstyleGeometryTest)

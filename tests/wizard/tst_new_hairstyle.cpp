@@ -3,6 +3,9 @@
 #include "components/pictures/GifWriter.h"
 #include "components/pictures/PictureReader.h"
 #include "core/HairstyleLibrary.h"
+#include "imaging/HairstyleFit.h"
+#include "imaging/HairstyleGeometry.h"
+#include "imaging/HeadProportions.h"
 #include "support/TestWorkspace.h"
 #include "wizard/AssistedSelection.h"
 #include "wizard/HairWork.h"
@@ -77,6 +80,7 @@ private slots:
     void emptyLayerGivesNothing();
     void mouldFitKeepsItsPivot();
     void faceGuessPutsTheEyesOnTheMould();
+    void madeHairstyleFitsLikeTheLibrarys();
     void eraserRestoreAndUndo();
     void assistedSelectionFindsADarkBlob_data();
     void assistedSelectionFindsADarkBlob();
@@ -238,6 +242,65 @@ void NewHairstyleTest::faceGuessPutsTheEyesOnTheMould() {
     const QPointF centre = HeadMould::kOrigin + QPointF(0, HeadMould::kFaceCentreY);
     QVERIFY((byBox.photoToArea().map(box.center()) - centre).manhattanLength() < 1e-6);
     QCOMPARE(byBox.photoToArea().mapRect(box).width(), HeadMould::kFaceBoxWidth);
+}
+
+// Hair cut along the mould's face, made into a hairstyle as the creator makes
+// one: its opening is the mould's face, its hairline the mould's forehead, so
+// fitted to a face it lies over it as a library hairstyle does, not larger or
+// off to a side.
+void NewHairstyleTest::madeHairstyleFitsLikeTheLibrarys() {
+    // A photo already lying on the mould: hair over the skull and down the
+    // sides, the face and the neck bare.
+    QImage photo(HeadMould::kArea, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    {
+        QPainter p(&photo);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(70, 45, 25));
+        const QPointF o = HeadMould::kOrigin;
+        p.drawRoundedRect(QRectF(o.x() - 72, o.y() - 12, 144, 220), 60, 60);
+        p.setBrush(Qt::white);
+        p.drawPath(HeadMould::FaceOutline());
+    }
+    HairWork work;
+    work.setPhoto(photo);
+    work.fit.photoPoint = work.fit.areaPoint;
+    work.fit.scale = 1;
+    work.takeFit();
+    QImage selection(HairWork::WorkSize(), QImage::Format_Grayscale8);
+    for (int y = 0; y < selection.height(); ++y)
+        for (int x = 0; x < selection.width(); ++x)
+            selection.scanLine(y)[x] = work.fitted().pixel(x, y) == qRgb(255, 255, 255) ? 0 : 255;
+    work.setSelection(selection);
+    const QImage picture = NewHairstyle::FinishPicture(work.hairLayer());
+    QVERIFY(!picture.isNull());
+
+    const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
+    QVERIFY(g.found);
+    // One picture pixel per mould unit: the face is twice its widest half
+    // width, and its forehead begins under the hair's 12 units.
+    double widest = 0;
+    for (double y = 20; y <= 128; y += 1)
+        widest = std::max(widest, 2 * HeadProportions::FaceHalfWidth(y));
+    QVERIFY2(std::abs(g.openingWidth() - widest) <= 3, qPrintable(QString::number(g.openingWidth())));
+    QVERIFY2(std::abs(g.hairlineY - g.crownY - 12 - 16) <= 3,
+             qPrintable(QStringLiteral("hairline %1, crown %2").arg(g.hairlineY).arg(g.crownY)));
+
+    // Fitted to a face as a library hairstyle is: the opening spans the face,
+    // centred on it, from the hairline.
+    HairstyleFit::FaceTarget face;
+    face.centreX = 300;
+    face.hairlineY = 200;
+    face.width = 160;
+    const QRect placed = HairstyleFit::Place(g, picture.size(), face);
+    const double s = double(placed.width()) / picture.width();
+    QVERIFY(std::abs(g.openingWidth() * s - face.width) < face.width / 50);
+    QVERIFY(std::abs(placed.x() + (g.openingLeft + g.openingRight + 1) / 2.0 * s - face.centreX) < 2);
+    QVERIFY(std::abs(placed.y() + g.hairlineY * s - face.hairlineY) < 2);
+    // The hair stands on the head: its crown above the hairline by the
+    // forehead's share of the mould, not the whole picture's.
+    QVERIFY(std::abs((face.hairlineY - (placed.y() + g.crownY * s)) / s - 28) <= 3);
 }
 
 void NewHairstyleTest::eraserRestoreAndUndo() {
