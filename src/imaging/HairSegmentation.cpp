@@ -569,8 +569,10 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     const QImage inside = FaceInside(head, hair.size());
     out.setTo(0, Wrap(inside)(box) > 0);
     if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
+        // Behind the hairstyle's faint edge the photo still shows: its hair goes
+        // there too. Where the hairstyle is at least half opaque, nothing changes.
         const QImage covered = coveredIn.convertToFormat(QImage::Format_Grayscale8);
-        out.setTo(0, Wrap(covered)(box) > 0);
+        out.setTo(0, Wrap(covered)(box) >= kCoveredFrom);
     }
     return area;
 }
@@ -631,8 +633,7 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     const double rimSpread = std::max(0.5, cv::mean(spread, rim)[0]);
     // Fine grain at the photo's size: each pixel against the mean of its 3 x 3
     // neighbourhood, over the rim's pixels.
-    double fineSum = 0;
-    qint64 fineCount = 0;
+    std::vector<float> fine;
     {
         const double fx = double(roi.width()) / work.width, fy = double(roi.height()) / work.height;
         for (int y = 0; y < work.height; y += 2) {
@@ -651,14 +652,20 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
                         (dx == 0 && dy == 0 ? centre : around) += grey;
                     }
                 }
-                const double d = centre - around / 8;
-                fineSum += d * d;
-                ++fineCount;
+                fine.push_back(float(std::abs(centre - around / 8)));
             }
         }
     }
-    // A pixel's difference from its 8 neighbours' mean has 9/8 of the grain's variance.
-    const double grain = fineCount ? std::sqrt(fineSum / fineCount * 8.0 / 9.0) : 0.0;
+    // The median, not the mean: the rim crosses the hair's edge and the
+    // hairstyle's, whose steps are no grain. For noise, the median difference is
+    // 0.6745 of its spread, and a pixel's difference from its 8 neighbours' mean
+    // has 9/8 of the grain's variance.
+    double grain = 0;
+    if (!fine.empty()) {
+        auto middle = fine.begin() + std::ptrdiff_t(fine.size() / 2);
+        std::nth_element(fine.begin(), middle, fine.end());
+        grain = *middle / 0.6745 * std::sqrt(8.0 / 9.0);
+    }
     if (!Tell(progress, 2, kTotal))
         return {};
 

@@ -338,9 +338,18 @@ private slots:
         QImage covered(photo.size(), QImage::Format_Grayscale8);
         covered.fill(0);
         const QRect style(150, 0, 80, 80);
-        QPainter(&covered).fillRect(style, Qt::white);
+        const QRect halfOpaqueEdge(150, 80, 80, 4), faintEdge(230, 0, 6, 80);
+        {
+            QPainter p(&covered);
+            p.fillRect(style, Qt::white);
+            p.fillRect(halfOpaqueEdge, QColor(kCoveredFrom, kCoveredFrom, kCoveredFrom));
+            p.fillRect(faintEdge, QColor(60, 60, 60));
+        }
         const QImage area = HideArea(hair.mask, covered, head.head);
         QCOMPARE(MaxIn(area, style), 0);
+        QCOMPARE(MaxIn(area, halfOpaqueEdge), 0);
+        // The photo shows through the hairstyle's faint edge: the hair there goes.
+        QCOMPARE(MaxIn(area, faintEdge), 255);
         QCOMPARE(MaxIn(area, kFaceMiddle), 0);
         QVERIFY(MaxIn(area, QRect(260, 20, 30, 40)) == 255); // the hair beside the hairstyle goes
         const QImage inside = FaceInside(head.head, photo.size());
