@@ -132,6 +132,12 @@ struct HeadShape {
         return QRectF(cx - 1.15 * width, top + 0.45 * height - 1.35 * height, 2.3 * width,
                       2.2 * height - (0.45 - 1.35) * height);
     }
+    // Over the middle of the face, from the forehead up a little: hair unless
+    // the head is bald there (the skin test tells).
+    bool hairBand(double x, double y) const {
+        const double foreheadTop = innerCentre.y - innerAxes.height;
+        return std::abs(x - cx) < 0.28 * width && y > foreheadTop - 0.30 * height && y < foreheadTop;
+    }
     // Neck and clothes under the chin.
     bool belowChin(double x, double y) const {
         return y > top + 1.12 * height && std::abs(x - cx) < 0.32 * width;
@@ -175,6 +181,15 @@ struct SkinModel {
         const cv::Vec3d d(c[0] - mean[0], c[1] - mean[1], c[2] - mean[2]);
         return (d.t() * (inverse * d))[0] < 2.5 * 2.5;
     }
+    // Darker than the face's skin: a lit forehead or a bald crown is not.
+    bool darker(const cv::Vec3b& c) const {
+        if (!valid)
+            return true;
+        const auto luma = [](double b, double g, double r) {
+            return 0.114 * b + 0.587 * g + 0.299 * r;
+        };
+        return luma(c[0], c[1], c[2]) < 0.85 * luma(mean[0], mean[1], mean[2]);
+    }
 };
 
 // grabCut labels from the face alone.
@@ -192,6 +207,9 @@ cv::Mat FaceLabels(const cv::Mat& bgr, const HeadShape& shape) {
             const bool atEdge = (x < border || x >= size.width - border || y < border) && !shape.ring(px, py);
             if (!shape.reach(px, py) || shape.inner(px, py) || shape.belowChin(px, py) || atEdge)
                 label = cv::GC_BGD;
+            else if (shape.hairBand(px, py) && !skin.like(bgr.at<cv::Vec3b>(y, x)) &&
+                     skin.darker(bgr.at<cv::Vec3b>(y, x)))
+                label = cv::GC_FGD;
             else if (shape.ring(px, py) && !skin.like(bgr.at<cv::Vec3b>(y, x)))
                 label = cv::GC_PR_FGD;
             row[x] = label;
@@ -239,6 +257,27 @@ cv::Mat KeepTouching(const cv::Mat& found, const cv::Mat& keep) {
             o[x] = part[x] > 0 && kept[size_t(part[x])] ? 255 : 0;
     }
     return out;
+}
+
+// The parts of found that hang on the crown, never by a thread: background of
+// the hair's colour that touches it at a corner or along a few pixels is cut off
+// by an opening first, then the kept parts get their fine edge back.
+cv::Mat KeepConnected(const cv::Mat& found, const cv::Mat& crown) {
+    const int size = std::max(3, int(std::lround(0.012 * std::max(found.cols, found.rows))) * 2 + 1);
+    const cv::Mat round = cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(size, size));
+    cv::Mat opened, near;
+    cv::morphologyEx(found, opened, cv::MORPH_OPEN, round);
+    cv::dilate(KeepTouching(opened, crown), near, round);
+    return KeepTouching(found & near, crown);
+}
+
+// found (0/255) with the holes it encloses filled: a highlight or a parting
+// inside the hair is hair.
+cv::Mat FillHoles(const cv::Mat& found) {
+    cv::Mat outside(found.rows + 2, found.cols + 2, CV_8UC1, cv::Scalar(0));
+    found.copyTo(outside(cv::Rect(1, 1, found.cols, found.rows)));
+    cv::floodFill(outside, cv::Point(0, 0), cv::Scalar(128));
+    return outside(cv::Rect(1, 1, found.cols, found.rows)) != 128;
 }
 
 cv::Mat Foreground(const cv::Mat& labels) {
@@ -394,17 +433,19 @@ Result FindOwnHair(const QImage& photo, const Head& head, const Progress& progre
         return result;
     }
 
-    cv::Mat crown(work, CV_8UC1), found = Foreground(labels);
+    cv::Mat crown(work, CV_8UC1), inner(work, CV_8UC1), found = Foreground(labels);
     for (int y = 0; y < work.height; ++y) {
         uchar* c = crown.ptr<uchar>(y);
-        uchar* f = found.ptr<uchar>(y);
+        uchar* in = inner.ptr<uchar>(y);
         for (int x = 0; x < work.width; ++x) {
             c[x] = shape.crown(x + 0.5, y + 0.5) ? 255 : 0;
-            if (shape.inner(x + 0.5, y + 0.5))
-                f[x] = 0;
+            in[x] = shape.inner(x + 0.5, y + 0.5) ? 255 : 0;
         }
     }
-    found = KeepTouching(found, crown);
+    found.setTo(0, inner);
+    found = KeepConnected(found, crown);
+    found = FillHoles(found);
+    found.setTo(0, inner);
     // Less hair than a narrow fringe along the brow: a bald or shaved head, or
     // hair that cannot be told from what surrounds it.
     if (cv::countNonZero(found) < 0.08 * shape.width * shape.height) {
@@ -528,8 +569,10 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     const QImage inside = FaceInside(head, hair.size());
     out.setTo(0, Wrap(inside)(box) > 0);
     if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
+        // Behind the hairstyle's faint edge the photo still shows: its hair goes
+        // there too. Where the hairstyle is at least half opaque, nothing changes.
         const QImage covered = coveredIn.convertToFormat(QImage::Format_Grayscale8);
-        out.setTo(0, Wrap(covered)(box) > 0);
+        out.setTo(0, Wrap(covered)(box) >= kCoveredFrom);
     }
     return area;
 }
@@ -590,8 +633,7 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     const double rimSpread = std::max(0.5, cv::mean(spread, rim)[0]);
     // Fine grain at the photo's size: each pixel against the mean of its 3 x 3
     // neighbourhood, over the rim's pixels.
-    double fineSum = 0;
-    qint64 fineCount = 0;
+    std::vector<float> fine;
     {
         const double fx = double(roi.width()) / work.width, fy = double(roi.height()) / work.height;
         for (int y = 0; y < work.height; y += 2) {
@@ -610,14 +652,20 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
                         (dx == 0 && dy == 0 ? centre : around) += grey;
                     }
                 }
-                const double d = centre - around / 8;
-                fineSum += d * d;
-                ++fineCount;
+                fine.push_back(float(std::abs(centre - around / 8)));
             }
         }
     }
-    // A pixel's difference from its 8 neighbours' mean has 9/8 of the grain's variance.
-    const double grain = fineCount ? std::sqrt(fineSum / fineCount * 8.0 / 9.0) : 0.0;
+    // The median, not the mean: the rim crosses the hair's edge and the
+    // hairstyle's, whose steps are no grain. For noise, the median difference is
+    // 0.6745 of its spread, and a pixel's difference from its 8 neighbours' mean
+    // has 9/8 of the grain's variance.
+    double grain = 0;
+    if (!fine.empty()) {
+        auto middle = fine.begin() + std::ptrdiff_t(fine.size() / 2);
+        std::nth_element(fine.begin(), middle, fine.end());
+        grain = *middle / 0.6745 * std::sqrt(8.0 / 9.0);
+    }
     if (!Tell(progress, 2, kTotal))
         return {};
 

@@ -79,9 +79,13 @@ QImage FindHairWithMarks(const QImage& picture, const std::optional<Head>& head,
 QImage FillFromSurroundings(const QImage& photo, const QImage& fill, const QImage& avoid = {},
                             const Progress& progress = {});
 
+// Where the hairstyle's opacity (0..255) reaches this, the photo under it is
+// the hairstyle's and hiding the hair never touches it.
+inline constexpr int kCoveredFrom = 128;
+
 // What Hide Own Hair rebuilds: the hair (widened a little, so its fringe goes
 // too), never where the hairstyle covers the photo (covered: Format_Grayscale8,
-// non-zero where the hairstyle lies) nor inside the face. Format_Grayscale8 of
+// the hairstyle's opacity; from kCoveredFrom on) nor inside the face. Format_Grayscale8 of
 // the hair mask's size.
 QImage HideArea(const QImage& hair, const QImage& covered, const Head& head);
 

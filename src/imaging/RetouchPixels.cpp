@@ -228,4 +228,32 @@ void CopyPicture(const QImage& source, QImage& target) {
     target = source.copy();
 }
 
+void KeepToWeights(QImage& picture, const QImage& before, QImage& written, const QImage& weights,
+                   const QRect& rect) {
+    if (before.size() != picture.size() || before.format() != picture.format() ||
+        written.size() != picture.size() || written.format() != picture.format() ||
+        weights.size() != picture.size() || weights.format() != QImage::Format_Grayscale8 ||
+        picture.depth() < 8)
+        return;
+    const QRect area = rect.intersected(picture.rect());
+    const int bytes = picture.depth() / 8;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        uchar* out = picture.scanLine(y);
+        uchar* last = written.scanLine(y);
+        const uchar* old = before.constScanLine(y);
+        const uchar* w = weights.constScanLine(y);
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const int from = bytes * x, to = bytes * (x + 1);
+            if (std::equal(out + from, out + to, last + from))
+                continue; // not drawn again since
+            const int weight = w[x];
+            for (int k = from; k < to; ++k) {
+                if (weight != 255)
+                    out[k] = uchar((old[k] * (255 - weight) + out[k] * weight + 127) / 255);
+                last[k] = out[k];
+            }
+        }
+    }
+}
+
 } // namespace RetouchPixels

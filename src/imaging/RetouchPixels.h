@@ -41,4 +41,13 @@ QRect FloodFill(QImage& picture, QPoint start, QRgb fill);
 // and format and is not shared: the undo store's copy at every press.
 void CopyPicture(const QImage& source, QImage& target);
 
+// Takes back what a stroke changed in rect outside a soft selection: a pixel
+// of weight w (weights: Format_Grayscale8 of the picture's size) keeps w/255 of
+// the change from before (the picture as the stroke found it). written holds
+// what was last written here (a copy of before at the stroke's start): a pixel
+// the tool has not drawn again since is left alone, so the edge neither piles
+// up nor fades when rect is handed in again. All three the picture's size and format.
+void KeepToWeights(QImage& picture, const QImage& before, QImage& written, const QImage& weights,
+                   const QRect& rect);
+
 } // namespace RetouchPixels

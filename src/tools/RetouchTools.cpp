@@ -8,6 +8,7 @@
 #include "core/MainContext.h"
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
+#include "imaging/PhotoSelection.h"
 #include "imaging/RetouchPixels.h"
 #include "tools/ViewSizeCommands.h"
 
@@ -33,6 +34,7 @@ public:
             doc.SavePhotoUndo();
         else
             doc.TakeHairstyleSnapshot();
+        keepInsideSelection(doc, target);
         doc.Drawing = true;
         pressed(doc, target, pointer, button);
     }
@@ -45,6 +47,9 @@ public:
     void release(Document& doc, Target target, const Pointer& pointer, Qt::MouseButton button) final {
         doc.Drawing = false;
         released(doc, target, pointer, button);
+        m_before = QImage();
+        m_written = QImage();
+        m_weights = QImage();
     }
 
 protected:
@@ -62,15 +67,43 @@ protected:
     }
 
     // One dab of the document's airbrush.
-    static void dab(Document& doc, Target target, QPoint centre, int size, int intensity, QRgb colour) {
+    void dab(Document& doc, Target target, QPoint centre, int size, int intensity, QRgb colour) {
         AirBrush& brush = doc.jvAirBrush1;
         brush.setSize(size);
         brush.setIntensity(intensity);
         brush.setColor(colour);
-        RetouchTools::Repaint(doc, target, brush.Dab(RetouchTools::Picture(doc, target), centre));
+        repaint(doc, target, brush.Dab(RetouchTools::Picture(doc, target), centre));
+    }
+
+    // Shows what the stroke changed, first taking back what lies outside a
+    // found selection (the client's own hair), by its soft edge's weights.
+    void repaint(Document& doc, Target target, const QRect& changed) {
+        if (target == Target::Photo && m_selectionDocument == &doc && !m_before.isNull())
+            RetouchPixels::KeepToWeights(RetouchTools::Picture(doc, target), m_before, m_written, m_weights,
+                                         changed);
+        RetouchTools::Repaint(doc, target, changed);
     }
 
     RetouchTools& m_tools;
+
+private:
+    // A stroke on a photo with a found selection keeps to it: the photo as the
+    // stroke found it (shared until the first change) and the selection's weights.
+    void keepInsideSelection(Document& doc, Target target) {
+        m_before = QImage();
+        m_written = QImage();
+        m_weights = QImage();
+        m_selectionDocument = &doc;
+        const PhotoSelection& selection = doc.photoView->selection();
+        if (target != Target::Photo || selection.isEmpty() || selection.kind() != PhotoSelection::Kind::Mask)
+            return;
+        m_before = doc.photoView->photo();
+        m_written = m_before.copy();
+        m_weights = selection.mask();
+    }
+
+    QPointer<Document> m_selectionDocument;
+    QImage m_before, m_written, m_weights;
 };
 
 class Pencil : public ToolBase {
@@ -107,7 +140,7 @@ protected:
         const QRect changed =
             RetouchPixels::DrawLine(RetouchTools::Picture(doc, target), m_pen, to, m_width, m_colour);
         m_pen = to;
-        RetouchTools::Repaint(doc, target, changed);
+        repaint(doc, target, changed);
     }
 
 private:
@@ -142,9 +175,8 @@ protected:
         if (button != Qt::LeftButton)
             return;
         const QRgb fill = m_tools.Main().drawingColour().rgb();
-        RetouchTools::Repaint(
-            doc, target,
-            RetouchPixels::FloodFill(RetouchTools::Picture(doc, target), pointer.at(0, 15), fill));
+        repaint(doc, target,
+                RetouchPixels::FloodFill(RetouchTools::Picture(doc, target), pointer.at(0, 15), fill));
     }
 };
 
@@ -220,7 +252,7 @@ protected:
                             here.y() + doc.CloneSourceY - doc.StrokeStartY);
         const QRect changed = RetouchPixels::CopySquare(RetouchTools::Picture(doc, target), source,
                                                         pointer.at(0, 10), m_tools.LineWidth());
-        RetouchTools::Repaint(doc, target, changed);
+        repaint(doc, target, changed);
     }
 };
 
@@ -344,10 +376,18 @@ void RetouchTools::choose(Kind kind) {
     if (!m_main.activeDocument())
         return; // the Retouch menu and the tool buttons are off without a document
     const Choice choice = ChoiceOf(kind);
+    // A found selection (the client's own hair) outlives the mode reset, so
+    // the tool works inside it; a drawn one ends with the reset as always.
+    PhotoSelection found;
+    if (const Document* before = m_main.activeDocument();
+        before && before->photoView->selection().kind() == PhotoSelection::Kind::Mask)
+        found = before->photoView->selection();
     emit moveResizeModeRequested();
     Document* doc = m_main.activeDocument();
     if (!doc)
         return;
+    if (!found.isEmpty() && kind != Kind::MakeUp)
+        doc->photoView->setSelection(found);
     if (choice.lock)
         emit colourLockToggleRequested();
     if (choice.button) {

@@ -127,6 +127,60 @@ private slots:
         QVERIFY(partial > 100 * enlargement);
     }
 
+    // Short dark hair against a dark, busy background (foliage in shade, a
+    // dim room): most of what surrounds the head is background, yet the hair
+    // just above the forehead anchors the search, so the hair is not lost.
+    void shortDarkHairOnADarkBusyBackground_data() {
+        QTest::addColumn<int>("darkness"); // percent of the hair's own brightness
+        QTest::newRow("as dark as the hair") << 100;
+        QTest::newRow("darker than the hair") << 70;
+    }
+    void shortDarkHairOnADarkBusyBackground() {
+        QFETCH(int, darkness);
+        const QImage portrait = Portrait();
+        // A short cut: the sample's hair on the crown only.
+        QImage shortHair(portrait.size(), QImage::Format_Grayscale8);
+        shortHair.fill(0);
+        {
+            QPainter p(&shortHair);
+            p.setClipRect(QRect(178, 0, 100, 84));
+            p.drawImage(0, 0, PhotoSelection::PolygonMask(kHandHair, portrait.size()));
+        }
+        QImage keep = shortHair;
+        {
+            QPainter p(&keep);
+            p.setPen(Qt::NoPen);
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRect(178, 70, 96, 130)); // the face
+            p.drawRect(QRect(0, 190, 512, 322));    // neck and suit
+        }
+        // Leaves: green around the head, in shade as dark as the hair towards
+        // the photo's edges, under fine grain.
+        QImage photo = portrait;
+        QRandomGenerator random(11);
+        const QColor hair = portrait.pixelColor(230, 40);
+        for (int y = 0; y < photo.height(); ++y)
+            for (int x = 0; x < photo.width(); ++x) {
+                if (keep.constScanLine(y)[x])
+                    continue;
+                const bool dark = std::hypot(x - 226, y - 100) > 150 && ((x / 24) + (y / 18)) % 2 == 0;
+                const int grain = int(random.bounded(21)) - 10;
+                const auto level = [&](int c) {
+                    return std::clamp(c * darkness / 100 + grain, 0, 255);
+                };
+                photo.setPixel(x, y,
+                               dark ? qRgb(level(hair.red()), level(hair.green()), level(hair.blue()))
+                                    : qRgb(level(50), level(120), level(45)));
+            }
+        const HeadResult head = MeasureHead(photo);
+        QCOMPARE(head.outcome, Outcome::Found);
+        const Result found = FindOwnHair(photo, head.head);
+        QCOMPARE(found.outcome, Outcome::Found);
+        QCOMPARE(MaxIn(found.mask, kFaceMiddle), 0);
+        const double iou = Iou(found.mask, shortHair);
+        QVERIFY2(iou >= 0.6, qPrintable(QString::number(iou)));
+    }
+
     // Photos the search cannot read well give a clear outcome or a mask that
     // stays around one head: never a crash, never the whole photo.
     void badPhotosGiveAnAnswerOrASensibleMask_data() {
@@ -284,9 +338,18 @@ private slots:
         QImage covered(photo.size(), QImage::Format_Grayscale8);
         covered.fill(0);
         const QRect style(150, 0, 80, 80);
-        QPainter(&covered).fillRect(style, Qt::white);
+        const QRect halfOpaqueEdge(150, 80, 80, 4), faintEdge(230, 0, 6, 80);
+        {
+            QPainter p(&covered);
+            p.fillRect(style, Qt::white);
+            p.fillRect(halfOpaqueEdge, QColor(kCoveredFrom, kCoveredFrom, kCoveredFrom));
+            p.fillRect(faintEdge, QColor(60, 60, 60));
+        }
         const QImage area = HideArea(hair.mask, covered, head.head);
         QCOMPARE(MaxIn(area, style), 0);
+        QCOMPARE(MaxIn(area, halfOpaqueEdge), 0);
+        // The photo shows through the hairstyle's faint edge: the hair there goes.
+        QCOMPARE(MaxIn(area, faintEdge), 255);
         QCOMPARE(MaxIn(area, kFaceMiddle), 0);
         QVERIFY(MaxIn(area, QRect(260, 20, 30, 40)) == 255); // the hair beside the hairstyle goes
         const QImage inside = FaceInside(head.head, photo.size());

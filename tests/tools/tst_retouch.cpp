@@ -11,12 +11,14 @@
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "imaging/AirBrush.h"
+#include "imaging/PhotoSelection.h"
 #include "imaging/RetouchPixels.h"
 #include "support/ProgramFixture.h"
 #include "tools/RetouchTools.h"
 
 #include <QAction>
 #include <QMdiArea>
+#include <QPainter>
 #include <QTest>
 #include <QToolButton>
 
@@ -81,6 +83,8 @@ private slots:
     void edgesStayInsideThePicture();
     void documentClosedMidStroke();
     void lineWidthAndIntensityReachTheAirbrush();
+    void strokesKeepToAFoundSelection_data();
+    void strokesKeepToAFoundSelection();
 
     // The pixel arithmetic alone.
     void dabArithmetic_data();
@@ -776,3 +780,48 @@ void Retouch::floodFillHugeArea() {
 
 QTEST_MAIN(Retouch)
 #include "tst_retouch.moc"
+
+void Retouch::strokesKeepToAFoundSelection_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("pencil") << QStringLiteral("Lapis1");
+    QTest::newRow("clone") << QStringLiteral("RetoqClone");
+}
+
+// A found selection (the client's own hair) keeps a stroke inside it: full
+// strength inside, a part of it on the soft edge, nothing outside.
+void Retouch::strokesKeepToAFoundSelection() {
+    QFETCH(QString, command);
+    QImage picture = Uniform(kShown, Qt::white);
+    {
+        QPainter p(&picture);
+        p.fillRect(QRect(0, 0, 120, 40), QColor(10, 20, 30)); // what the clone copies
+    }
+    Document* doc = open(picture);
+    QVERIFY(doc);
+    QImage weights(kShown, QImage::Format_Grayscale8);
+    weights.fill(0);
+    {
+        QPainter p(&weights);
+        p.fillRect(QRect(0, 0, 60, kShown.height()), QColor(255, 255, 255));
+        p.fillRect(QRect(60, 0, 10, kShown.height()), QColor(128, 128, 128));
+    }
+    view()->setSelection(PhotoSelection::FromMask(weights));
+    choose(command.toLatin1().constData());
+    setWidth(7);
+    window->setDrawingColour(QColor(10, 20, 30));
+    // The clone's source: straight above, in the dark band.
+    stroke(view(), Qt::RightButton, QPoint(30, 10), {});
+    QList<QPoint> path;
+    for (int x = 32; x <= 100; x += 2)
+        path.append(QPoint(x, 60));
+    stroke(view(), Qt::LeftButton, QPoint(30, 60), path);
+    int row = -1;
+    for (int y = 40; y < kShown.height() && row < 0; ++y)
+        if (photo().pixelColor(50, y) == QColor(10, 20, 30))
+            row = y;
+    QVERIFY(row >= 0); // inside: drawn in full
+    const QColor edge = photo().pixelColor(65, row);
+    QVERIFY2(edge.red() > 100 && edge.red() < 170, qPrintable(edge.name())); // about half on the soft edge
+    for (int x = 70; x < 110; ++x)
+        QCOMPARE(photo().pixelColor(x, row), QColor(Qt::white)); // outside: untouched
+}
