@@ -8,6 +8,9 @@
 #include <QSize>
 #include <QWidget>
 
+namespace PicturePrinting {
+struct SheetPrint;
+}
 class Document;
 class MainContext;
 class QAction;
@@ -26,6 +29,18 @@ public:
     // The picture as drawn at the cell's present size (made when first painted).
     const QImage& shownPicture();
 
+    // What a printed sheet writes under the cell: a hairstyle, named by its
+    // folder, type and number in the language of the moment it is printed, or
+    // a text as it is (a picture's or a document's name).
+    struct Caption {
+        QString folder;
+        int typeIndex = -1;
+        qint64 number = 0;
+        QString text;
+    };
+    void setCaption(const Caption& caption) { m_caption = caption; }
+    QString printedCaption() const;
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -33,6 +48,7 @@ private:
     int m_tag;
     QImage m_picture;
     QImage m_shown; // m_picture fitted into the cell's size
+    Caption m_caption;
 };
 
 // The place of the cells and their buttons in the window as designed; the
@@ -79,7 +95,11 @@ public:
     void createContents();
     void nextPage();
     void exitWindow();
+    // Prints the visible cells' pictures with their captions on a landscape
+    // page; the printer's own orientation is given back afterwards.
     void print();
+    // The page print() draws: the grid, each visible cell's full picture and caption.
+    PicturePrinting::SheetPrint printedSheet() const;
     void StoreCellInGallery(int tag);
 
     QAction* Imprimir1;
@@ -104,7 +124,8 @@ private:
     // Ends the page at cell k: this and every later cell hidden, paging back at 0.
     void endPage(int k);
     // shows: what the cell shows, named in the button's tool tip (its caption when empty).
-    void showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows = {});
+    void showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows = {},
+                  const SheetCell::Caption& printed = {});
 
     MainContext& m_main;
     Kind m_kind;

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// A sheet of many pictures printed as one page: each cell's picture drawn at
+// the device's resolution in a grid, its caption written under it. Nothing of a
+// window is printed, so no button or frame reaches the paper.
+namespace PicturePrinting {
+
+struct SheetCellPrint {
+    QImage picture; // null: the cell stays blank, without caption
+    QString caption;
+};
+
+struct SheetPrint {
+    int columns = 0;
+    int rows = 0;
+    QList<SheetCellPrint> cells; // row by row; missing cells stay blank
+};
+
+// Where cell `index` (0-based, row by row) draws its picture and its caption
+// inside area.
+struct SheetCellPlace {
+    QRectF pictureBox; // the picture is fitted into it, proportions kept
+    QRectF captionBox;
+};
+SheetCellPlace SheetCellPlaceIn(const QRectF& area, const SheetPrint& sheet, int index);
+
+// Width over height of a sheet laid out so that its cell pictures fill their
+// boxes; the page is placed by these proportions.
+double SheetAspect(const SheetPrint& sheet);
+
+// Paints the sheet inside area (the painter's coordinates), each picture with
+// the gamma correction applied. Blank cells leave the paper white.
+void PaintSheet(QPainter& painter, const QRectF& area, const SheetPrint& sheet, double gamma = 1.0);
+
+// The sheet drawn into a picture `width` pixels wide, at its own proportions,
+// on white; its resolution makes it printWidthInches wide at normal size. The
+// print dialog shows and places this picture, and prints the sheet itself.
+QImage SheetPicture(const SheetPrint& sheet, int width, double printWidthInches);
+
+} // namespace PicturePrinting
