@@ -27,6 +27,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -60,6 +62,47 @@ QStringList fileNames(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
+QString run(const char* program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sizes of the pictures a PDF holds, "width x height", sorted.
+QStringList pdfPictureSizes(const QString& pdf) {
+    QStringList sizes;
+    const QStringList lines = run(VELMORA_PDFIMAGES, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 5 && cells[2] == QLatin1String("image"))
+            sizes.append(cells[3] + QStringLiteral(" x ") + cells[4]);
+    }
+    sizes.sort();
+    return sizes;
+}
+
+// The first page as pixels, at a low resolution.
+QImage pdfPage(const QString& pdf) {
+    const QString base = pdf + QStringLiteral(".page");
+    run(VELMORA_PDFTOPPM, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// Answers the print dialog, once it is up, with a click on the button.
+void answerPrintDialog(const char* button) {
+    QTimer::singleShot(0, qApp, [button] {
+        auto* dialog = qobject_cast<PicturePrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerPrintDialog(button); // not shown yet
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+}
+
 } // namespace
 
 class Sheets : public QObject, ProgramFixture {
@@ -89,7 +132,8 @@ private slots:
     void cellButtonStoresFullSnapshot_data();
     void cellButtonStoresFullSnapshot();
     void storingWithoutGalleryFolderKeepsSheet();
-    void printSheetLandscapeAndWhitened();
+    void printSheetOnLandscapeOnly_data();
+    void printSheetOnLandscapeOnly();
 
     void windowTextsAndGrid_data();
     void windowTextsAndGrid();
@@ -580,36 +624,94 @@ void Sheets::storingWithoutGalleryFolderKeepsSheet() {
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void Sheets::printSheetLandscapeAndWhitened() {
-    addHairstyles(range(1, 3));
-    start();
-    QVERIFY(openPhotoWithHairstyle());
-    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
-    QVERIFY(sheet);
-    PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
-    // The user looks at the dialog and cancels; what it was given is kept.
-    QImage offered;
-    std::function<void()> answer = [&] {
-        auto* dialog = qobject_cast<PicturePrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(0, qApp, answer); // not shown yet
-            return;
-        }
-        offered = dialog->picture();
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
+void Sheets::printSheetOnLandscapeOnly_data() {
+    QTest::addColumn<int>("command"); // -1: the gallery sheet
+    QTest::addColumn<int>("hairstyles");
+    QTest::addColumn<int>("orientation"); // the user's, before the sheet
+    QTest::addColumn<QStringList>("captions");
+    const auto names = [](const Numbers& numbers) {
+        QStringList captions;
+        for (int n : numbers)
+            captions.append(QStringLiteral("Styles4, Short and Light, number %1").arg(n));
+        return captions;
     };
-    QTimer::singleShot(0, qApp, answer);
-    const QSize client = sheet->centralWidget()->size();
+    QTest::newRow("21 cells, 3 shown, portrait chosen")
+        << int(CommandId::See21Hairstyles) << 3 << int(QPageLayout::Portrait) << names(range(1, 3));
+    QTest::newRow("21 cells, all shown, portrait chosen")
+        << int(CommandId::See21Hairstyles) << 25 << int(QPageLayout::Portrait) << names(range(1, 21));
+    QTest::newRow("8 cells, landscape chosen")
+        << int(CommandId::See8Hairstyles) << 10 << int(QPageLayout::Landscape) << names(range(1, 8));
+    QTest::newRow("gallery, 4 pictures")
+        << -1 << 0 << int(QPageLayout::Portrait) << QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg"};
+}
+
+// Print on a sheet, to a PDF file through the shared printer: a landscape
+// page of the visible cells' own pictures (no picture of the window, so no
+// button), each with its caption; the orientation the user had chosen comes
+// back, and the document printed next keeps it.
+void Sheets::printSheetOnLandscapeOnly() {
+    QFETCH(int, command);
+    QFETCH(int, hairstyles);
+    QFETCH(int, orientation);
+    QFETCH(QStringList, captions);
+    for (int n = 1; n <= 4 && command < 0; ++n) {
+        QImage picture(70 + n, 90, QImage::Format_RGB32);
+        picture.fill(QColor(10 * n, 200, 30));
+        QVERIFY(picture.save(ws->path(QStringLiteral("Gallery/%1.jpg").arg(n))));
+    }
+    addHairstyles(range(1, hairstyles));
+    start();
+    QVERIFY(command < 0 ? openPhoto() : openPhotoWithHairstyle());
+    SheetWindow* sheet = nullptr;
+    if (command < 0) {
+        QTest::mouseClick(window->gallery()->BT_VERGALLERY, Qt::LeftButton);
+        sheet = newestSheet();
+    } else {
+        sheet = openSheet(CommandId(command));
+    }
+    QVERIFY(sheet);
+    QStringList cellSizes;
+    for (int k = 1; k <= sheet->cellCount(); ++k)
+        if (!sheet->cell(k)->isHidden())
+            cellSizes.append(
+                QStringLiteral("%1 x %2").arg(sheet->cell(k)->picture().width()).arg(sheet->cell(k)->picture().height()));
+    cellSizes.sort();
+    QCOMPARE(cellSizes.size(), captions.size());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QPrinter& printer = PicturePrinting::SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Orientation(orientation));
+    answerPrintDialog("BtnOK");
     sheet->Imprimir1->trigger();
-    QCOMPARE(PicturePrinting::SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-    // The whole sheet, with its first row and column white.
-    QCOMPARE(offered.size(), client);
-    for (int x = 0; x < offered.width(); ++x)
-        QCOMPARE(offered.pixel(x, 0), qRgb(255, 255, 255));
-    for (int y = 0; y < offered.height(); ++y)
-        QCOMPARE(offered.pixel(0, y), qRgb(255, 255, 255));
+    QCOMPARE(int(printer.pageLayout().orientation()), orientation);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(sheet->isVisible());
+
+    const QImage page = pdfPage(pdf);
+    QVERIFY(page.width() > page.height());
+    // Each visible cell's full-size picture, and nothing else.
+    QCOMPARE(pdfPictureSizes(pdf), cellSizes);
+    const QString text =
+        run(VELMORA_PDFTOTEXT, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    for (const QString& caption : captions)
+        QVERIFY2(text.contains(caption), qPrintable(caption + QStringLiteral(" not in: ") + text));
+    if (command >= 0)
+        QVERIFY2(!text.contains(QStringLiteral("number %1").arg(captions.size() + 1)), qPrintable(text));
+
+    // The document printed next lies as the user chose.
+    const QString single = dir.filePath(QStringLiteral("document.pdf"));
+    printer.setOutputFileName(single);
+    answerPrintDialog("BtnOK");
+    window->command(CommandId::Print)->trigger();
+    const QImage documentPage = pdfPage(single);
+    QVERIFY(!documentPage.isNull());
+    QCOMPARE(documentPage.width() > documentPage.height(), orientation == int(QPageLayout::Landscape));
+    printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
 }
 
 void Sheets::windowTextsAndGrid_data() {
