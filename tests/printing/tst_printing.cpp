@@ -90,9 +90,8 @@ SheetPrint numberedSheet(int columns, int rows, const QList<int>& filled) {
     SheetPrint sheet{columns, rows, {}};
     for (int k = 1; k <= columns * rows; ++k) {
         if (filled.contains(k))
-            sheet.cells.append(
-                {solidPicture(QSize(90 + k, 120 + k), QColor::fromHsv(k * 15 % 360, 200, 160)),
-                 QStringLiteral("Cell %1").arg(k)});
+            sheet.cells.append({solidPicture(QSize(90 + k, 120 + k), QColor::fromHsv(k * 15 % 360, 200, 160)),
+                                QStringLiteral("Cell %1").arg(k)});
         else
             sheet.cells.append({QImage(), QStringLiteral("Blank %1").arg(k)});
     }
@@ -762,9 +761,10 @@ void Printing::sheetPage() {
     const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
     const QString pdf = pdfPath(QStringLiteral("sheet.pdf"));
     const Settings settings; // 1-inch margins, fitted, centred
-    QVERIFY(SavePdf(pdf, shown, settings, landscape, [&sheet](QPainter& painter, const QRectF& target, double gamma) {
-        PaintSheet(painter, target, sheet, gamma);
-    }));
+    QVERIFY(SavePdf(pdf, shown, settings, landscape,
+                    [&sheet](QPainter& painter, const QRectF& target, double gamma) {
+                        PaintSheet(painter, target, sheet, gamma);
+                    }));
 
     QStringList expected;
     for (int k : filled)
@@ -780,7 +780,8 @@ void Printing::sheetPage() {
     // Every filled cell's caption, once, and no blank cell's.
     const QString text = pdfText(pdf);
     QList<int> captioned;
-    for (const QRegularExpressionMatch& match : QRegularExpression(QStringLiteral("Cell (\\d+)")).globalMatch(text))
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(QStringLiteral("Cell (\\d+)")).globalMatch(text))
         captioned.append(match.captured(1).toInt());
     std::sort(captioned.begin(), captioned.end());
     QCOMPARE(captioned, filled);
@@ -796,19 +797,22 @@ void Printing::sheetPage() {
         const QPoint middle((box.center() * kRenderDpi).toPoint());
         const QColor seen = page.pixelColor(middle);
         const QColor wanted = filled.contains(k) ? sheet.cells.at(k - 1).picture.pixelColor(0, 0) : Qt::white;
-        QVERIFY2(std::abs(seen.red() - wanted.red()) < 12 && std::abs(seen.green() - wanted.green()) < 12 &&
-                     std::abs(seen.blue() - wanted.blue()) < 12,
-                 qPrintable(QStringLiteral("cell %1: %2, expected %3").arg(k).arg(seen.name(), wanted.name())));
+        QVERIFY2(
+            std::abs(seen.red() - wanted.red()) < 12 && std::abs(seen.green() - wanted.green()) < 12 &&
+                std::abs(seen.blue() - wanted.blue()) < 12,
+            qPrintable(QStringLiteral("cell %1: %2, expected %3").arg(k).arg(seen.name(), wanted.name())));
     }
 }
 
 // Long captions shrink or are cut short: nothing is drawn outside the cells'
 // pictures and captions, and every caption is written.
 void Printing::sheetCaptionsStayUnderTheirCells() {
-    SheetPrint sheet = numberedSheet(7, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+    SheetPrint sheet =
+        numberedSheet(7, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
     for (SheetCellPrint& cell : sheet.cells)
-        cell.caption = QStringLiteral("Styles4, Short and Light, number 21, and a very long name after it that "
-                                      "no cell of this width could hold on two lines");
+        cell.caption =
+            QStringLiteral("Styles4, Short and Light, number 21, and a very long name after it that "
+                           "no cell of this width could hold on two lines");
     QImage page(1400, 900, QImage::Format_RGB32);
     page.fill(Qt::white);
     const QRectF area(20, 20, 1360, 860);
@@ -830,7 +834,8 @@ void Printing::sheetCaptionsStayUnderTheirCells() {
             if (!isNotWhite(page.pixel(x, y)))
                 continue;
             const QPointF at(x + 0.5, y + 0.5);
-            QVERIFY2(std::any_of(allowed.cbegin(), allowed.cend(), [&](const QRectF& r) { return r.contains(at); }),
+            QVERIFY2(std::any_of(allowed.cbegin(), allowed.cend(),
+                                 [&](const QRectF& r) { return r.contains(at); }),
                      qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
             for (int i = 0; i < 21; ++i)
                 if (captions.at(i).contains(at))

@@ -28,8 +28,8 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -673,8 +673,9 @@ void Sheets::printSheetOnLandscapeOnly() {
     QStringList cellSizes;
     for (int k = 1; k <= sheet->cellCount(); ++k)
         if (!sheet->cell(k)->isHidden())
-            cellSizes.append(
-                QStringLiteral("%1 x %2").arg(sheet->cell(k)->picture().width()).arg(sheet->cell(k)->picture().height()));
+            cellSizes.append(QStringLiteral("%1 x %2")
+                                 .arg(sheet->cell(k)->picture().width())
+                                 .arg(sheet->cell(k)->picture().height()));
     cellSizes.sort();
     QCOMPARE(cellSizes.size(), captions.size());
 

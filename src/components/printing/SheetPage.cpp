@@ -90,7 +90,8 @@ void PaintSheet(QPainter& painter, const QRectF& area, const SheetPrint& sheet, 
         if (cell.picture.isNull())
             continue; // a blank cell
         const SheetCellPlace place = SheetCellPlaceIn(area, sheet, i);
-        const QSizeF fitted = QSizeF(cell.picture.size()).scaled(place.pictureBox.size(), Qt::KeepAspectRatio);
+        const QSizeF fitted =
+            QSizeF(cell.picture.size()).scaled(place.pictureBox.size(), Qt::KeepAspectRatio);
         // Centred, standing on its caption.
         const QRectF target(place.pictureBox.left() + (place.pictureBox.width() - fitted.width()) / 2,
                             place.pictureBox.bottom() - fitted.height(), fitted.width(), fitted.height());
