@@ -65,8 +65,10 @@ SheetCellPlace SheetCellPlaceIn(const QRectF& area, const SheetPrint& sheet, int
     const double gapX = column * kGap;
     const double gapY = std::min(column * kGap, row * 0.1);
     const double caption = std::min(letterSize(column) * kCaptionLines, row * 0.3);
-    const double left = area.left() + (index % sheet.columns) * column;
-    const double top = area.top() + (index / sheet.columns) * row;
+    const int columnIndex = index % sheet.columns;
+    const int rowIndex = index / sheet.columns;
+    const double left = area.left() + columnIndex * column;
+    const double top = area.top() + rowIndex * row;
     const QRectF picture(left + gapX / 2, top + gapY / 2, column - gapX, std::max(0.0, row - gapY - caption));
     return {picture, QRectF(picture.left(), picture.bottom(), picture.width(), caption)};
 }
