@@ -129,6 +129,19 @@ QString SheetCell::printedCaption() const {
         .arg(m_caption.number);
 }
 
+QImage SheetCell::Composition::make(QSize largest) const {
+    if (!document)
+        return {};
+    return documentsOwn ? document->Composition(largest)
+                        : document->CompositionWith(layer, hairstyle, largest);
+}
+
+QSize SheetCell::Composition::shape() const {
+    if (!document || !document->photoView)
+        return {};
+    return document->photoView->photo().size();
+}
+
 void SheetCell::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
@@ -241,6 +254,7 @@ void SheetWindow::endPage(int k) {
         cell(i)->hide();
         cell(i)->setPicture(QImage());
         cell(i)->setCaption({});
+        cell(i)->setComposition({});
     }
     LastStyleNumber = 0;
     StylesShown = 0;
@@ -252,6 +266,7 @@ void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCa
     SheetCell* c = cell(k);
     c->setPicture(picture);
     c->setCaption(printed);
+    c->setComposition({});
     c->setAccessibleName(buttonCaption);
     c->show();
     QPushButton* b = button(k);
@@ -342,6 +357,8 @@ void SheetWindow::ShowHairstylesPage() {
         showCell(k, doc.SnapshotWith(layer, loaded.image), fileName.section(QLatin1Char('.'), 0, 0),
                  QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)),
                  {folder, typeIndex, LastStyleNumber, {}});
+        // Printed from the document's photo with this layer, at the printer's resolution.
+        cell(k)->setComposition({m_document, false, layer, loaded.image});
         progress.filled(k);
     }
 }
@@ -383,6 +400,7 @@ void SheetWindow::ShowDocuments() {
         Document* doc = documents.at(k - 1);
         showCell(k, doc->WindowSnapshot(), captions.at(k - 1), doc->windowTitle(),
                  {{}, -1, 0, doc->windowTitle()});
+        cell(k)->setComposition({doc, true, {}, {}});
     }
 }
 
@@ -418,6 +436,20 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event); // freed once closed (WA_DeleteOnClose)
 }
 
+namespace {
+PicturePrinting::SheetCellPrint printedCell(const SheetCell& cell) {
+    PicturePrinting::SheetCellPrint printed{cell.picture(), cell.printedCaption(), {}, {}};
+    const SheetCell::Composition& composition = cell.composition();
+    printed.composedShape = composition.shape();
+    // A gallery picture, or a document closed since, is printed as the cell keeps it.
+    if (!printed.composedShape.isEmpty())
+        printed.compose = [composition](QSize largest) {
+            return composition.make(largest);
+        };
+    return printed;
+}
+} // namespace
+
 PicturePrinting::SheetPrint SheetWindow::printedSheet() const {
     PicturePrinting::SheetPrint sheet;
     sheet.columns = m_grid.columns;
@@ -426,7 +458,7 @@ PicturePrinting::SheetPrint SheetWindow::printedSheet() const {
         if (c->isHidden())
             sheet.cells.append(PicturePrinting::SheetCellPrint{}); // stays blank on the page
         else
-            sheet.cells.append(PicturePrinting::SheetCellPrint{c->picture(), c->printedCaption()});
+            sheet.cells.append(printedCell(*c));
     }
     return sheet;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentModel.h"
+
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
@@ -41,6 +43,24 @@ public:
     void setCaption(const Caption& caption) { m_caption = caption; }
     QString printedCaption() const;
 
+    // What a printed sheet makes the cell's picture from, at the printer's
+    // resolution: the document's photo with this hairstyle layer and picture,
+    // or with the hairstyle the document shows when it is printed. Without a
+    // document, or once it closed, the picture is printed as it is.
+    struct Composition {
+        QPointer<Document> document;
+        bool documentsOwn = false;
+        StyleLayer layer;
+        QImage hairstyle;
+
+        // At most largest; null when there is nothing to make it from.
+        QImage make(QSize largest) const;
+        // The proportions it is made in (the photo's size); empty without a document.
+        QSize shape() const;
+    };
+    void setComposition(const Composition& composition) { m_composition = composition; }
+    const Composition& composition() const { return m_composition; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -49,6 +69,7 @@ private:
     QImage m_picture;
     QImage m_shown; // m_picture fitted into the cell's size
     Caption m_caption;
+    Composition m_composition;
 };
 
 // The place of the cells and their buttons in the window as designed; the
@@ -98,7 +119,8 @@ public:
     // Prints the visible cells' pictures with their captions on a landscape
     // page; the printer's own orientation is given back afterwards.
     void print();
-    // The page print() draws: the grid, each visible cell's full picture and caption.
+    // The page print() draws: the grid, each visible cell's caption and its
+    // picture, composed at the printer's resolution where it can be.
     PicturePrinting::SheetPrint printedSheet() const;
     void StoreCellInGallery(int tag);
 

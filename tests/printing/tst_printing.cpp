@@ -91,9 +91,11 @@ SheetPrint numberedSheet(int columns, int rows, const QList<int>& filled) {
     for (int k = 1; k <= columns * rows; ++k) {
         if (filled.contains(k))
             sheet.cells.append({solidPicture(QSize(90 + k, 120 + k), QColor::fromHsv(k * 15 % 360, 200, 160)),
-                                QStringLiteral("Cell %1").arg(k)});
+                                QStringLiteral("Cell %1").arg(k),
+                                {},
+                                {}});
         else
-            sheet.cells.append({QImage(), QStringLiteral("Blank %1").arg(k)});
+            sheet.cells.append({QImage(), QStringLiteral("Blank %1").arg(k), {}, {}});
     }
     return sheet;
 }
@@ -227,6 +229,8 @@ private slots:
     void sheetPage_data();
     void sheetPage();
     void sheetCaptionsStayUnderTheirCells();
+    void sheetCellsComposedAtTheDeviceResolution_data();
+    void sheetCellsComposedAtTheDeviceResolution();
 
     // the dialog
     void dialogStartsFromDefaultsEachTime();
@@ -843,6 +847,72 @@ void Printing::sheetCaptionsStayUnderTheirCells() {
         }
     for (int i = 0; i < 21; ++i)
         QVERIFY2(inked.at(i) > 20, qPrintable(QStringLiteral("caption %1 not written").arg(i + 1)));
+}
+
+void Printing::sheetCellsComposedAtTheDeviceResolution_data() {
+    QTest::addColumn<double>("scale"); // device pixels per unit of the painter
+    QTest::addColumn<bool>("composes");
+    QTest::addColumn<int>("longestAsked"); // 0: the picture box's own size in device pixels
+    QTest::newRow("one device pixel per unit") << 1.0 << true << 0;
+    QTest::newRow("three device pixels per unit: three times the pixels") << 3.0 << true << 0;
+    QTest::newRow("a page far larger than any cell needs: at most the longest side")
+        << 12.0 << true << kLargestComposedSide;
+    QTest::newRow("nothing composed: the cell's own picture") << 1.0 << false << 0;
+}
+
+// A composed cell is asked for a picture the size its place takes on the
+// device (not in the painter's units), capped on its long side, and is laid
+// out in the composition's proportions; when nothing can be composed the
+// cell's own picture is printed in its place.
+void Printing::sheetCellsComposedAtTheDeviceResolution() {
+    QFETCH(double, scale);
+    QFETCH(bool, composes);
+    QFETCH(int, longestAsked);
+    const QSize shape(1200, 1600);
+    const QColor composedColour(200, 30, 40);
+    const QColor ownColour(30, 160, 60);
+    QList<QSize> asked;
+    SheetPrint sheet{2, 1, {}};
+    sheet.cells.append({solidPicture(QSize(100, 90), ownColour), QStringLiteral("Composed"),
+                        [&](QSize largest) {
+                            asked.append(largest);
+                            return composes ? solidPicture(shape.scaled(largest, Qt::KeepAspectRatio),
+                                                           composedColour)
+                                            : QImage();
+                        },
+                        shape});
+    sheet.cells.append({QImage(), QStringLiteral("Blank"), {}, {}});
+    // The proportions of the composition, not of the window's picture.
+    QCOMPARE(SheetAspect(sheet), SheetAspect({1, 1, {{solidPicture(shape, ownColour), {}, {}, {}}}}) * 2);
+
+    const QRectF area(10, 10, 400, 400 / SheetAspect(sheet));
+    QImage page(QSize(420, int(area.bottom()) + 10), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.scale(scale, scale);
+        PaintSheet(painter, area, sheet); // only the first unit's worth of it lands on this page
+    }
+    QCOMPARE(asked.size(), 1);
+    const QRectF box = SheetCellPlaceIn(area, sheet, 0).pictureBox;
+    const QSizeF fitted = QSizeF(shape).scaled(box.size() * scale, Qt::KeepAspectRatio);
+    if (longestAsked > 0) {
+        QCOMPARE(std::max(asked.constFirst().width(), asked.constFirst().height()), longestAsked);
+    } else {
+        QVERIFY2(std::abs(asked.constFirst().width() - fitted.width()) <= 1 &&
+                     std::abs(asked.constFirst().height() - fitted.height()) <= 1,
+                 qPrintable(QStringLiteral("asked %1 x %2 for a place of %3 x %4")
+                                .arg(asked.constFirst().width())
+                                .arg(asked.constFirst().height())
+                                .arg(fitted.width())
+                                .arg(fitted.height())));
+    }
+    if (scale == 1.0) {
+        const QColor seen = page.pixelColor(box.center().toPoint());
+        const QColor wanted = composes ? composedColour : ownColour;
+        QVERIFY2(std::abs(seen.red() - wanted.red()) < 8 && std::abs(seen.green() - wanted.green()) < 8,
+                 qPrintable(seen.name()));
+    }
 }
 
 void Printing::printNeedsADocumentSetupDoesNot() {

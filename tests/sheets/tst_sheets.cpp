@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -33,6 +34,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -81,6 +83,57 @@ QStringList pdfPictureSizes(const QString& pdf) {
     }
     sizes.sort();
     return sizes;
+}
+
+// The pictures a PDF holds, in the order they are drawn.
+QList<QImage> pdfPictures(const QString& pdf) {
+    const QString base = pdf + QStringLiteral(".img");
+    run(VELMORA_PDFIMAGES, {QStringLiteral("-png"), pdf, base});
+    QList<QImage> pictures;
+    const QFileInfo info(base);
+    for (const QString& name :
+         QDir(info.path()).entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        pictures.append(QImage(info.path() + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32));
+    return pictures;
+}
+
+// A photo whose every part has a colour of its own, none near the hairstyle's.
+QString addGradientPhoto(const QString& path, QSize size) {
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            photo.setPixel(x, y, qRgb(20 + 200 * x / size.width(), 20 + 200 * y / size.height(), 210));
+    return photo.save(path) ? path : QString();
+}
+
+// How a printed composition matches the cell's window snapshot where the
+// snapshot shows the photo: the mean difference of the colours, and how much
+// of the hairstyle the snapshot shows is hairstyle in the composition too.
+struct Likeness {
+    double meanDifference = 255.0;
+    double hairKept = 0.0;
+};
+Likeness compare(const QImage& composition, const QImage& snapshot, const QRect& photoArea) {
+    const QRect area = photoArea.intersected(snapshot.rect());
+    if (composition.isNull() || area.isEmpty())
+        return {};
+    const QImage shown = snapshot.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage reduced = composition.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    double difference = 0.0;
+    int hair = 0, kept = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = reduced.pixel(x, y);
+            difference += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b))) /
+                          3.0;
+            if (near(a, kHair, 40)) {
+                ++hair;
+                kept += near(b, kHair, 60) ? 1 : 0;
+            }
+        }
+    return {difference / (double(shown.width()) * shown.height()), hair > 0 ? double(kept) / hair : 0.0};
 }
 
 // The first page as pixels, at a low resolution.
@@ -134,6 +187,8 @@ private slots:
     void storingWithoutGalleryFolderKeepsSheet();
     void printSheetOnLandscapeOnly_data();
     void printSheetOnLandscapeOnly();
+    void printedCellsComposedFromTheDocument_data();
+    void printedCellsComposedFromTheDocument();
 
     void windowTextsAndGrid_data();
     void windowTextsAndGrid();
@@ -661,7 +716,8 @@ void Sheets::printSheetOnLandscapeOnly() {
     }
     addHairstyles(range(1, hairstyles));
     start();
-    QVERIFY(command < 0 ? openPhoto() : openPhotoWithHairstyle());
+    Document* doc = command < 0 ? openPhoto() : openPhotoWithHairstyle();
+    QVERIFY(doc);
     SheetWindow* sheet = nullptr;
     if (command < 0) {
         QTest::mouseClick(window->gallery()->BT_VERGALLERY, Qt::LeftButton);
@@ -670,12 +726,15 @@ void Sheets::printSheetOnLandscapeOnly() {
         sheet = openSheet(CommandId(command));
     }
     QVERIFY(sheet);
+    // A gallery cell prints its own picture; a hairstyle cell the document's
+    // photo with the hairstyle (the whole photo: the page wants more pixels).
     QStringList cellSizes;
-    for (int k = 1; k <= sheet->cellCount(); ++k)
-        if (!sheet->cell(k)->isHidden())
-            cellSizes.append(QStringLiteral("%1 x %2")
-                                 .arg(sheet->cell(k)->picture().width())
-                                 .arg(sheet->cell(k)->picture().height()));
+    for (int k = 1; k <= sheet->cellCount(); ++k) {
+        if (sheet->cell(k)->isHidden())
+            continue;
+        const QSize printed = command < 0 ? sheet->cell(k)->picture().size() : doc->photoView->photo().size();
+        cellSizes.append(QStringLiteral("%1 x %2").arg(printed.width()).arg(printed.height()));
+    }
     cellSizes.sort();
     QCOMPARE(cellSizes.size(), captions.size());
 
@@ -694,7 +753,7 @@ void Sheets::printSheetOnLandscapeOnly() {
 
     const QImage page = pdfPage(pdf);
     QVERIFY(page.width() > page.height());
-    // Each visible cell's full-size picture, and nothing else.
+    // Each visible cell's picture, and nothing else.
     QCOMPARE(pdfPictureSizes(pdf), cellSizes);
     const QString text =
         run(VELMORA_PDFTOTEXT, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
@@ -713,6 +772,110 @@ void Sheets::printSheetOnLandscapeOnly() {
     QCOMPARE(documentPage.width() > documentPage.height(), orientation == int(QPageLayout::Landscape));
     printer.setOutputFileName(QString());
     printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void Sheets::printedCellsComposedFromTheDocument_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("turns"); // Ctrl+Shift+Page Up (5 degrees each) before the sheet; < 0: Page Down
+    QTest::addColumn<bool>("closeSecond"); // Print Preview: the second document closed before the print
+    const auto sheet21 = int(CommandId::See21Hairstyles);
+    QTest::newRow("21 cells, hairstyle as placed") << sheet21 << 0 << false;
+    QTest::newRow("21 cells, hairstyle turned 20 degrees") << sheet21 << 4 << false;
+    QTest::newRow("8 cells, hairstyle turned -15 degrees") << int(CommandId::See8Hairstyles) << -3 << false;
+    QTest::newRow("Print Preview of two documents") << int(CommandId::PrintPreview) << 2 << false;
+    QTest::newRow("Print Preview, a document closed since: its snapshot")
+        << int(CommandId::PrintPreview) << 0 << true;
+}
+
+// A printed sheet makes each hairstyle or document cell from the document's
+// photo at the printer's resolution (far more pixels than the window shows),
+// the hairstyle where the cell's window snapshot has it, turned as it is; a
+// document closed since is printed from its snapshot.
+void Sheets::printedCellsComposedFromTheDocument() {
+    QFETCH(int, command);
+    QFETCH(int, turns);
+    QFETCH(bool, closeSecond);
+    const QSize photoSize(1200, 1560);
+    addHairstyles(range(1, 4));
+    start();
+    const QString photo = addGradientPhoto(ws->path(QStringLiteral("Photos/gradient.png")), photoSize);
+    QVERIFY(!photo.isEmpty());
+    const bool documents = command == int(CommandId::PrintPreview);
+    QList<QPointer<Document>> opened;
+    for (int i = 0; i < (documents ? 2 : 1); ++i) {
+        Document* doc = window->CreateDocument(DocumentSource::FromFile(photo));
+        QVERIFY(doc);
+        window->placement()->PlaceHairstyle(
+            ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(i + 1)));
+        opened.append(doc);
+    }
+    Document* doc = opened.constFirst();
+    window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(doc->parentWidget()));
+    QCOMPARE(doc->photoView->photo().size(), photoSize);
+    if (turns != 0) {
+        // The user picks the hairstyle up and turns it with the keyboard.
+        window->command(CommandId::MoveResizeButton)->trigger();
+        QTest::mouseClick(doc->hairstyleOverlay, Qt::LeftButton, {}, doc->hairstyleOverlay->rect().center());
+        for (int i = 0; i < std::abs(turns); ++i)
+            QTest::keyClick(QApplication::focusWidget(), turns > 0 ? Qt::Key_PageUp : Qt::Key_PageDown,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(doc->model().placement().angle, 5.0 * turns);
+        window->command(CommandId::MoveResizeButton)->trigger();
+    }
+    SheetWindow* sheet = openSheet(CommandId(command));
+    QVERIFY(sheet);
+    QList<QImage> snapshots;
+    QList<QRect> photoAreas;
+    for (int k = 1; k <= sheet->cellCount() && !sheet->cell(k)->isHidden(); ++k) {
+        snapshots.append(sheet->cell(k)->picture());
+        const Document* shown = opened.at(documents ? k - 1 : 0);
+        photoAreas.append(shown->photoView->displayRect()
+                              .translated(shown->photoView->mapTo(shown, QPoint(0, 0)))
+                              .toAlignedRect());
+    }
+    QCOMPARE(snapshots.size(), documents ? 2 : 4);
+    if (closeSecond) {
+        dialogs->saveChoice = Dialogs::SaveChoice::Discard;
+        window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(opened.at(1)->parentWidget()));
+        window->command(CommandId::Close)->trigger();
+        QTRY_VERIFY(opened.at(1).isNull());
+    }
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QPrinter& printer = PicturePrinting::SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    answerPrintDialog("BtnOK");
+    sheet->Imprimir1->trigger();
+    printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    const QList<QImage> printed = pdfPictures(pdf);
+    QCOMPARE(printed.size(), snapshots.size());
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const QString cell = QStringLiteral("cell %1: ").arg(i + 1);
+        const QImage& picture = printed.at(i);
+        if (closeSecond && i == 1) {
+            // Nothing left to compose from: the snapshot, as the window showed it.
+            QCOMPARE(picture.size(), snapshots.at(i).size());
+            continue;
+        }
+        // The photo's proportions, no window around it, at far more pixels than the window's.
+        QVERIFY2(picture.width() >= 2 * snapshots.at(i).width(),
+                 qPrintable(cell + QStringLiteral("%1 wide, the snapshot %2")
+                                       .arg(picture.width())
+                                       .arg(snapshots.at(i).width())));
+        QVERIFY2(std::abs(double(picture.height()) / picture.width() -
+                          double(photoSize.height()) / photoSize.width()) < 0.01,
+                 qPrintable(cell + QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+        const Likeness likeness = compare(picture, snapshots.at(i), photoAreas.at(i));
+        QVERIFY2(likeness.meanDifference < 6.0 && likeness.hairKept > 0.9,
+                 qPrintable(cell + QStringLiteral("mean difference %1, hairstyle kept %2")
+                                       .arg(likeness.meanDifference)
+                                       .arg(likeness.hairKept)));
+    }
 }
 
 void Sheets::windowTextsAndGrid_data() {

@@ -20,9 +20,11 @@ constexpr double kDefaultPictureAspect = 4.0 / 3.0; // height over width, a port
 
 double pictureAspect(const SheetPrint& sheet) {
     double aspect = 0.0;
-    for (const SheetCellPrint& cell : sheet.cells)
-        if (!cell.picture.isNull())
-            aspect = std::max(aspect, double(cell.picture.height()) / cell.picture.width());
+    for (const SheetCellPrint& cell : sheet.cells) {
+        const QSize shape = cell.shape();
+        if (!shape.isEmpty())
+            aspect = std::max(aspect, double(shape.height()) / shape.width());
+    }
     return aspect > 0.0 ? aspect : kDefaultPictureAspect;
 }
 
@@ -54,6 +56,27 @@ void drawCaption(QPainter& painter, const QRectF& box, const QString& caption, d
     painter.setClipRect(box, Qt::IntersectClip);
     painter.drawText(box, flags, text);
     painter.restore();
+}
+
+// Where a picture of this shape lies in its box: fitted, centred, standing on its caption.
+QRectF fittedInto(const QRectF& box, QSize shape) {
+    const QSizeF fitted = QSizeF(shape).scaled(box.size(), Qt::KeepAspectRatio);
+    return {box.left() + (box.width() - fitted.width()) / 2, box.bottom() - fitted.height(), fitted.width(),
+            fitted.height()};
+}
+
+// The cell's picture for target: composed at target's size in the device's pixels, or its own.
+QImage cellPicture(const QPainter& painter, const SheetCellPrint& cell, const QRectF& target) {
+    if (cell.compose) {
+        const QSizeF onDevice = painter.deviceTransform().mapRect(target).size();
+        QSize largest(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())));
+        if (std::max(largest.width(), largest.height()) > kLargestComposedSide)
+            largest.scale(kLargestComposedSide, kLargestComposedSide, Qt::KeepAspectRatio);
+        QImage composed = cell.compose(largest.expandedTo(QSize(1, 1)));
+        if (!composed.isNull())
+            return composed;
+    }
+    return cell.picture;
 }
 } // namespace
 
@@ -89,16 +112,17 @@ void PaintSheet(QPainter& painter, const QRectF& area, const SheetPrint& sheet, 
     const double letters = letterSize(area.width() / sheet.columns);
     for (int i = 0; i < count; ++i) {
         const SheetCellPrint& cell = sheet.cells.at(i);
-        if (cell.picture.isNull())
-            continue; // a blank cell
+        if (cell.blank())
+            continue;
         const SheetCellPlace place = SheetCellPlaceIn(area, sheet, i);
-        const QSizeF fitted =
-            QSizeF(cell.picture.size()).scaled(place.pictureBox.size(), Qt::KeepAspectRatio);
-        // Centred, standing on its caption.
-        const QRectF target(place.pictureBox.left() + (place.pictureBox.width() - fitted.width()) / 2,
-                            place.pictureBox.bottom() - fitted.height(), fitted.width(), fitted.height());
-        if (!target.isEmpty())
-            painter.drawImage(target, ApplyGamma(cell.picture, gamma));
+        const QRectF target = fittedInto(place.pictureBox, cell.shape());
+        if (!target.isEmpty()) {
+            const QImage picture = cellPicture(painter, cell, target);
+            // Fitted by its own proportions: the snapshot a failed composition falls back to has others.
+            const QRectF drawn = fittedInto(place.pictureBox, picture.size());
+            if (!picture.isNull() && !drawn.isEmpty())
+                painter.drawImage(drawn, ApplyGamma(picture, gamma));
+        }
         drawCaption(painter, place.captionBox, cell.caption, letters);
     }
 }

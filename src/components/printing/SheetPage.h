@@ -3,7 +3,10 @@
 #include <QImage>
 #include <QList>
 #include <QRectF>
+#include <QSize>
 #include <QString>
+
+#include <functional>
 
 class QPainter;
 
@@ -13,9 +16,23 @@ class QPainter;
 namespace PicturePrinting {
 
 struct SheetCellPrint {
-    QImage picture; // null: the cell stays blank, without caption
+    QImage picture; // null, without compose: the cell stays blank, without caption
     QString caption;
+    // Given, the cell's picture is made when the page is drawn, at the size
+    // its place needs on the device (the argument: the largest it is wanted,
+    // in device pixels), in the proportions of composedShape. A null result
+    // draws `picture` instead.
+    std::function<QImage(QSize largest)> compose;
+    QSize composedShape;
+
+    bool blank() const { return picture.isNull() && !compose; }
+    // The proportions the cell is laid out by.
+    QSize shape() const { return compose && !composedShape.isEmpty() ? composedShape : picture.size(); }
 };
+
+// The longest side a composed cell picture is made at: a cell of a page is
+// never wider than a few inches.
+inline constexpr int kLargestComposedSide = 2400;
 
 struct SheetPrint {
     int columns = 0;
@@ -36,7 +53,9 @@ SheetCellPlace SheetCellPlaceIn(const QRectF& area, const SheetPrint& sheet, int
 double SheetAspect(const SheetPrint& sheet);
 
 // Paints the sheet inside area (the painter's coordinates), each picture with
-// the gamma correction applied. Blank cells leave the paper white.
+// the gamma correction applied. Blank cells leave the paper white. A composed
+// cell is made at its place's size in the device's pixels, at most
+// kLargestComposedSide on its long side.
 void PaintSheet(QPainter& painter, const QRectF& area, const SheetPrint& sheet, double gamma = 1.0);
 
 // The sheet drawn into a picture `width` pixels wide, at its own proportions,
