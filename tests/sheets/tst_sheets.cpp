@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "catalogue/HairstylePlacement.h"
 #include "collections/GalleryPanel.h"
+#include "components/pictures/GifWriter.h"
 #include "components/printing/PicturePrintDialog.h"
 #include "components/printing/PicturePrinting.h"
 #include "components/widgets/ThumbnailList.h"
@@ -26,6 +27,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QProcess>
@@ -104,6 +106,17 @@ QString addGradientPhoto(const QString& path, QSize size) {
         for (int x = 0; x < size.width(); ++x)
             photo.setPixel(x, y, qRgb(20 + 200 * x / size.width(), 20 + 200 * y / size.height(), 210));
     return photo.save(path) ? path : QString();
+}
+
+// A hairstyle whose hair lies in its upper left corner, so a turn about its
+// middle moves it away from where it lay.
+bool addCornerHairstyle(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height() / 2), kHair);
+    painter.end();
+    return QDir().mkpath(QFileInfo(path).path()) && WriteGifFile(image, path);
 }
 
 // How a printed composition matches the cell's window snapshot where the
@@ -780,8 +793,8 @@ void Sheets::printedCellsComposedFromTheDocument_data() {
     QTest::addColumn<bool>("closeSecond"); // Print Preview: the second document closed before the print
     const auto sheet21 = int(CommandId::See21Hairstyles);
     QTest::newRow("21 cells, hairstyle as placed") << sheet21 << 0 << false;
-    QTest::newRow("21 cells, hairstyle turned 20 degrees") << sheet21 << 4 << false;
-    QTest::newRow("8 cells, hairstyle turned -15 degrees") << int(CommandId::See8Hairstyles) << -3 << false;
+    QTest::newRow("21 cells, hairstyle turned 30 degrees") << sheet21 << 6 << false;
+    QTest::newRow("8 cells, hairstyle turned -25 degrees") << int(CommandId::See8Hairstyles) << -5 << false;
     QTest::newRow("Print Preview of two documents") << int(CommandId::PrintPreview) << 2 << false;
     QTest::newRow("Print Preview, a document closed since: its snapshot")
         << int(CommandId::PrintPreview) << 0 << true;
@@ -796,7 +809,9 @@ void Sheets::printedCellsComposedFromTheDocument() {
     QFETCH(int, turns);
     QFETCH(bool, closeSecond);
     const QSize photoSize(1200, 1560);
-    addHairstyles(range(1, 4));
+    for (int n = 1; n <= 4; ++n)
+        QVERIFY(addCornerHairstyle(ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(n)),
+                                   QSize(60 + 10 * n, 50 + 6 * n)));
     start();
     const QString photo = addGradientPhoto(ws->path(QStringLiteral("Photos/gradient.png")), photoSize);
     QVERIFY(!photo.isEmpty());
@@ -871,7 +886,7 @@ void Sheets::printedCellsComposedFromTheDocument() {
                           double(photoSize.height()) / photoSize.width()) < 0.01,
                  qPrintable(cell + QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
         const Likeness likeness = compare(picture, snapshots.at(i), photoAreas.at(i));
-        QVERIFY2(likeness.meanDifference < 6.0 && likeness.hairKept > 0.9,
+        QVERIFY2(likeness.meanDifference < 0.4 && likeness.hairKept > 0.9,
                  qPrintable(cell + QStringLiteral("mean difference %1, hairstyle kept %2")
                                        .arg(likeness.meanDifference)
                                        .arg(likeness.hairKept)));
