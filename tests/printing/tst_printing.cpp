@@ -853,11 +853,13 @@ void Printing::sheetCellsComposedAtTheDeviceResolution_data() {
     QTest::addColumn<double>("scale"); // device pixels per unit of the painter
     QTest::addColumn<bool>("composes");
     QTest::addColumn<int>("longestAsked"); // 0: the picture box's own size in device pixels
-    QTest::newRow("one device pixel per unit") << 1.0 << true << 0;
-    QTest::newRow("three device pixels per unit: three times the pixels") << 3.0 << true << 0;
+    QTest::addColumn<double>("dpi");       // the device's
+    QTest::newRow("one device pixel per unit") << 1.0 << true << 0 << 96.0;
+    QTest::newRow("three device pixels per unit: three times the pixels") << 3.0 << true << 0 << 96.0;
     QTest::newRow("a page far larger than any cell needs: at most the longest side")
-        << 12.0 << true << kLargestComposedSide;
-    QTest::newRow("nothing composed: the cell's own picture") << 1.0 << false << 0;
+        << 12.0 << true << kLargestComposedSide << 96.0;
+    QTest::newRow("a 1200 dpi device: at most 600 pixels per inch") << 3.0 << true << 0 << 1200.0;
+    QTest::newRow("nothing composed: the cell's own picture") << 1.0 << false << 0 << 96.0;
 }
 
 // A composed cell is asked for a picture the size its place takes on the
@@ -868,6 +870,7 @@ void Printing::sheetCellsComposedAtTheDeviceResolution() {
     QFETCH(double, scale);
     QFETCH(bool, composes);
     QFETCH(int, longestAsked);
+    QFETCH(double, dpi);
     const QSize shape(1200, 1600);
     const QColor composedColour(200, 30, 40);
     const QColor ownColour(30, 160, 60);
@@ -888,6 +891,8 @@ void Printing::sheetCellsComposedAtTheDeviceResolution() {
     const QRectF area(10, 10, 400, 400 / SheetAspect(sheet));
     QImage page(QSize(420, int(area.bottom()) + 10), QImage::Format_RGB32);
     page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
     {
         QPainter painter(&page);
         painter.scale(scale, scale);
@@ -895,7 +900,8 @@ void Printing::sheetCellsComposedAtTheDeviceResolution() {
     }
     QCOMPARE(asked.size(), 1);
     const QRectF box = SheetCellPlaceIn(area, sheet, 0).pictureBox;
-    const QSizeF fitted = QSizeF(shape).scaled(box.size() * scale, Qt::KeepAspectRatio);
+    const double perInch = std::min(1.0, kMostComposedPixelsPerInch / dpi);
+    const QSizeF fitted = QSizeF(shape).scaled(box.size() * scale * perInch, Qt::KeepAspectRatio);
     if (longestAsked > 0) {
         QCOMPARE(std::max(asked.constFirst().width(), asked.constFirst().height()), longestAsked);
     } else {

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 
 #include <algorithm>
@@ -68,7 +69,10 @@ QRectF fittedInto(const QRectF& box, QSize shape) {
 // The cell's picture for target: composed at target's size in the device's pixels, or its own.
 QImage cellPicture(const QPainter& painter, const SheetCellPrint& cell, const QRectF& target) {
     if (cell.compose) {
-        const QSizeF onDevice = painter.deviceTransform().mapRect(target).size();
+        QSizeF onDevice = painter.deviceTransform().mapRect(target).size();
+        const QPaintDevice* device = painter.device();
+        if (device && device->logicalDpiX() > kMostComposedPixelsPerInch)
+            onDevice *= kMostComposedPixelsPerInch / device->logicalDpiX();
         QSize largest(int(std::ceil(onDevice.width())), int(std::ceil(onDevice.height())));
         if (std::max(largest.width(), largest.height()) > kLargestComposedSide)
             largest.scale(kLargestComposedSide, kLargestComposedSide, Qt::KeepAspectRatio);

@@ -33,6 +33,10 @@ struct SheetCellPrint {
 // The longest side a composed cell picture is made at: a cell of a page is
 // never wider than a few inches.
 inline constexpr int kLargestComposedSide = 2400;
+// The most pixels per inch of paper a composed cell is made at: more shows
+// nothing more on paper, and a page of 21 lossless cells at a printer's
+// 1200 dpi would take hundreds of megabytes.
+inline constexpr double kMostComposedPixelsPerInch = 600.0;
 
 struct SheetPrint {
     int columns = 0;
@@ -55,7 +59,7 @@ double SheetAspect(const SheetPrint& sheet);
 // Paints the sheet inside area (the painter's coordinates), each picture with
 // the gamma correction applied. Blank cells leave the paper white. A composed
 // cell is made at its place's size in the device's pixels, at most
-// kLargestComposedSide on its long side.
+// kMostComposedPixelsPerInch and kLargestComposedSide on its long side.
 void PaintSheet(QPainter& painter, const QRectF& area, const SheetPrint& sheet, double gamma = 1.0);
 
 // The sheet drawn into a picture `width` pixels wide, at its own proportions,
