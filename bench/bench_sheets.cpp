@@ -2,9 +2,12 @@
 // Next Screen that fills a whole page again, and See 8 Hairstyles, with the
 // sample hairstyle library (Styles4, Short and Light: 24 hairstyles) laid over
 // the sample portrait. Every cell costs one GIF load and one snapshot of the
-// document window.
+// document window. Printing a page of 21 cells to PDF: the dialog's reduced
+// page and the page itself with every cell's own picture.
 #include "StyleLibrary.h"
 #include "app/MainWindow.h"
+#include "components/printing/PicturePrinting.h"
+#include "components/printing/SheetPage.h"
 #include "core/Document.h"
 #include "core/DocumentSource.h"
 #include "sheets/SheetCommands.h"
@@ -14,7 +17,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -112,6 +119,33 @@ void BM_NextScreen21(benchmark::State& state) {
     delete sheet;
 }
 BENCHMARK(BM_NextScreen21)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+void BM_PrintSheet21ToPdf(benchmark::State& state) {
+    Program& p = TheProgram();
+    SheetWindow* sheet = p.ok ? p.open(CommandId::See21Hairstyles) : nullptr;
+    QTemporaryDir dir;
+    if (!sheet || !dir.isValid()) {
+        state.SkipWithError("no sheet");
+        return;
+    }
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    for (auto _ : state) {
+        const PicturePrinting::SheetPrint page = sheet->printedSheet();
+        const QImage shown = PicturePrinting::SheetPicture(page, 1600, 9.0);
+        const bool saved =
+            PicturePrinting::SavePdf(pdf, shown, PicturePrinting::Settings{}, landscape,
+                                     [&page](QPainter& painter, const QRectF& target, double gamma) {
+                                         PicturePrinting::PaintSheet(painter, target, page, gamma);
+                                     });
+        if (!saved) {
+            state.SkipWithError("the PDF was not written");
+            break;
+        }
+    }
+    delete sheet;
+}
+BENCHMARK(BM_PrintSheet21ToPdf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 } // namespace
 

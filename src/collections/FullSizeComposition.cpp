@@ -76,18 +76,8 @@ FullSizeComposition ComposeFullSize(const FullSizeSource& source, BackgroundWork
     const QRectF onPhoto = placement.rect(source.hairstyle.size());
     const QRectF placed(onPhoto.x() * result.scaleX, onPhoto.y() * result.scaleY,
                         onPhoto.width() * result.scaleX, onPhoto.height() * result.scaleY);
-    if (!placement.turned()) {
-        HairstyleLayer::Lay(result.picture, source.hairstyle, placed, source.smoothEdges);
-    } else {
-        const HairstyleLayer::Turned turned =
-            HairstyleLayer::Turn(source.hairstyle, placed.size(), placement.angle, placement.mirrored);
-        const QPointF centre = placed.center();
-        HairstyleLayer::Lay(result.picture, turned.picture,
-                            QRectF(centre.x() - turned.covers.width() / 2.0,
-                                   centre.y() - turned.covers.height() / 2.0, turned.covers.width(),
-                                   turned.covers.height()),
-                            source.smoothEdges);
-    }
+    HairstyleLayer::LayTurned(result.picture, source.hairstyle, placed, placement.angle, placement.mirrored,
+                              source.smoothEdges);
     if (stopped(55))
         result.picture = QImage();
     return result;

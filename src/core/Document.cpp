@@ -5,6 +5,7 @@
 #include "core/HairstyleOverlay.h"
 #include "core/PhotoView.h"
 #include "imaging/HairstyleLayer.h"
+#include "imaging/ImageOps.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -181,6 +182,34 @@ QImage Document::SnapshotWith(const StyleLayer& layer, const QImage& picture) co
     }
     painter.end();
     return shot.convertToFormat(QImage::Format_BGR888);
+}
+
+QImage Document::CompositionWith(const StyleLayer& layer, const QImage& picture, QSize largest) const {
+    if (!photoView || photoView->photo().isNull())
+        return {};
+    const QImage& photo = photoView->photo();
+    QSize size = photo.size();
+    if (largest.isValid() && !largest.isEmpty() &&
+        (size.width() > largest.width() || size.height() > largest.height()))
+        size = size.scaled(largest, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    QImage composed = (size == photo.size() ? photo : ImageOps::Lanczos3Resample(photo, size))
+                          .convertToFormat(QImage::Format_BGR888);
+    if (!layer.visible || picture.isNull())
+        return composed;
+    const double scaleX = double(size.width()) / photo.width();
+    const double scaleY = double(size.height()) / photo.height();
+    const StylePlacement& p = layer.placement;
+    const QRectF onPhoto = p.rect(picture.size());
+    HairstyleLayer::LayTurned(composed, picture,
+                              QRectF(onPhoto.x() * scaleX, onPhoto.y() * scaleY, onPhoto.width() * scaleX,
+                                     onPhoto.height() * scaleY),
+                              p.angle, p.mirrored, hairstyleOverlay && hairstyleOverlay->smoothEdges());
+    return composed;
+}
+
+QImage Document::Composition(QSize largest) const {
+    const StyleLayer layer = hairstyleLayer();
+    return CompositionWith(layer, hairstyleOverlay ? hairstyleOverlay->picture() : QImage(), largest);
 }
 
 // A picture's cache key changes whenever its pixels are reached for writing,

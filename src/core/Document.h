@@ -86,6 +86,13 @@ public:
     // The client area as WindowSnapshot() paints it, with layer and its
     // picture instead of the hairstyle the document shows.
     QImage SnapshotWith(const StyleLayer& layer, const QImage& picture) const;
+    // The photo with layer and its picture laid over it, in photo pixels (no
+    // window around it): the photo as the document holds it, reduced to fit
+    // largest when it is larger (an invalid size keeps it whole), the
+    // hairstyle's edges as the document shows them. 24-bit; null without a photo.
+    QImage CompositionWith(const StyleLayer& layer, const QImage& picture, QSize largest = {}) const;
+    // The same with the hairstyle the document shows.
+    QImage Composition(QSize largest = {}) const;
 
     // Controls.
     DesignerPanel* RT1 = nullptr;

@@ -149,6 +149,20 @@ Turned Turn(const QImage& hairstyle, QSizeF placed, double degrees, bool mirrore
     return result;
 }
 
+void LayTurned(QImage& photo, const QImage& hairstyle, const QRectF& placed, double degrees, bool mirrored,
+               bool smoothEdges) {
+    if (degrees == 0.0 && !mirrored) {
+        Lay(photo, hairstyle, placed, smoothEdges);
+        return;
+    }
+    const Turned turned = Turn(hairstyle, placed.size(), degrees, mirrored);
+    const QPointF centre = placed.center();
+    Lay(photo, turned.picture,
+        QRectF(centre.x() - turned.covers.width() / 2.0, centre.y() - turned.covers.height() / 2.0,
+               turned.covers.width(), turned.covers.height()),
+        smoothEdges);
+}
+
 QSizeF TurnedCover(QSize natural, QSizeF placed, double degrees, bool mirrored) {
     if (natural.isEmpty() || placed.isEmpty() || (degrees == 0.0 && !mirrored))
         return placed;

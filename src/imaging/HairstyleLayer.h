@@ -25,6 +25,11 @@ std::array<quint8, 256> EdgeCurve(double scale);
 // is resampled; without, the plain key is drawn with the firm EdgeCurve.
 void Lay(QImage& photo, const QImage& hairstyle, const QRectF& target, bool smoothEdges = false);
 
+// Lay with the hairstyle mirrored and turned about the centre of placed, the
+// rectangle it takes unturned, in photo pixels.
+void LayTurned(QImage& photo, const QImage& hairstyle, const QRectF& placed, double degrees, bool mirrored,
+               bool smoothEdges = false);
+
 // A hairstyle picture as it lies mirrored and turned: mirrored when asked,
 // stretched pixel for pixel (so the transparent colour stays exact) to the
 // proportions of the size it is placed at, then turned about its centre by

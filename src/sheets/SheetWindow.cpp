@@ -3,10 +3,13 @@
 #include "components/pictures/PictureReader.h"
 #include "components/platform/Dialogs.h"
 #include "components/platform/FileChecks.h"
+#include "components/platform/Wording.h"
 #include "components/printing/PicturePrinting.h"
+#include "components/printing/SheetPage.h"
 #include "components/widgets/DesignerPanel.h"
 #include "core/Document.h"
 #include "core/FaceFit.h"
+#include "core/HairstyleDisplayNames.h"
 #include "core/HairstyleLibrary.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -70,6 +73,28 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 
+// The sheet's print only turns the page: the orientation the user chose for
+// every other print is given back however the print ends.
+class LandscapeForThisPrint {
+public:
+    explicit LandscapeForThisPrint(QPrinter& printer)
+        : m_printer(printer), m_chosen(printer.pageLayout().orientation()) {
+        m_printer.setPageOrientation(QPageLayout::Landscape);
+    }
+    ~LandscapeForThisPrint() { m_printer.setPageOrientation(m_chosen); }
+    LandscapeForThisPrint(const LandscapeForThisPrint&) = delete;
+    LandscapeForThisPrint& operator=(const LandscapeForThisPrint&) = delete;
+
+private:
+    QPrinter& m_printer;
+    QPageLayout::Orientation m_chosen;
+};
+
+// The page as the print dialog shows it: this wide in pixels, and this many
+// inches at its normal size.
+constexpr int kShownPageWidth = 1600;
+constexpr double kNormalPageInches = 9.0;
+
 } // namespace
 
 SheetCell::SheetCell(int tag, QWidget* parent) : QWidget(parent), m_tag(tag) {
@@ -93,6 +118,28 @@ const QImage& SheetCell::shownPicture() {
     if (m_shown.size() != fitted)
         m_shown = fitted == m_picture.size() ? m_picture : ImageOps::Lanczos3Resample(m_picture, fitted);
     return m_shown;
+}
+
+QString SheetCell::printedCaption() const {
+    if (m_caption.typeIndex < 0)
+        return m_caption.text;
+    return Wording::Text("%1, %2, number %3")
+        .arg(HairstyleLibrary::FolderDisplayName(m_caption.folder),
+             HairstyleLibrary::TypeDisplayName(m_caption.typeIndex))
+        .arg(m_caption.number);
+}
+
+QImage SheetCell::Composition::make(QSize largest) const {
+    if (!document)
+        return {};
+    return documentsOwn ? document->Composition(largest)
+                        : document->CompositionWith(layer, hairstyle, largest);
+}
+
+QSize SheetCell::Composition::shape() const {
+    if (!document || !document->photoView)
+        return {};
+    return document->photoView->photo().size();
 }
 
 void SheetCell::paintEvent(QPaintEvent*) {
@@ -206,15 +253,20 @@ void SheetWindow::endPage(int k) {
         button(i)->hide();
         cell(i)->hide();
         cell(i)->setPicture(QImage());
+        cell(i)->setCaption({});
+        cell(i)->setComposition({});
     }
     LastStyleNumber = 0;
     StylesShown = 0;
     GalleryIndex = 0;
 }
 
-void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows) {
+void SheetWindow::showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows,
+                           const SheetCell::Caption& printed) {
     SheetCell* c = cell(k);
     c->setPicture(picture);
+    c->setCaption(printed);
+    c->setComposition({});
     c->setAccessibleName(buttonCaption);
     c->show();
     QPushButton* b = button(k);
@@ -303,7 +355,10 @@ void SheetWindow::ShowHairstylesPage() {
             layer.placement = placement;
         }
         showCell(k, doc.SnapshotWith(layer, loaded.image), fileName.section(QLatin1Char('.'), 0, 0),
-                 QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)));
+                 QDir::toNativeSeparators(QDir(programDir).relativeFilePath(loadedPath)),
+                 {folder, typeIndex, LastStyleNumber, {}});
+        // Printed from the document's photo with this layer, at the printer's resolution.
+        cell(k)->setComposition({m_document, false, layer, loaded.image});
         progress.filled(k);
     }
 }
@@ -326,8 +381,9 @@ void SheetWindow::ShowGalleryPage() {
             Dialogs::ShowError(
                 this, m_main.MessageText(QStringLiteral("Label39")).arg(QDir::toNativeSeparators(path)));
         }
-        showCell(k, loaded.image, QString());
-        cell(k)->setAccessibleName(QFileInfo(listed.at(GalleryIndex - 1)).fileName());
+        const QString name = QFileInfo(listed.at(GalleryIndex - 1)).fileName();
+        showCell(k, loaded.image, QString(), {}, {{}, -1, 0, name});
+        cell(k)->setAccessibleName(name);
         progress.filled(k);
     }
 }
@@ -342,7 +398,9 @@ void SheetWindow::ShowDocuments() {
             break;
         }
         Document* doc = documents.at(k - 1);
-        showCell(k, doc->WindowSnapshot(), captions.at(k - 1), doc->windowTitle());
+        showCell(k, doc->WindowSnapshot(), captions.at(k - 1), doc->windowTitle(),
+                 {{}, -1, 0, doc->windowTitle()});
+        cell(k)->setComposition({doc, true, {}, {}});
     }
 }
 
@@ -378,20 +436,48 @@ void SheetWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event); // freed once closed (WA_DeleteOnClose)
 }
 
+namespace {
+PicturePrinting::SheetCellPrint printedCell(const SheetCell& cell) {
+    PicturePrinting::SheetCellPrint printed{cell.picture(), cell.printedCaption(), {}, {}};
+    const SheetCell::Composition& composition = cell.composition();
+    printed.composedShape = composition.shape();
+    // A gallery picture, or a document closed since, is printed as the cell keeps it.
+    if (!printed.composedShape.isEmpty())
+        printed.compose = [composition](QSize largest) {
+            return composition.make(largest);
+        };
+    return printed;
+}
+} // namespace
+
+PicturePrinting::SheetPrint SheetWindow::printedSheet() const {
+    PicturePrinting::SheetPrint sheet;
+    sheet.columns = m_grid.columns;
+    sheet.rows = m_grid.rows;
+    for (const SheetCell* c : m_cells) {
+        if (c->isHidden())
+            sheet.cells.append(PicturePrinting::SheetCellPrint{}); // stays blank on the page
+        else
+            sheet.cells.append(printedCell(*c));
+    }
+    return sheet;
+}
+
 void SheetWindow::print() {
-    QImage page;
+    QImage shown;
+    PicturePrinting::SheetPrint sheet;
     {
         WaitCursor wait;
-        PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Landscape);
-        // The client area as shown: every visible cell with its button, on white.
-        QImage shot(m_client->size(), QImage::Format_RGB32);
-        shot.fill(Qt::white);
-        m_client->render(&shot);
-        page = shot.convertToFormat(QImage::Format_BGR888);
-        PicturePrinting::WhitenTopRowAndLeftColumn(page);
+        sheet = printedSheet();
+        shown = PicturePrinting::SheetPicture(sheet, kShownPageWidth, kNormalPageInches);
     }
-    // The dialog has the normal cursor: the user works in it.
-    PicturePrinting::PrintWithDialog(this, page);
+    const LandscapeForThisPrint landscape(PicturePrinting::SharedPrinter());
+    // The dialog has the normal cursor: the user works in it. It shows the
+    // reduced page; the printer gets every cell's own picture.
+    PicturePrinting::PrintWithDialog(this, shown, {},
+                                     [sheet](QPainter& painter, const QRectF& target, double gamma) {
+                                         PicturePrinting::PaintSheet(painter, target, sheet, gamma);
+                                     });
 }
 
 void SheetWindow::StoreCellInGallery(int tag) {

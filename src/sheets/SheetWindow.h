@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/DocumentModel.h"
+
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
@@ -8,6 +10,9 @@
 #include <QSize>
 #include <QWidget>
 
+namespace PicturePrinting {
+struct SheetPrint;
+}
 class Document;
 class MainContext;
 class QAction;
@@ -26,6 +31,36 @@ public:
     // The picture as drawn at the cell's present size (made when first painted).
     const QImage& shownPicture();
 
+    // What a printed sheet writes under the cell: a hairstyle, named by its
+    // folder, type and number in the language of the moment it is printed, or
+    // a text as it is (a picture's or a document's name).
+    struct Caption {
+        QString folder;
+        int typeIndex = -1;
+        qint64 number = 0;
+        QString text;
+    };
+    void setCaption(const Caption& caption) { m_caption = caption; }
+    QString printedCaption() const;
+
+    // What a printed sheet makes the cell's picture from, at the printer's
+    // resolution: the document's photo with this hairstyle layer and picture,
+    // or with the hairstyle the document shows when it is printed. Without a
+    // document, or once it closed, the picture is printed as it is.
+    struct Composition {
+        QPointer<Document> document;
+        bool documentsOwn = false;
+        StyleLayer layer;
+        QImage hairstyle;
+
+        // At most largest; null when there is nothing to make it from.
+        QImage make(QSize largest) const;
+        // The proportions it is made in (the photo's size); empty without a document.
+        QSize shape() const;
+    };
+    void setComposition(const Composition& composition) { m_composition = composition; }
+    const Composition& composition() const { return m_composition; }
+
 protected:
     void paintEvent(QPaintEvent*) override;
 
@@ -33,6 +68,8 @@ private:
     int m_tag;
     QImage m_picture;
     QImage m_shown; // m_picture fitted into the cell's size
+    Caption m_caption;
+    Composition m_composition;
 };
 
 // The place of the cells and their buttons in the window as designed; the
@@ -79,7 +116,12 @@ public:
     void createContents();
     void nextPage();
     void exitWindow();
+    // Prints the visible cells' pictures with their captions on a landscape
+    // page; the printer's own orientation is given back afterwards.
     void print();
+    // The page print() draws: the grid, each visible cell's caption and its
+    // picture, composed at the printer's resolution where it can be.
+    PicturePrinting::SheetPrint printedSheet() const;
     void StoreCellInGallery(int tag);
 
     QAction* Imprimir1;
@@ -104,7 +146,8 @@ private:
     // Ends the page at cell k: this and every later cell hidden, paging back at 0.
     void endPage(int k);
     // shows: what the cell shows, named in the button's tool tip (its caption when empty).
-    void showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows = {});
+    void showCell(int k, const QImage& picture, const QString& buttonCaption, const QString& shows = {},
+                  const SheetCell::Caption& printed = {});
 
     MainContext& m_main;
     Kind m_kind;

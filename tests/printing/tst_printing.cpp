@@ -3,6 +3,7 @@
 // Setup use them. Pages are printed to PDF and read back with poppler.
 #include "components/printing/PicturePrintDialog.h"
 #include "components/printing/PicturePrinting.h"
+#include "components/printing/SheetPage.h"
 #include "core/Document.h"
 #include "support/ProgramFixture.h"
 
@@ -13,9 +14,11 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -69,6 +72,32 @@ QList<QImage> embeddedPictures(const QString& pdf) {
          QDir(dir.path()).entryList({QStringLiteral("img-*.png")}, QDir::Files, QDir::Name))
         pictures.append(QImage(dir.filePath(name)));
     return pictures;
+}
+
+// The text of the PDF in the order it was written, lines joined by blanks.
+QString pdfText(const QString& pdf) {
+    QProcess process;
+    process.start(QStringLiteral(VELMORA_PDFTOTEXT), {QStringLiteral("-raw"), pdf, QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).simplified();
+}
+
+// A sheet whose filled cells each hold a picture of its own size and colour
+// and the caption "Cell k"; the others are blank (their caption "Blank k" must
+// never be printed).
+SheetPrint numberedSheet(int columns, int rows, const QList<int>& filled) {
+    SheetPrint sheet{columns, rows, {}};
+    for (int k = 1; k <= columns * rows; ++k) {
+        if (filled.contains(k))
+            sheet.cells.append({solidPicture(QSize(90 + k, 120 + k), QColor::fromHsv(k * 15 % 360, 200, 160)),
+                                QStringLiteral("Cell %1").arg(k),
+                                {},
+                                {}});
+        else
+            sheet.cells.append({QImage(), QStringLiteral("Blank %1").arg(k), {}, {}});
+    }
+    return sheet;
 }
 
 // The smallest rectangle holding every pixel that matches.
@@ -197,6 +226,11 @@ private slots:
     void printedPage_data();
     void printedPage();
     void gammaReachesThePage();
+    void sheetPage_data();
+    void sheetPage();
+    void sheetCaptionsStayUnderTheirCells();
+    void sheetCellsComposedAtTheDeviceResolution_data();
+    void sheetCellsComposedAtTheDeviceResolution();
 
     // the dialog
     void dialogStartsFromDefaultsEachTime();
@@ -213,7 +247,7 @@ private slots:
     // the main window
     void mainWindowPrint_data();
     void mainWindowPrint();
-    void landscapeStaysAfterSheetPrint();
+    void landscapeChosenStaysForLaterPrints();
     void printNeedsADocumentSetupDoesNot();
     void fullResolutionChoice_data();
     void fullResolutionChoice();
@@ -682,9 +716,9 @@ void Printing::mainWindowPrint() {
              qPrintable(why));
 }
 
-// A sheet sets the shared printer to landscape before it prints; nothing sets
-// it back, so the next print of a document is landscape too.
-void Printing::landscapeStaysAfterSheetPrint() {
+// Landscape chosen on the shared printer holds for every later print, of a
+// document too.
+void Printing::landscapeChosenStaysForLaterPrints() {
     Document* doc = openDocument(QSize(400, 300));
     QVERIFY(doc);
     SharedPrinter().setPageOrientation(QPageLayout::Landscape);
@@ -702,6 +736,189 @@ void Printing::landscapeStaysAfterSheetPrint() {
     // 400 x 300 fitted into 9 x 6.5 inches: 8.667 x 6.5, centred.
     QVERIFY2(sameRect(inkBox(page, isNotWhite), QRectF(1 + (9 - 26.0 / 3) / 2, 1, 26.0 / 3, 6.5), &why),
              qPrintable(why));
+}
+
+void Printing::sheetPage_data() {
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("filled");
+    QTest::newRow("8 cells, all filled") << 4 << 2 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8};
+    QTest::newRow("21 cells, all filled") << 7 << 3 << [] {
+        QList<int> all;
+        for (int k = 1; k <= 21; ++k)
+            all.append(k);
+        return all;
+    }();
+    QTest::newRow("21 cells, the first 9 filled") << 7 << 3 << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    QTest::newRow("8 cells, 3 and 6 blank") << 4 << 2 << QList<int>{1, 2, 4, 5, 7, 8};
+}
+
+// A sheet saved as PDF through the print's own path, on a landscape page: each
+// filled cell's picture is stored whole (the printer's resolution, not a
+// screen's), its caption is text on the page, and blank cells stay white.
+void Printing::sheetPage() {
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, filled);
+    const SheetPrint sheet = numberedSheet(columns, rows, filled);
+    const QImage shown = SheetPicture(sheet, 800, 9.0);
+    const QPageLayout landscape(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF());
+    const QString pdf = pdfPath(QStringLiteral("sheet.pdf"));
+    const Settings settings; // 1-inch margins, fitted, centred
+    QVERIFY(SavePdf(pdf, shown, settings, landscape,
+                    [&sheet](QPainter& painter, const QRectF& target, double gamma) {
+                        PaintSheet(painter, target, sheet, gamma);
+                    }));
+
+    QStringList expected;
+    for (int k : filled)
+        expected.append(QStringLiteral("%1 x %2").arg(90 + k).arg(120 + k));
+    QStringList stored;
+    const QList<QImage> pictures = embeddedPictures(pdf);
+    for (const QImage& picture : pictures)
+        stored.append(QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height()));
+    expected.sort();
+    stored.sort();
+    QCOMPARE(stored, expected);
+
+    // Every filled cell's caption, once, and no blank cell's.
+    const QString text = pdfText(pdf);
+    QList<int> captioned;
+    for (const QRegularExpressionMatch& match :
+         QRegularExpression(QStringLiteral("Cell (\\d+)")).globalMatch(text))
+        captioned.append(match.captured(1).toInt());
+    std::sort(captioned.begin(), captioned.end());
+    QCOMPARE(captioned, filled);
+    QVERIFY2(!text.contains(QStringLiteral("Blank")), qPrintable(text));
+
+    // On the page: each filled cell's colour in the middle of its place, white where a cell is blank.
+    const QImage page = renderPage(pdf);
+    QVERIFY(page.width() > page.height());
+    const QRectF placed = PictureRectInches(settings, landscape.fullRect(QPageLayout::Inch).size(),
+                                            shown.size(), PictureDpi(shown));
+    for (int k = 1; k <= columns * rows; ++k) {
+        const QRectF box = SheetCellPlaceIn(placed, sheet, k - 1).pictureBox;
+        const QPoint middle((box.center() * kRenderDpi).toPoint());
+        const QColor seen = page.pixelColor(middle);
+        const QColor wanted = filled.contains(k) ? sheet.cells.at(k - 1).picture.pixelColor(0, 0) : Qt::white;
+        QVERIFY2(
+            std::abs(seen.red() - wanted.red()) < 12 && std::abs(seen.green() - wanted.green()) < 12 &&
+                std::abs(seen.blue() - wanted.blue()) < 12,
+            qPrintable(QStringLiteral("cell %1: %2, expected %3").arg(k).arg(seen.name(), wanted.name())));
+    }
+}
+
+// Long captions shrink or are cut short: nothing is drawn outside the cells'
+// pictures and captions, and every caption is written.
+void Printing::sheetCaptionsStayUnderTheirCells() {
+    SheetPrint sheet =
+        numberedSheet(7, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21});
+    for (SheetCellPrint& cell : sheet.cells)
+        cell.caption =
+            QStringLiteral("Styles4, Short and Light, number 21, and a very long name after it that "
+                           "no cell of this width could hold on two lines");
+    QImage page(1400, 900, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    const QRectF area(20, 20, 1360, 860);
+    {
+        QPainter painter(&page);
+        PaintSheet(painter, area, sheet);
+    }
+    QList<QRectF> captions;
+    QList<QRectF> allowed;
+    for (int i = 0; i < 21; ++i) {
+        const SheetCellPlace place = SheetCellPlaceIn(area, sheet, i);
+        captions.append(place.captionBox);
+        allowed.append(place.pictureBox.adjusted(-1, -1, 1, 1));
+        allowed.append(place.captionBox.adjusted(-1, -1, 1, 1));
+    }
+    QList<int> inked(21, 0);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (!isNotWhite(page.pixel(x, y)))
+                continue;
+            const QPointF at(x + 0.5, y + 0.5);
+            QVERIFY2(std::any_of(allowed.cbegin(), allowed.cend(),
+                                 [&](const QRectF& r) { return r.contains(at); }),
+                     qPrintable(QStringLiteral("ink at %1, %2").arg(x).arg(y)));
+            for (int i = 0; i < 21; ++i)
+                if (captions.at(i).contains(at))
+                    ++inked[i];
+        }
+    for (int i = 0; i < 21; ++i)
+        QVERIFY2(inked.at(i) > 20, qPrintable(QStringLiteral("caption %1 not written").arg(i + 1)));
+}
+
+void Printing::sheetCellsComposedAtTheDeviceResolution_data() {
+    QTest::addColumn<double>("scale"); // device pixels per unit of the painter
+    QTest::addColumn<bool>("composes");
+    QTest::addColumn<int>("longestAsked"); // 0: the picture box's own size in device pixels
+    QTest::addColumn<double>("dpi");       // the device's
+    QTest::newRow("one device pixel per unit") << 1.0 << true << 0 << 96.0;
+    QTest::newRow("three device pixels per unit: three times the pixels") << 3.0 << true << 0 << 96.0;
+    QTest::newRow("a page far larger than any cell needs: at most the longest side")
+        << 12.0 << true << kLargestComposedSide << 96.0;
+    QTest::newRow("a 1200 dpi device: at most 600 pixels per inch") << 3.0 << true << 0 << 1200.0;
+    QTest::newRow("nothing composed: the cell's own picture") << 1.0 << false << 0 << 96.0;
+}
+
+// A composed cell is asked for a picture the size its place takes on the
+// device (not in the painter's units), capped on its long side, and is laid
+// out in the composition's proportions; when nothing can be composed the
+// cell's own picture is printed in its place.
+void Printing::sheetCellsComposedAtTheDeviceResolution() {
+    QFETCH(double, scale);
+    QFETCH(bool, composes);
+    QFETCH(int, longestAsked);
+    QFETCH(double, dpi);
+    const QSize shape(1200, 1600);
+    const QColor composedColour(200, 30, 40);
+    const QColor ownColour(30, 160, 60);
+    QList<QSize> asked;
+    SheetPrint sheet{2, 1, {}};
+    sheet.cells.append({solidPicture(QSize(100, 90), ownColour), QStringLiteral("Composed"),
+                        [&](QSize largest) {
+                            asked.append(largest);
+                            return composes ? solidPicture(shape.scaled(largest, Qt::KeepAspectRatio),
+                                                           composedColour)
+                                            : QImage();
+                        },
+                        shape});
+    sheet.cells.append({QImage(), QStringLiteral("Blank"), {}, {}});
+    // The proportions of the composition, not of the window's picture.
+    QCOMPARE(SheetAspect(sheet), SheetAspect({1, 1, {{solidPicture(shape, ownColour), {}, {}, {}}}}) * 2);
+
+    const QRectF area(10, 10, 400, 400 / SheetAspect(sheet));
+    QImage page(QSize(420, int(area.bottom()) + 10), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    page.setDotsPerMeterX(qRound(dpi / 0.0254));
+    page.setDotsPerMeterY(qRound(dpi / 0.0254));
+    {
+        QPainter painter(&page);
+        painter.scale(scale, scale);
+        PaintSheet(painter, area, sheet); // only the first unit's worth of it lands on this page
+    }
+    QCOMPARE(asked.size(), 1);
+    const QRectF box = SheetCellPlaceIn(area, sheet, 0).pictureBox;
+    const double perInch = std::min(1.0, kMostComposedPixelsPerInch / dpi);
+    const QSizeF fitted = QSizeF(shape).scaled(box.size() * scale * perInch, Qt::KeepAspectRatio);
+    if (longestAsked > 0) {
+        QCOMPARE(std::max(asked.constFirst().width(), asked.constFirst().height()), longestAsked);
+    } else {
+        QVERIFY2(std::abs(asked.constFirst().width() - fitted.width()) <= 1 &&
+                     std::abs(asked.constFirst().height() - fitted.height()) <= 1,
+                 qPrintable(QStringLiteral("asked %1 x %2 for a place of %3 x %4")
+                                .arg(asked.constFirst().width())
+                                .arg(asked.constFirst().height())
+                                .arg(fitted.width())
+                                .arg(fitted.height())));
+    }
+    if (scale == 1.0) {
+        const QColor seen = page.pixelColor(box.center().toPoint());
+        const QColor wanted = composes ? composedColour : ownColour;
+        QVERIFY2(std::abs(seen.red() - wanted.red()) < 8 && std::abs(seen.green() - wanted.green()) < 8,
+                 qPrintable(seen.name()));
+    }
 }
 
 void Printing::printNeedsADocumentSetupDoesNot() {

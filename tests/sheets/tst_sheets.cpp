@@ -5,6 +5,7 @@
 #include "app/MainWindow.h"
 #include "catalogue/HairstylePlacement.h"
 #include "collections/GalleryPanel.h"
+#include "components/pictures/GifWriter.h"
 #include "components/printing/PicturePrintDialog.h"
 #include "components/printing/PicturePrinting.h"
 #include "components/widgets/ThumbnailList.h"
@@ -22,15 +23,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -58,6 +64,109 @@ bool near(QRgb pixel, const QColor& colour, int tolerance = 24) {
 
 QStringList fileNames(const QString& folder) {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+QString run(const char* program, const QStringList& arguments) {
+    QProcess process;
+    process.start(QString::fromUtf8(program), arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The sizes of the pictures a PDF holds, "width x height", sorted.
+QStringList pdfPictureSizes(const QString& pdf) {
+    QStringList sizes;
+    const QStringList lines = run(VELMORA_PDFIMAGES, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
+    for (const QString& line : lines.mid(2)) {
+        const QStringList cells = line.simplified().split(QLatin1Char(' '));
+        if (cells.size() > 5 && cells[2] == QLatin1String("image"))
+            sizes.append(cells[3] + QStringLiteral(" x ") + cells[4]);
+    }
+    sizes.sort();
+    return sizes;
+}
+
+// The pictures a PDF holds, in the order they are drawn.
+QList<QImage> pdfPictures(const QString& pdf) {
+    const QString base = pdf + QStringLiteral(".img");
+    run(VELMORA_PDFIMAGES, {QStringLiteral("-png"), pdf, base});
+    QList<QImage> pictures;
+    const QFileInfo info(base);
+    for (const QString& name :
+         QDir(info.path()).entryList({info.fileName() + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
+        pictures.append(QImage(info.path() + QLatin1Char('/') + name).convertToFormat(QImage::Format_RGB32));
+    return pictures;
+}
+
+// A photo whose every part has a colour of its own, none near the hairstyle's.
+QString addGradientPhoto(const QString& path, QSize size) {
+    QImage photo(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            photo.setPixel(x, y, qRgb(20 + 200 * x / size.width(), 20 + 200 * y / size.height(), 210));
+    return photo.save(path) ? path : QString();
+}
+
+// A hairstyle whose hair lies in its upper left corner, so a turn about its
+// middle moves it away from where it lay.
+bool addCornerHairstyle(const QString& path, QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, 0, size.width() / 2, size.height() / 2), kHair);
+    painter.end();
+    return QDir().mkpath(QFileInfo(path).path()) && WriteGifFile(image, path);
+}
+
+// How a printed composition matches the cell's window snapshot where the
+// snapshot shows the photo: the mean difference of the colours, and how much
+// of the hairstyle the snapshot shows is hairstyle in the composition too.
+struct Likeness {
+    double meanDifference = 255.0;
+    double hairKept = 0.0;
+};
+Likeness compare(const QImage& composition, const QImage& snapshot, const QRect& photoArea) {
+    const QRect area = photoArea.intersected(snapshot.rect());
+    if (composition.isNull() || area.isEmpty())
+        return {};
+    const QImage shown = snapshot.copy(area).convertToFormat(QImage::Format_RGB32);
+    const QImage reduced = composition.scaled(area.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                               .convertToFormat(QImage::Format_RGB32);
+    double difference = 0.0;
+    int hair = 0, kept = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = reduced.pixel(x, y);
+            difference += (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b))) /
+                          3.0;
+            if (near(a, kHair, 40)) {
+                ++hair;
+                kept += near(b, kHair, 60) ? 1 : 0;
+            }
+        }
+    return {difference / (double(shown.width()) * shown.height()), hair > 0 ? double(kept) / hair : 0.0};
+}
+
+// The first page as pixels, at a low resolution.
+QImage pdfPage(const QString& pdf) {
+    const QString base = pdf + QStringLiteral(".page");
+    run(VELMORA_PDFTOPPM, {QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-png"),
+                           QStringLiteral("-singlefile"), pdf, base});
+    return QImage(base + QStringLiteral(".png"));
+}
+
+// Answers the print dialog, once it is up, with a click on the button.
+void answerPrintDialog(const char* button) {
+    QTimer::singleShot(0, qApp, [button] {
+        auto* dialog = qobject_cast<PicturePrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            answerPrintDialog(button); // not shown yet
+            return;
+        }
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
 }
 
 } // namespace
@@ -89,7 +198,10 @@ private slots:
     void cellButtonStoresFullSnapshot_data();
     void cellButtonStoresFullSnapshot();
     void storingWithoutGalleryFolderKeepsSheet();
-    void printSheetLandscapeAndWhitened();
+    void printSheetOnLandscapeOnly_data();
+    void printSheetOnLandscapeOnly();
+    void printedCellsComposedFromTheDocument_data();
+    void printedCellsComposedFromTheDocument();
 
     void windowTextsAndGrid_data();
     void windowTextsAndGrid();
@@ -580,36 +692,205 @@ void Sheets::storingWithoutGalleryFolderKeepsSheet() {
     QVERIFY(!QApplication::overrideCursor());
 }
 
-void Sheets::printSheetLandscapeAndWhitened() {
-    addHairstyles(range(1, 3));
-    start();
-    QVERIFY(openPhotoWithHairstyle());
-    SheetWindow* sheet = openSheet(CommandId::See21Hairstyles);
-    QVERIFY(sheet);
-    PicturePrinting::SharedPrinter().setPageOrientation(QPageLayout::Portrait);
-    // The user looks at the dialog and cancels; what it was given is kept.
-    QImage offered;
-    std::function<void()> answer = [&] {
-        auto* dialog = qobject_cast<PicturePrintDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            QTimer::singleShot(0, qApp, answer); // not shown yet
-            return;
-        }
-        offered = dialog->picture();
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("BtnCancel")), Qt::LeftButton);
+void Sheets::printSheetOnLandscapeOnly_data() {
+    QTest::addColumn<int>("command"); // -1: the gallery sheet
+    QTest::addColumn<int>("hairstyles");
+    QTest::addColumn<int>("orientation"); // the user's, before the sheet
+    QTest::addColumn<QStringList>("captions");
+    const auto names = [](const Numbers& numbers) {
+        QStringList captions;
+        for (int n : numbers)
+            captions.append(QStringLiteral("Styles4, Short and Light, number %1").arg(n));
+        return captions;
     };
-    QTimer::singleShot(0, qApp, answer);
-    const QSize client = sheet->centralWidget()->size();
+    QTest::newRow("21 cells, 3 shown, portrait chosen")
+        << int(CommandId::See21Hairstyles) << 3 << int(QPageLayout::Portrait) << names(range(1, 3));
+    QTest::newRow("21 cells, all shown, portrait chosen")
+        << int(CommandId::See21Hairstyles) << 25 << int(QPageLayout::Portrait) << names(range(1, 21));
+    QTest::newRow("8 cells, landscape chosen")
+        << int(CommandId::See8Hairstyles) << 10 << int(QPageLayout::Landscape) << names(range(1, 8));
+    QTest::newRow("gallery, 4 pictures")
+        << -1 << 0 << int(QPageLayout::Portrait) << QStringList{"1.jpg", "2.jpg", "3.jpg", "4.jpg"};
+}
+
+// Print on a sheet, to a PDF file through the shared printer: a landscape
+// page of the visible cells' own pictures (no picture of the window, so no
+// button), each with its caption; the orientation the user had chosen comes
+// back, and the document printed next keeps it.
+void Sheets::printSheetOnLandscapeOnly() {
+    QFETCH(int, command);
+    QFETCH(int, hairstyles);
+    QFETCH(int, orientation);
+    QFETCH(QStringList, captions);
+    for (int n = 1; n <= 4 && command < 0; ++n) {
+        QImage picture(70 + n, 90, QImage::Format_RGB32);
+        picture.fill(QColor(10 * n, 200, 30));
+        QVERIFY(picture.save(ws->path(QStringLiteral("Gallery/%1.jpg").arg(n))));
+    }
+    addHairstyles(range(1, hairstyles));
+    start();
+    Document* doc = command < 0 ? openPhoto() : openPhotoWithHairstyle();
+    QVERIFY(doc);
+    SheetWindow* sheet = nullptr;
+    if (command < 0) {
+        QTest::mouseClick(window->gallery()->BT_VERGALLERY, Qt::LeftButton);
+        sheet = newestSheet();
+    } else {
+        sheet = openSheet(CommandId(command));
+    }
+    QVERIFY(sheet);
+    // A gallery cell prints its own picture; a hairstyle cell the document's
+    // photo with the hairstyle (the whole photo: the page wants more pixels).
+    QStringList cellSizes;
+    for (int k = 1; k <= sheet->cellCount(); ++k) {
+        if (sheet->cell(k)->isHidden())
+            continue;
+        const QSize printed = command < 0 ? sheet->cell(k)->picture().size() : doc->photoView->photo().size();
+        cellSizes.append(QStringLiteral("%1 x %2").arg(printed.width()).arg(printed.height()));
+    }
+    cellSizes.sort();
+    QCOMPARE(cellSizes.size(), captions.size());
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QPrinter& printer = PicturePrinting::SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Orientation(orientation));
+    answerPrintDialog("BtnOK");
     sheet->Imprimir1->trigger();
-    QCOMPARE(PicturePrinting::SharedPrinter().pageLayout().orientation(), QPageLayout::Landscape);
-    // The whole sheet, with its first row and column white.
-    QCOMPARE(offered.size(), client);
-    for (int x = 0; x < offered.width(); ++x)
-        QCOMPARE(offered.pixel(x, 0), qRgb(255, 255, 255));
-    for (int y = 0; y < offered.height(); ++y)
-        QCOMPARE(offered.pixel(0, y), qRgb(255, 255, 255));
+    QCOMPARE(int(printer.pageLayout().orientation()), orientation);
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(sheet->isVisible());
+
+    const QImage page = pdfPage(pdf);
+    QVERIFY(page.width() > page.height());
+    // Each visible cell's picture, and nothing else.
+    QCOMPARE(pdfPictureSizes(pdf), cellSizes);
+    const QString text =
+        run(VELMORA_PDFTOTEXT, {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).simplified();
+    for (const QString& caption : captions)
+        QVERIFY2(text.contains(caption), qPrintable(caption + QStringLiteral(" not in: ") + text));
+    if (command >= 0)
+        QVERIFY2(!text.contains(QStringLiteral("number %1").arg(captions.size() + 1)), qPrintable(text));
+
+    // The document printed next lies as the user chose.
+    const QString single = dir.filePath(QStringLiteral("document.pdf"));
+    printer.setOutputFileName(single);
+    answerPrintDialog("BtnOK");
+    window->command(CommandId::Print)->trigger();
+    const QImage documentPage = pdfPage(single);
+    QVERIFY(!documentPage.isNull());
+    QCOMPARE(documentPage.width() > documentPage.height(), orientation == int(QPageLayout::Landscape));
+    printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
+}
+
+void Sheets::printedCellsComposedFromTheDocument_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("turns"); // Ctrl+Shift+Page Up (5 degrees each) before the sheet; < 0: Page Down
+    QTest::addColumn<bool>("closeSecond"); // Print Preview: the second document closed before the print
+    const auto sheet21 = int(CommandId::See21Hairstyles);
+    QTest::newRow("21 cells, hairstyle as placed") << sheet21 << 0 << false;
+    QTest::newRow("21 cells, hairstyle turned 30 degrees") << sheet21 << 6 << false;
+    QTest::newRow("8 cells, hairstyle turned -25 degrees") << int(CommandId::See8Hairstyles) << -5 << false;
+    QTest::newRow("Print Preview of two documents") << int(CommandId::PrintPreview) << 2 << false;
+    QTest::newRow("Print Preview, a document closed since: its snapshot")
+        << int(CommandId::PrintPreview) << 0 << true;
+}
+
+// A printed sheet makes each hairstyle or document cell from the document's
+// photo at the printer's resolution (far more pixels than the window shows),
+// the hairstyle where the cell's window snapshot has it, turned as it is; a
+// document closed since is printed from its snapshot.
+void Sheets::printedCellsComposedFromTheDocument() {
+    QFETCH(int, command);
+    QFETCH(int, turns);
+    QFETCH(bool, closeSecond);
+    const QSize photoSize(1200, 1560);
+    for (int n = 1; n <= 4; ++n)
+        QVERIFY(addCornerHairstyle(ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(n)),
+                                   QSize(60 + 10 * n, 50 + 6 * n)));
+    start();
+    const QString photo = addGradientPhoto(ws->path(QStringLiteral("Photos/gradient.png")), photoSize);
+    QVERIFY(!photo.isEmpty());
+    const bool documents = command == int(CommandId::PrintPreview);
+    QList<QPointer<Document>> opened;
+    for (int i = 0; i < (documents ? 2 : 1); ++i) {
+        Document* doc = window->CreateDocument(DocumentSource::FromFile(photo));
+        QVERIFY(doc);
+        window->placement()->PlaceHairstyle(
+            ws->path(QStringLiteral("%1/%2/%3.GIF").arg(kFolder, kType).arg(i + 1)));
+        opened.append(doc);
+    }
+    Document* doc = opened.constFirst();
+    window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(doc->parentWidget()));
+    QCOMPARE(doc->photoView->photo().size(), photoSize);
+    if (turns != 0) {
+        // The user picks the hairstyle up and turns it with the keyboard.
+        window->command(CommandId::MoveResizeButton)->trigger();
+        QTest::mouseClick(doc->hairstyleOverlay, Qt::LeftButton, {}, doc->hairstyleOverlay->rect().center());
+        for (int i = 0; i < std::abs(turns); ++i)
+            QTest::keyClick(QApplication::focusWidget(), turns > 0 ? Qt::Key_PageUp : Qt::Key_PageDown,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(doc->model().placement().angle, 5.0 * turns);
+        window->command(CommandId::MoveResizeButton)->trigger();
+    }
+    SheetWindow* sheet = openSheet(CommandId(command));
+    QVERIFY(sheet);
+    QList<QImage> snapshots;
+    QList<QRect> photoAreas;
+    for (int k = 1; k <= sheet->cellCount() && !sheet->cell(k)->isHidden(); ++k) {
+        snapshots.append(sheet->cell(k)->picture());
+        const Document* shown = opened.at(documents ? k - 1 : 0);
+        photoAreas.append(shown->photoView->displayRect()
+                              .translated(shown->photoView->mapTo(shown, QPoint(0, 0)))
+                              .toAlignedRect());
+    }
+    QCOMPARE(snapshots.size(), documents ? 2 : 4);
+    if (closeSecond) {
+        dialogs->saveChoice = Dialogs::SaveChoice::Discard;
+        window->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(opened.at(1)->parentWidget()));
+        window->command(CommandId::Close)->trigger();
+        QTRY_VERIFY(opened.at(1).isNull());
+    }
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("sheet.pdf"));
+    QPrinter& printer = PicturePrinting::SharedPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    answerPrintDialog("BtnOK");
+    sheet->Imprimir1->trigger();
+    printer.setOutputFileName(QString());
+    printer.setPageOrientation(QPageLayout::Portrait);
+
+    const QList<QImage> printed = pdfPictures(pdf);
+    QCOMPARE(printed.size(), snapshots.size());
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        const QString cell = QStringLiteral("cell %1: ").arg(i + 1);
+        const QImage& picture = printed.at(i);
+        if (closeSecond && i == 1) {
+            // Nothing left to compose from: the snapshot, as the window showed it.
+            QCOMPARE(picture.size(), snapshots.at(i).size());
+            continue;
+        }
+        // The photo's proportions, no window around it, at far more pixels than the window's.
+        QVERIFY2(picture.width() >= 2 * snapshots.at(i).width(),
+                 qPrintable(cell + QStringLiteral("%1 wide, the snapshot %2")
+                                       .arg(picture.width())
+                                       .arg(snapshots.at(i).width())));
+        QVERIFY2(std::abs(double(picture.height()) / picture.width() -
+                          double(photoSize.height()) / photoSize.width()) < 0.01,
+                 qPrintable(cell + QStringLiteral("%1 x %2").arg(picture.width()).arg(picture.height())));
+        const Likeness likeness = compare(picture, snapshots.at(i), photoAreas.at(i));
+        QVERIFY2(likeness.meanDifference < 0.4 && likeness.hairKept > 0.9,
+                 qPrintable(cell + QStringLiteral("mean difference %1, hairstyle kept %2")
+                                       .arg(likeness.meanDifference)
+                                       .arg(likeness.hairKept)));
+    }
 }
 
 void Sheets::windowTextsAndGrid_data() {

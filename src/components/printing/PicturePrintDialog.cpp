@@ -407,7 +407,7 @@ void PicturePrintDialog::confirm() {
                       .value_or(Outcome::Failed);
     } else {
         const WaitCursor wait;
-        outcome = PrintPicture(m_printer, m_picture, m_settings);
+        outcome = PrintPicture(m_printer, m_picture, m_settings, m_drawing);
     }
     switch (outcome) {
     case Outcome::Done:
@@ -451,7 +451,7 @@ void PicturePrintDialog::saveAsPdf() {
                     .value_or(false);
     } else {
         const WaitCursor wait;
-        saved = SavePdf(answer.path, m_picture, m_settings, m_printer.pageLayout());
+        saved = SavePdf(answer.path, m_picture, m_settings, m_printer.pageLayout(), m_drawing);
     }
     if (!saved) {
         Dialogs::ShowError(this, texts.pdfNotWritten.arg(QDir::toNativeSeparators(answer.path)));

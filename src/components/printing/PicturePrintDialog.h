@@ -58,6 +58,10 @@ public:
     void offerFullResolution(const PicturePrinting::FullResolutionOffer& offer);
     QCheckBox* fullResolutionBox() const { return m_fullResolution; }
 
+    // Prints with drawing instead of the picture (which the preview shows); the
+    // full-resolution picture, when chosen, is printed as a picture.
+    void drawPageWith(const PicturePrinting::PageDrawing& drawing) { m_drawing = drawing; }
+
     // OK: prints one job; stays open with a message when there is no printer or
     // the job failed.
     void confirm();
@@ -77,6 +81,7 @@ private:
     QImage m_screenPicture; // the picture given
     QImage m_fullPicture;   // made when first chosen
     PicturePrinting::FullResolutionOffer m_offer;
+    PicturePrinting::PageDrawing m_drawing;
     QCheckBox* m_fullResolution = nullptr;
     QPrinter& m_printer;
     PicturePrinting::Settings m_settings;

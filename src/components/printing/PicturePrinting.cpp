@@ -45,8 +45,10 @@ void WhitenTopRowAndLeftColumn(QImage& picture) {
         picture.setPixel(0, y, white);
 }
 
-bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer) {
+bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer,
+                     const PageDrawing& drawing) {
     PicturePrintDialog dialog(picture, SharedPrinter(), parent);
+    dialog.drawPageWith(drawing);
     if (offer.make)
         dialog.offerFullResolution(offer);
     return dialog.exec() == QDialog::Accepted;
@@ -154,7 +156,8 @@ QImage ApplyGamma(const QImage& picture, double gamma) {
     return result;
 }
 
-bool PaintPage(QPagedPaintDevice& device, const QImage& picture, const Settings& settings) {
+bool PaintPage(QPagedPaintDevice& device, const QImage& picture, const Settings& settings,
+               const PageDrawing& drawing) {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
@@ -169,7 +172,11 @@ bool PaintPage(QPagedPaintDevice& device, const QImage& picture, const Settings&
                         place.height() * dpiY);
     // Screenshots have sharp edges: stored losslessly, not as JPEG.
     painter.setRenderHint(QPainter::LosslessImageRendering);
-    if (!target.isEmpty())
+    if (target.isEmpty())
+        return painter.end();
+    if (drawing)
+        drawing(painter, target, std::clamp(settings.gamma, kMinGamma, kMaxGamma));
+    else
         painter.drawImage(target, ApplyGamma(picture, settings.gamma));
     return painter.end();
 }
@@ -182,17 +189,18 @@ bool HasUsablePrinter(const QPrinter& printer) {
     return !QPrinterInfo::printerInfo(printer.printerName()).isNull();
 }
 
-Outcome PrintPicture(QPrinter& printer, const QImage& picture, const Settings& settings) {
+Outcome PrintPicture(QPrinter& printer, const QImage& picture, const Settings& settings,
+                     const PageDrawing& drawing) {
     if (!HasUsablePrinter(printer))
         return Outcome::NoPrinter;
     printer.setDocName(QString()); // the job has no title of its own
-    if (!PaintPage(printer, picture, settings) || printer.printerState() == QPrinter::Error)
+    if (!PaintPage(printer, picture, settings, drawing) || printer.printerState() == QPrinter::Error)
         return Outcome::Failed;
     return Outcome::Done;
 }
 
-bool SavePdf(const QString& path, const QImage& picture, const Settings& settings,
-             const QPageLayout& layout) {
+bool SavePdf(const QString& path, const QImage& picture, const Settings& settings, const QPageLayout& layout,
+             const PageDrawing& drawing) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -201,7 +209,7 @@ bool SavePdf(const QString& path, const QImage& picture, const Settings& setting
         QPdfWriter writer(&file);
         writer.setCreator(QApplication::applicationName());
         writer.setPageLayout(layout);
-        painted = PaintPage(writer, picture, settings);
+        painted = PaintPage(writer, picture, settings, drawing);
     }
     if (!painted) {
         file.cancelWriting();

@@ -8,12 +8,13 @@
 
 class QLocale;
 class QPagedPaintDevice;
+class QPainter;
 class QPageLayout;
 class QPrinter;
 class QWidget;
 
-// Printing a picture: the program never prints a layout of its own, only one
-// picture (a snapshot of a window) placed on the page by the print dialog.
+// Printing a picture: one picture (a snapshot of a window, or a sheet of
+// pictures drawn as one, see SheetPage.h) placed on the page by the print dialog.
 namespace PicturePrinting {
 
 // The one printer of the process. Print Setup, the print dialog and every print
@@ -34,10 +35,18 @@ struct FullResolutionOffer {
     bool chosen = false;                        // the choice at start
 };
 
+// Draws what is printed into target (the painter's coordinates, on the page as
+// placed), with the gamma correction applied. Given, it is printed instead of
+// the picture, which then only shows the page in the dialog and gives the
+// proportions and the normal size: a page of many pictures keeps each at the
+// printer's resolution.
+using PageDrawing = std::function<void(QPainter& painter, const QRectF& target, double gamma)>;
+
 // Opens the modal print dialog for the picture. Returns true when the picture
 // was printed or saved; false when the user cancelled or printing failed (a
 // failure has then been reported to the user).
-bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer = {});
+bool PrintWithDialog(QWidget* parent, const QImage& picture, const FullResolutionOffer& offer = {},
+                     const PageDrawing& drawing = {});
 
 // --- Placement -------------------------------------------------------------
 
@@ -119,7 +128,8 @@ QImage ApplyGamma(const QImage& picture, double gamma);
 // Paints the picture on one page of a device (a printer or a PDF writer), placed
 // by the settings on the device's page layout, as one job. False when the
 // device could not be painted on.
-bool PaintPage(QPagedPaintDevice& device, const QImage& picture, const Settings& settings);
+bool PaintPage(QPagedPaintDevice& device, const QImage& picture, const Settings& settings,
+               const PageDrawing& drawing = {});
 
 // Whether the printer can take a job: a PDF printer with a file name, or a real
 // installed printer.
@@ -129,13 +139,15 @@ enum class Outcome { Done, NoPrinter, Failed };
 
 // Prints the picture as one job on the printer. NoPrinter when there is none to
 // print on; Failed when the job could not be started or ended in error.
-Outcome PrintPicture(QPrinter& printer, const QImage& picture, const Settings& settings);
+Outcome PrintPicture(QPrinter& printer, const QImage& picture, const Settings& settings,
+                     const PageDrawing& drawing = {});
 
 // Writes the picture as a one-page PDF with the page layout (paper,
 // orientation). The file appears whole or not at all: written beside the target
 // under a temporary name and renamed when complete. False when it could not be
 // written.
-bool SavePdf(const QString& path, const QImage& picture, const Settings& settings, const QPageLayout& layout);
+bool SavePdf(const QString& path, const QImage& picture, const Settings& settings, const QPageLayout& layout,
+             const PageDrawing& drawing = {});
 
 // The printer set-up (paper, orientation, printer) on the shared printer. True
 // when the user accepted. commandText, the caption of the command that opens
