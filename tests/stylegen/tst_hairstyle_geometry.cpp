@@ -223,12 +223,11 @@ void HairstyleGeometryTest::fringeKeepsTheHeadsHairline() {
     const QImage picture = StyleGen::DrawHairstyle(folder, type, number);
     const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
     QVERIFY(g.found);
-    // Where the face shows in the middle column, under the hair from the crown.
-    int y = g.crownY;
-    while (y < picture.height() && (picture.pixel(g.centreX, y) | 0xFF000000u) == 0xFFFFFFFFu)
-        ++y;
-    while (y < picture.height() && (picture.pixel(g.centreX, y) | 0xFF000000u) != 0xFFFFFFFFu)
-        ++y;
+    // Where the face shows in the middle column: under the lowest hair, the
+    // fringe's loose ends included (a gap between them is not the face yet).
+    int y = picture.height();
+    while (y > 0 && (picture.pixel(g.centreX, y - 1) | 0xFF000000u) == 0xFFFFFFFFu)
+        --y;
     const double below = double(y - g.hairlineY) / g.openingWidth();
     if (fringe)
         QVERIFY2(below > 0.12 && below < 0.3, qPrintable(QStringLiteral("fringe %1 below").arg(below)));
