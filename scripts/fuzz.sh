@@ -13,7 +13,8 @@ shift || true
 build_dir="$(realpath -m "${VELMORA_FUZZ_BUILD_DIR:-build-fuzz}")"
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(picture_read gif_read gif_roundtrip color_text hairstyle_name stored_settings language_file handover_frame)
+  targets=(picture_read gif_read gif_roundtrip color_text hairstyle_name stored_settings language_file handover_frame
+    client_record hairstyle_geometry)
 fi
 
 if ! command -v clang++ >/dev/null || ! ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1; then

@@ -140,9 +140,14 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         int top = g.openingY;
         while (top > 0 && !mask.hair(x, top - 1))
             --top;
+        // Background up to the picture's edge (a parting cut through the
+        // hair) has no hair above it: no forehead edge, no temple.
+        if (top == 0)
+            continue;
         temples = std::min(temples, top);
     }
     if (temples < hairline)
-        g.hairlineY = std::min(hairline, temples - int(std::lround(widest * kTemplesBelowHairline)));
+        g.hairlineY = std::max(
+            g.crownY, std::min(hairline, temples - int(std::lround(widest * kTemplesBelowHairline))));
     return g;
 }

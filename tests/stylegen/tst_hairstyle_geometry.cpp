@@ -127,6 +127,10 @@ void HairstyleGeometryTest::shapes_data() {
     // temples, and the hairline goes a ninth of the opening's width above them.
     QTest::newRow("fringe over the middle, hairline from the temples")
         << Shape(white, QRect(35, 30, 30, 70), QRect(42, 30, 16, 16)) << white << true << 27 << 35 << 30;
+    // A parting cut through the hair to the picture's edge beside the middle is no temple.
+    QImage parted = Shape(white, QRect(35, 30, 30, 70));
+    QPainter(&parted).fillRect(QRect(60, 0, 5, 31), white);
+    QTest::newRow("parting to the edge, no temple") << parted << white << true << 30 << 35 << 30;
     QTest::newRow("widest row counts")
         << Shape(white, QRect(40, 30, 20, 70), QRect()) << white << true << 30 << 40 << 20;
     QTest::newRow("another key colour")
