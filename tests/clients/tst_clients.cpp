@@ -14,6 +14,7 @@
 #include "core/HairstyleDisplayNames.h"
 #include "core/HairstyleOverlay.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 #include "support/TestFiles.h"
 
@@ -49,24 +50,12 @@ QStringList entriesOf(const QString& folder) {
 }
 
 QString run(const char* program, const QStringList& arguments) {
-    QProcess process;
-    process.start(QString::fromUtf8(program), arguments);
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfTools::Run(program, arguments);
 }
 
 // The sizes of the pictures a PDF holds, "width x height", as pdfimages lists them.
 QStringList pdfPictureSizes(const QString& pdf) {
-    QStringList sizes;
-    const QStringList lines = run(VELMORA_PDFIMAGES, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
-    for (const QString& line : lines.mid(2)) {
-        const QStringList cells = line.simplified().split(QLatin1Char(' '));
-        // page num type width height color comp bpc enc ...; soft masks are the alpha of another picture.
-        if (cells.size() > 5 && cells[2] == QLatin1String("image"))
-            sizes.append(cells[3] + QStringLiteral(" x ") + cells[4]);
-    }
-    return sizes;
+    return PdfTools::PictureSizes(VELMORA_PDFIMAGES, pdf);
 }
 
 // Answers the next modal dialog of type T with fill(dialog), once it is up.

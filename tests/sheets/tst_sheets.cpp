@@ -16,6 +16,7 @@
 #include "imaging/Rounding.h"
 #include "sheets/SheetCommands.h"
 #include "sheets/SheetWindow.h"
+#include "support/PdfTools.h"
 #include "support/ProgramFixture.h"
 
 #include <QAbstractButton>
@@ -67,22 +68,12 @@ QStringList fileNames(const QString& folder) {
 }
 
 QString run(const char* program, const QStringList& arguments) {
-    QProcess process;
-    process.start(QString::fromUtf8(program), arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return PdfTools::Run(program, arguments);
 }
 
 // The sizes of the pictures a PDF holds, "width x height", sorted.
 QStringList pdfPictureSizes(const QString& pdf) {
-    QStringList sizes;
-    const QStringList lines = run(VELMORA_PDFIMAGES, {QStringLiteral("-list"), pdf}).split(QLatin1Char('\n'));
-    for (const QString& line : lines.mid(2)) {
-        const QStringList cells = line.simplified().split(QLatin1Char(' '));
-        if (cells.size() > 5 && cells[2] == QLatin1String("image"))
-            sizes.append(cells[3] + QStringLiteral(" x ") + cells[4]);
-    }
+    QStringList sizes = PdfTools::PictureSizes(VELMORA_PDFIMAGES, pdf);
     sizes.sort();
     return sizes;
 }
