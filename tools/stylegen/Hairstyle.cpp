@@ -136,12 +136,22 @@ struct Guides {
         return Lerp(At(lines[j], s), At(lines[j + 1], s), f - double(j));
     }
     // The area the guides span, to lay a dark body under the strands.
-    QPolygonF area(double upTo, double from = 0) const {
+    // `ragged` raises its lower edge unevenly by up to that much, so the
+    // strands, not the body, make the ends of long hair.
+    QPolygonF area(double upTo, double from = 0, double ragged = 0, double phase = 0) const {
         QPolygonF poly;
         for (int i = 0; i <= 24; ++i)
             poly << at(0, from + (upTo - from) * i / 24.0);
-        for (size_t j = 1; j + 1 < lines.size(); ++j)
-            poly << At(lines[j], upTo);
+        if (ragged > 0)
+            for (int i = 1; i < 48; ++i) {
+                const double u = i / 48.0;
+                const double dip =
+                    0.5 + 0.3 * std::sin(u * 19 + phase) + 0.2 * std::sin(u * 43 + 2.7 * phase);
+                poly << at(u, upTo - ragged * dip);
+            }
+        else
+            for (size_t j = 1; j + 1 < lines.size(); ++j)
+                poly << At(lines[j], upTo);
         for (int i = 24; i >= 0; --i)
             poly << at(1, from + (upTo - from) * i / 24.0);
         for (size_t j = lines.size() - 2; j >= 1; --j)
@@ -331,6 +341,9 @@ struct Grower {
             c.width = rng.range(0.7, 1.5);
             // Ringlets mostly wind one way, so neighbours do not weave a pattern.
             c.radius = rng.range(0.7, 1.3) * (rng.chance(0.85) ? 1 : -1);
+            // Long hair does not end on one line: each lock of a cut that is
+            // not blunt stops at its own length, the more so the longer.
+            c.end -= (1 - cut.blunt) * rng.range(0.0, 0.11) * SmoothStep(110, 190, g.length);
             if (cut.texture == Texture::Curly) {
                 // Curls spring up to their own lengths and push out unevenly.
                 c.end -= rng.range(0.0, 0.1);
@@ -441,8 +454,15 @@ struct Grower {
     // top layer and a few flyaways over the outside.
     void Sheet(const Guides& g, double density, bool withBody = true) {
         const double dens = density * cut.density;
+        // Below the chin the body stops well short of the ends, unevenly.
+        const bool longHair = g.length > 130 && cut.sides >= 1;
         if (withBody)
-            fill(g.area(cut.sides < 1 ? 0.72 : cut.texture == Texture::Curly ? 0.8 : 0.9), 0.4);
+            fill(g.area(cut.sides < 1                   ? 0.72
+                        : longHair                      ? 0.82
+                        : cut.texture == Texture::Curly ? 0.8
+                                                        : 0.9,
+                        0, longHair ? 0.16 : 0, rng.range(0, 2 * kPi)),
+                 0.4);
         const int clumps = cut.texture == Texture::Curly ? 10 : 18;
         Grow(g, int(56 * dens), clumps, 0, 0.7);
         Grow(g, int(300 * dens), clumps, 1, 0.7);
@@ -1481,6 +1501,11 @@ QImage DrawHairstyle(int folder, int type, int number) {
     const double reach = std::max(-left, right);
     left = -reach;
     right = reach;
+    // Hair below the chin ends with room beneath it, so its tips finish
+    // inside the picture instead of at its edge: as much room as the picture
+    // may take without the head shrinking in it.
+    if (bottom > 150)
+        bottom += std::clamp(248.0 - (bottom - top + 2), 0.0, 12.0);
     const double margin = 4;
     const double w = right - left + 2;
     const double h = bottom - top + 2;

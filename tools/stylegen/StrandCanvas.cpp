@@ -217,6 +217,7 @@ QImage StrandCanvas::finish() const {
     // the background's alone.
     constexpr float kSolid = 0.75f;
     constexpr float kNone = 0.1f;
+    constexpr float kBridge = 0.04f; // the least cover that may join two hair pixels
     QImage rgb(m_width, m_height, QImage::Format_RGB32);
     std::vector<std::array<float, 3>> want(px.size());
     std::vector<bool> hair(px.size(), false);
@@ -257,6 +258,59 @@ QImage StrandCanvas::finish() const {
             row[x] = qRgb(int(std::lround(want[i][0])), int(std::lround(want[i][1])),
                           int(std::lround(want[i][2])));
         }
+    }
+
+    // Error diffusion alone leaves lone dots where a fine tip fades and
+    // breaks a stray into dashes: a lone dot goes back to the background, and
+    // a background pixel the hair covers in part between two hair pixels in
+    // line joins them, so a thin stray stays one line and ends where it fades.
+    auto isHair = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < m_width && y < m_height &&
+               hair[size_t(y) * size_t(m_width) + size_t(x)];
+    };
+    std::vector<size_t> lone;
+    std::vector<size_t> bridges;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const size_t i = size_t(y) * size_t(m_width) + size_t(x);
+            const float a = px[i][3];
+            if (a >= kSolid || a <= kBridge)
+                continue;
+            if (hair[i]) {
+                int around = 0;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx)
+                        around += (dx != 0 || dy != 0) && isHair(x + dx, y + dy);
+                if (around == 0)
+                    lone.push_back(i);
+            } else {
+                // Only across a line: hair on two opposite sides and none on
+                // the two sides square to them, so a half-covered area keeps
+                // its grain instead of closing up.
+                static constexpr int pairs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+                for (int k = 0; k < 4; ++k) {
+                    const int dx = pairs[k][0], dy = pairs[k][1];
+                    const int qx = pairs[k ^ 1][0], qy = pairs[k ^ 1][1];
+                    if (isHair(x + dx, y + dy) && isHair(x - dx, y - dy) && !isHair(x + qx, y + qy) &&
+                        !isHair(x - qx, y - qy)) {
+                        bridges.push_back(i);
+                        break;
+                    }
+                }
+            }
+        }
+    for (const size_t i : lone) {
+        hair[i] = false;
+        reinterpret_cast<QRgb*>(rgb.scanLine(int(i / size_t(m_width))))[i % size_t(m_width)] =
+            qRgb(255, 255, 255);
+    }
+    for (const size_t i : bridges) {
+        const std::array<float, 4>& p = px[i];
+        hair[i] = true;
+        for (int c = 0; c < 3; ++c)
+            want[i][size_t(c)] = std::min(250.0f, p[size_t(c)] / p[3] * 255.0f);
+        reinterpret_cast<QRgb*>(rgb.scanLine(int(i / size_t(m_width))))[i % size_t(m_width)] =
+            qRgb(int(std::lround(want[i][0])), int(std::lround(want[i][1])), int(std::lround(want[i][2])));
     }
 
     // Background is what joins the border; a gap the hair closes all round

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     const int count = StyleGen::StyleCount(folder, type);
     if (argc == 6) {
         // One hairstyle at the size the program shows it, and the picture
-        // itself at twice its size beside it on white, to look at the strands.
+        // itself at twice its size beside it, its background grey, to look
+        // at the strands and where they end in the picture.
         const int n = std::atoi(argv[5]);
         const QImage style = StyleGen::DrawHairstyle(folder, type, n).convertToFormat(QImage::Format_RGB888);
         const HairstyleGeometry g = AnalyseHairstyle(style, qRgb(255, 255, 255));
@@ -44,7 +45,15 @@ int main(int argc, char** argv) {
         sheet.fill(Qt::white);
         QPainter painter(&sheet);
         painter.drawImage(0, 0, picture.copy(64, 0, 384, 384));
-        painter.drawImage(QRect(384, 0, style.width() * 2, style.height() * 2), style);
+        QImage keyed = style;
+        for (int y = 0; y < keyed.height(); ++y) {
+            uchar* row = keyed.scanLine(y);
+            for (int x = 0; x < keyed.width(); ++x, row += 3)
+                if (row[0] == 255 && row[1] == 255 && row[2] == 255)
+                    row[0] = row[1] = row[2] = 128;
+        }
+        painter.fillRect(384, 0, 2 * 260, 520, QColor(200, 200, 200));
+        painter.drawImage(QRect(384, 0, style.width() * 2, style.height() * 2), keyed);
         painter.end();
         return sheet.save(QString::fromLocal8Bit(argv[4])) ? 0 : 1;
     }
