@@ -741,22 +741,75 @@ Guides PulledGuides(const Cut& c, QPointF knot) {
 
 // ---------------------------------------------------------------- pieces
 
-// Ropes instead of loose strands: box braids and locs.
-void Ropes(Grower& gr, const Guides& g, double side) {
+// One rope along a path: its dark body, then the strands wound round it
+// (three plaited for a braid, more and looser for a loc).
+// `fade` darkens it towards its end, as it turns away into shadow.
+void PaintRope(Grower& gr, const std::vector<QPointF>& path, const std::vector<QPointF>& normals, double w,
+               double k, double length, int seed, double fade = 0) {
+    const bool braids = gr.cut.texture == Texture::Braids;
+    const int n = int(path.size()) - 1;
+    std::vector<StrandPoint> core(path.size());
+    const double bumps = braids ? 0 : 0.1;
+    for (size_t j = 0; j < path.size(); ++j) {
+        const double f = double(j) / n;
+        const double bump = 1 + bumps * std::sin(double(j) * 0.7 + seed);
+        core[j] = {
+            path[j], SurfaceZ(path[j]),
+            float(w * bump * (0.75 + 0.25 * SmoothStep(0, 0.08, f)) * (1 - 0.35 * SmoothStep(0.93, 1, f))),
+            float(0.4 * k * (1 - fade * f))};
+    }
+    gr.strand(std::move(core), gr.StrandColour(0.8), 1.0f, 0.1f);
+    const int fibres = braids ? 3 : 7;
+    const double phase0 = gr.rng.range(0, 2 * kPi);
+    for (int f = 0; f < fibres; ++f) {
+        const double ph = phase0 + 2 * kPi * f / fibres + (braids ? 0 : gr.rng.tent(0.5));
+        const double pitch = braids ? w * 2.3 : w * gr.rng.range(1.4, 2.4);
+        std::vector<StrandPoint> pts(path.size());
+        for (size_t j = 0; j < path.size(); ++j) {
+            const double along = double(j) * length / n;
+            const double t = 2 * kPi * along / pitch + ph;
+            const double taper = 1 - 0.35 * SmoothStep(0.93, 1, double(j) / n);
+            const double lat = (braids ? 0.24 : 0.26) * w * std::sin(t) * taper;
+            const double zc = std::cos(t);
+            pts[j].p = path[j] + normals[j] * lat;
+            pts[j].z = float(SurfaceZ(path[j]) + zc * w * 0.6);
+            pts[j].width = float((braids ? 0.42 : 0.22) * w * taper);
+            pts[j].shade = float(k * (0.45 + 0.6 * std::max(0.0, zc)) * (1 - fade * double(j) / n));
+        }
+        gr.strand(std::move(pts), gr.StrandColour(1.0), braids ? 0.9f : 0.55f, 0.9f);
+    }
+}
+
+// Where a rope starts on the scalp, and where it joins its guide line
+// (fraction of the guide's length); without a start of its own it starts at
+// the guide's root.
+struct RopeStart {
+    QPointF at;
+    double join = 0;
+    QPolygonF base; // the square of scalp it grows from, painted just before it
+};
+
+// Ropes instead of loose strands: box braids and locs. With `starts`, each
+// rope starts at its own place on the scalp and runs from there to its guide.
+void Ropes(Grower& gr, const Guides& g, double side,
+           const std::vector<std::pair<double, RopeStart>>& starts = {}) {
     const Cut& c = gr.cut;
     const bool braids = c.texture == Texture::Braids;
     const double wBase = (braids ? 3.2 : 4.4) * (c.curlSize < 1 ? 1 : c.curlSize);
     // As many ropes as lie side by side across the middle of the region.
     const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
-    const int ropes = int(std::max(5.0, std::hypot(across.x(), across.y()) / (wBase * 0.85)));
-    for (int layer = 0; layer < 2; ++layer)
+    const int ropes = starts.empty() ? int(std::max(5.0, std::hypot(across.x(), across.y()) / (wBase * 0.85)))
+                                     : int(starts.size());
+    for (int layer = 0; layer < (starts.empty() ? 2 : 1); ++layer)
         for (int r = 0; r < ropes; ++r) {
             // No two ropes alike: each its own thickness, length and fall.
-            const double w = wBase * gr.rng.range(0.62, 1.4);
-            const double u = (r + 0.5 + gr.rng.tent(0.3)) / ropes;
+            const double w = wBase * gr.rng.range(starts.empty() ? 0.62 : 0.8, starts.empty() ? 1.4 : 1.15);
+            const double u = starts.empty() ? (r + 0.5 + gr.rng.tent(0.3)) / ropes : starts[size_t(r)].first;
+            const RopeStart from = starts.empty() ? RopeStart{} : starts[size_t(r)].second;
             double end = std::min(1.0, 1 - gr.rng.range(0, 0.2) - (layer == 0 ? 0.03 : 0));
             if (gr.rng.chance(0.15))
                 end *= gr.rng.range(0.65, 0.85);
+            end = std::max(end, from.join + 0.1);
             const double len = g.length;
             const int n = std::max(8, int(end * len / 1.0));
             std::vector<QPointF> path(size_t(n) + 1);
@@ -765,58 +818,109 @@ void Ropes(Grower& gr, const Guides& g, double side) {
             // Long ropes beside the face may be brought forward over the
             // shoulder and hang in front of it; some at the back swing out
             // behind the shoulder.
-            const bool overShoulder =
-                side != 0 && layer == 1 && u < 0.5 && end * len > 140 && gr.rng.chance(0.3);
+            const bool front = starts.empty() ? layer == 1 : from.join < 0.3;
+            // (Braids hanging from under the squares stay behind them.)
+            const bool overShoulder = side != 0 && front && u < 0.5 && end * len > 140 &&
+                                      (braids ? !starts.empty() : true) && gr.rng.chance(0.3);
             const double forward = overShoulder ? gr.rng.range(8, 20) : 0;
-            const double behind = side != 0 && layer == 0 ? side * gr.rng.range(0, 10) : 0;
+            const double behind = side != 0 && !front ? side * gr.rng.range(0, 10) : 0;
+            const QPointF joinAt = g.at(u, from.join);
             for (int j = 0; j <= n; ++j) {
                 const double s = end * j / n;
                 const QPointF d = g.at(u, s + 0.01) - g.at(u, s - 0.01);
                 const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
                 normals[size_t(j)] = QPointF(-d.y() / dl, d.x() / dl);
-                QPointF q = g.at(u, s) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                QPointF q =
+                    g.at(u, std::max(s, from.join)) + normals[size_t(j)] * sway * SmoothStep(0.2, 1, s);
+                // From its own start the rope runs straight to its guide.
+                if (from.join > 0 && s < from.join)
+                    q = Lerp(from.at, joinAt, SmoothStep(0, from.join, s));
                 q.rx() += behind * SmoothStep(0.4, 1, s) - side * forward * SmoothStep(120, 170, q.y());
                 path[size_t(j)] = q;
             }
+            if (from.join > 0)
+                for (int j = 0; j < n; ++j) {
+                    const QPointF d = path[size_t(j) + 1] - path[size_t(j)];
+                    const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
+                    normals[size_t(j)] = QPointF(-d.y() / dl, d.x() / dl);
+                }
+            if (!from.base.isEmpty())
+                gr.fill(from.base, 0.55);
             // Those over the shoulder are painted after the face is cut out.
             if (overShoulder)
                 std::swap(gr.paints, gr.overFace);
-            const double k = layer == 0 ? 0.6 : 1.0;
-            // The rope itself, dark at its edges, then its surface.
-            std::vector<StrandPoint> core(path.size());
-            const double bumps = braids ? 0 : 0.1;
-            for (size_t j = 0; j < path.size(); ++j) {
-                const double f = double(j) / n;
-                const double bump = 1 + bumps * std::sin(double(j) * 0.7 + r);
-                core[j] = {path[j], SurfaceZ(path[j]),
-                           float(w * bump * (0.75 + 0.25 * SmoothStep(0, 0.08, f)) *
-                                 (1 - 0.35 * SmoothStep(0.93, 1, f))),
-                           float(0.4 * k)};
-            }
-            gr.strand(std::move(core), gr.StrandColour(0.8), 1.0f, 0.1f);
-            const int fibres = braids ? 3 : 7;
-            const double phase0 = gr.rng.range(0, 2 * kPi);
-            for (int f = 0; f < fibres; ++f) {
-                const double ph = phase0 + 2 * kPi * f / fibres + (braids ? 0 : gr.rng.tent(0.5));
-                const double pitch = braids ? w * 2.3 : w * gr.rng.range(1.4, 2.4);
-                std::vector<StrandPoint> pts(path.size());
-                for (size_t j = 0; j < path.size(); ++j) {
-                    const double along = double(j) * end * len / n;
-                    const double t = 2 * kPi * along / pitch + ph;
-                    const double taper = 1 - 0.35 * SmoothStep(0.93, 1, double(j) / n);
-                    const double lat = (braids ? 0.24 : 0.26) * w * std::sin(t) * taper;
-                    const double zc = std::cos(t);
-                    pts[j].p = path[j] + normals[j] * lat;
-                    pts[j].z = float(SurfaceZ(path[j]) + zc * w * 0.6);
-                    pts[j].width = float((braids ? 0.42 : 0.22) * w * taper);
-                    pts[j].shade = float(k * (0.45 + 0.6 * std::max(0.0, zc)));
-                }
-                gr.strand(std::move(pts), gr.StrandColour(1.0), braids ? 0.9f : 0.55f, 0.9f);
-            }
+            PaintRope(gr, path, normals, w, layer == 0 && starts.empty() ? 0.6 : 1.0, end * len, r);
             if (overShoulder)
                 std::swap(gr.paints, gr.overFace);
         }
-    (void)side;
+}
+
+// Box braids grow each from a square of its own: the scalp is parted in rows
+// of squares, each row set half a square off the one above. On top of the
+// head the braids go back over it, so from the front each shows only where
+// it leaves its square, turning away into shadow; the front squares at the
+// temples send theirs down beside the face; the rest hang down the sides and
+// the back, under the squares.
+void BoxBraids(Grower& gr, const Guides& g, double side) {
+    const Cut& c = gr.cut;
+    const double box = 6.4;
+    const double vt = c.volumeTop * 0.75;
+    const double xt = TempleX(c);
+    const double outX = kSkull + c.volumeSide * 0.3;
+    QPolygonF scalp;
+    for (int i = 0; i <= 16; ++i) {
+        const double x = c.parting + (side * outX - c.parting) * i / 16.0;
+        scalp << QPointF(x, CrownY(x, vt) + 0.5);
+    }
+    scalp << QPointF(side * outX, kDomeY);
+    for (int i = 16; i >= 0; --i) {
+        const double x = c.parting + (side * xt - c.parting) * i / 16.0;
+        scalp << QPointF(x, EdgeY(c, x) + 0.5);
+    }
+    Ropes(gr, g, side);
+    // The parts between the squares: scalp in a shadow tone.
+    gr.fillScalp(scalp, 0.5, 0.35, 1.0f);
+    std::vector<std::pair<double, RopeStart>> hanging;
+    const double top = CrownY(c.parting, vt);
+    for (int row = 0;; ++row) {
+        const double y = top + box * (row + 0.55);
+        if (y > kDomeY - 2)
+            break;
+        for (int col = 0;; ++col) {
+            const double dx = box * (col + 0.5 + 0.5 * (row % 2)) + gr.rng.tent(0.4);
+            const double x = c.parting + side * dx;
+            if (std::abs(x) > outX - 1.5)
+                break;
+            const double yy = y + gr.rng.tent(0.4);
+            const double crown = CrownY(x, vt);
+            const double edge = std::abs(x) < xt ? EdgeY(c, x) : kDomeY + 6;
+            if (yy < crown + 1.5 || yy > edge - 2)
+                continue;
+            const double h = box / 2 - 0.55;
+            const QPolygonF square(QRectF(x - h, yy - h, 2 * h, 2 * h));
+            const bool front = yy + box > edge - 2;
+            if (front && std::abs(x) > 0.45 * xt) {
+                double join = 0.1;
+                const double u = Clamp01(0.06 + gr.rng.range(0.0, 0.2));
+                while (join < 0.6 && g.at(u, join).y() < yy + box)
+                    join += 0.02;
+                hanging.push_back({u, RopeStart{QPointF(x, yy), join, square}});
+                continue;
+            }
+            // Back over the head: up towards the crown and away.
+            gr.fill(square, 0.7);
+            const QPointF dir(0.3 * x / outX, -1);
+            const double len = std::min(box * gr.rng.range(0.9, 1.3), yy - crown - 0.5);
+            const int n = 10;
+            std::vector<QPointF> path(size_t(n) + 1);
+            std::vector<QPointF> normals(size_t(n) + 1,
+                                         QPointF(1, 0.3 * x / outX) / std::hypot(1, 0.3 * x / outX));
+            for (int j = 0; j <= n; ++j)
+                path[size_t(j)] = QPointF(x, yy + h * 0.6) + dir * (len * j / n);
+            PaintRope(gr, path, normals, 3.2 * gr.rng.range(0.85, 1.1), 1.0, len, row * 31 + col, 0.4);
+        }
+    }
+    Ropes(gr, g, side, hanging);
 }
 
 // Long curls as separate ringlets: each a ribbon of strands wound round its
@@ -926,7 +1030,13 @@ void Cloud(Grower& gr) {
             edgeAt(a) / std::pow(std::pow(std::abs(ca), 2.4) + std::pow(std::abs(sa), 2.4), 1 / 2.4);
         outline << QPointF(rx * r * ca, cy + ry * r * sa);
     }
-    gr.fill(outline, 0.32);
+    // The body under the coils is only a little darker than they are and
+    // stops short of the edge, so no dark patch shows between the coils and
+    // the coils, not a drawn curve, make the outline.
+    QPolygonF body;
+    for (const QPointF& p : outline)
+        body << QPointF(p.x() * 0.96, cy + (p.y() - cy) * 0.96);
+    gr.fill(body, 0.5);
     // Coils gather in soft lumps, each lit a little differently.
     const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
     auto lump = [&](QPointF q) {
@@ -943,15 +1053,15 @@ void Cloud(Grower& gr) {
     };
     const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
-    const double radius = twists ? 2.2 : 1.4;
-    const double pitch = twists ? 5.5 : 2.8;
+    const double radius = twists ? 2.2 : 1.1;
+    const double pitch = twists ? 5.5 : 2.3;
     auto coil = [&](QPointF p, QPointF dir, double len) {
         const QPointF nrm(-dir.y(), dir.x());
         const double lit = light(p);
         const double under = SmoothStep(cy - 0.1 * ry, bottom, p.y());
-        const double k = (0.5 + 0.7 * lit) * (0.8 + 0.4 * lump(p)) * (1 - 0.4 * under);
+        const double k = (0.55 + 0.65 * lit) * (0.88 + 0.24 * lump(p)) * (1 - 0.35 * under);
         // A matte sheen, greyish, on the curve that faces the light.
-        const double sheen = 0.2 * std::pow(lit, 4) * (0.6 + 0.8 * lump(p)) * c.shine / 0.3;
+        const double sheen = 0.26 * std::pow(lit, 3) * (0.7 + 0.6 * lump(p)) * c.shine / 0.3;
         Colour col = gr.StrandColour(k);
         col.r = float(std::min(1.0, col.r + sheen * 0.95));
         col.g = float(std::min(1.0, col.g + sheen * 0.9));
@@ -976,7 +1086,8 @@ void Cloud(Grower& gr) {
         }
     };
     const double area = kPi * rx * ry;
-    const int coils = int(area / (twists ? 30 : 10) * c.density);
+    // Densely: small coils side by side, each hiding the body under it.
+    const int coils = int(area / (twists ? 22 : 5.5) * c.density);
     for (int i = 0; i < coils; ++i) {
         QPointF p;
         double e = 2;
@@ -994,7 +1105,7 @@ void Cloud(Grower& gr) {
               QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
-        double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(4, 8)) * std::min(cs, 1.3) *
+        double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(3, 6.5)) * std::min(cs, 1.3) *
                      (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         // A twist near the edge bends back rather than standing out as a spike.
         while (len > 2 && inside(p + dir * len) > 1.08)
@@ -1288,6 +1399,10 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
+            if (c.texture == Texture::Braids) {
+                BoxBraids(gr, g, side);
+                continue;
+            }
             // Only the scalp is covered: lower down the ropes hang apart.
             gr.fill(g.area(0.4), 0.35);
             Ropes(gr, g, side);
