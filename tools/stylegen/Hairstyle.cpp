@@ -936,12 +936,23 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
         for (int r = 0; r < count; ++r) {
             const double u = (r + (layer == 0 ? 0.0 : 0.5) + gr.rng.tent(0.35)) / count;
             const double end = 1 - gr.rng.range(0.0, 0.34) - (layer == 0 ? 0.04 : 0);
-            // Outer ringlets spring out further; each drifts its own way.
-            const double out = side * (gr.rng.tent(5) + 15 * u * gr.rng.uniform());
-            const double radius = gr.rng.range(3.0, 4.6) * cs;
-            const double pitch = gr.rng.range(10, 17) * cs;
+            // Outer ringlets spring out further; each drifts its own way and
+            // swells out or in along its length, so the sides are uneven.
+            const double out = side * (gr.rng.tent(6) + 18 * u * gr.rng.uniform());
+            const double swell = side * gr.rng.range(-4.0, 8.0) * (0.4 + u);
+            const double swellAt = gr.rng.range(0.35, 0.8);
+            const double radius = gr.rng.range(2.6, 4.8) * cs;
+            const double pitch = gr.rng.range(9, 18) * cs;
             const double phase = gr.rng.range(0, 2 * kPi);
             const double meander = gr.rng.range(0, 2 * kPi);
+            // No ringlet a regular corkscrew: its turns tighten and loosen,
+            // it widens and narrows, and a few turn the other way.
+            const double turn = gr.rng.chance(0.75) ? 1 : -1;
+            const double loosen = gr.rng.range(0, 2 * kPi);
+            const double widen = gr.rng.range(0, 2 * kPi);
+            // Some split in two towards the end, their halves winding apart.
+            const double splitAt = gr.rng.chance(0.35) ? gr.rng.range(0.45, 0.8) : 2.0;
+            const double splitGap = gr.rng.range(2.5, 4.5) * cs;
             const double tone = gr.rng.range(0.85, 1.12) * (layer == 0 ? 0.7 : 1.0);
             const int n = std::max(8, int(end * len / 0.8));
             std::vector<QPointF> axis(size_t(n) + 1);
@@ -952,8 +963,12 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
                 const double dl = std::max(1e-6, std::hypot(d.x(), d.y()));
                 dirs[size_t(j)] = d / dl;
                 const QPointF nrm(-d.y() / dl, d.x() / dl);
-                axis[size_t(j)] = g.at(u, s) + QPointF(out * SmoothStep(0.25, 1, s), 0) +
-                                  nrm * (1.2 * std::sin(s * len / 28 + meander) * SmoothStep(0.1, 0.4, s));
+                // Neighbours drift into each other and apart again.
+                const double drift =
+                    3.2 * std::sin(s * len / 41 + meander) + 1.1 * std::sin(s * len / 17 + 2 * meander);
+                const double bulge = swell * std::exp(-std::pow((s - swellAt) / 0.25, 2));
+                axis[size_t(j)] = g.at(u, s) + QPointF(out * SmoothStep(0.25, 1, s) + bulge, 0) +
+                                  nrm * (drift * SmoothStep(0.1, 0.4, s));
             }
             std::vector<Paint> fronts;
             for (int f = 0; f < 12; ++f) {
@@ -966,12 +981,16 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
                     const double s = end * double(j) / n;
                     const double along = s * len;
                     const double grow = SmoothStep(0.02, 0.3, s) * (1 - 0.1 * SmoothStep(0.85, 1, s / end));
-                    const double rr = (radius + ribbon) * grow;
-                    const double t = 2 * kPi * along / pitch + phase + own;
+                    const double wide = 0.82 + 0.28 * std::sin(along / 29 + widen) + 0.2 * s;
+                    const double rr = (radius * wide + ribbon) * grow;
+                    const double half = (f % 2 == 0 ? 1 : -1) * SmoothStep(splitAt, splitAt + 0.15, s);
+                    const double t =
+                        turn * (2 * kPi * along / pitch + 1.1 * std::sin(along / (2.6 * pitch) + loosen)) +
+                        phase + own + 1.3 * half;
                     const double cz = std::cos(t);
                     const QPointF dir = dirs[j];
                     const QPointF nrm(-dir.y(), dir.x());
-                    pts[j].p = axis[j] + nrm * (rr * std::sin(t)) + dir * (0.45 * rr * cz);
+                    pts[j].p = axis[j] + nrm * (rr * std::sin(t) + splitGap * half) + dir * (0.45 * rr * cz);
                     pts[j].z = float(SurfaceZ(axis[j]) + rr * cz * 1.2);
                     pts[j].width = float(0.5 * (1 - 0.7 * SmoothStep(0.9, 1, s / end)));
                     pts[j].shade = float((0.62 + 0.38 * cz) * (0.7 + 0.3 * SmoothStep(0, 0.2, s)));
