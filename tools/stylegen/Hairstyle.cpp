@@ -246,6 +246,7 @@ struct Grower {
     std::vector<Paint> paints;
     double rootTaper = 0;        // share of the length over which roots start and thicken
     std::vector<Paint> overFace; // painted after the face is cut out
+    double toneSpread = 1;       // how much the clumps differ in light
 
     // Each strand's own colour: a little lighter or darker, warmer or cooler.
     Colour StrandColour(double k) {
@@ -337,7 +338,7 @@ struct Grower {
             c.sway = rng.tent(1.6 + 2.2 * (1 - cut.blunt) * cut.layers);
             c.wave = inStep ? rng.range(0.93, 1.07) : rng.range(0.8, 1.3);
             // A clump is lit as one lock: some sit in the light, some deeper.
-            c.tone = rng.range(0.86, 1.1);
+            c.tone = 1 + (rng.range(0.86, 1.1) - 1) * toneSpread;
             c.width = rng.range(0.7, 1.5);
             // Ringlets mostly wind one way, so neighbours do not weave a pattern.
             c.radius = rng.range(0.7, 1.3) * (rng.chance(0.85) ? 1 : -1);
@@ -730,7 +731,10 @@ Guides PulledGuides(const Cut& c, QPointF knot) {
         const double side = r.x() < 0 ? -1 : 1;
         const double midY = (r.y() + knot.y()) / 2;
         const double reach = kSkull + c.volumeSide;
-        const double bulge = std::abs(r.x()) > 20 ? side * std::max(std::abs(r.x()), reach) : r.x() * 1.05;
+        // From the front the hair rises straight back; from the sides it
+        // goes up round the head, with no break between the two.
+        const double round = SmoothStep(10, 44, std::abs(r.x()));
+        const double bulge = r.x() * 1.05 + side * std::max(0.0, reach - std::abs(r.x()) * 1.05) * round;
         const double endX = knot.x() + r.x() * 0.3;
         const QPointF end(endX, CrownY(endX, c.volumeTop) + 1.5);
         g.add({r, QPointF(bulge, midY + 6), Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
@@ -1217,31 +1221,47 @@ void Bun(Grower& gr, QPointF centre, double radius) {
         ball << centre +
                     QPointF(radius * std::cos(2 * kPi * i / 48), radius * 0.85 * std::sin(2 * kPi * i / 48));
     gr.fill(ball, 0.6);
-    const int arcs = int(radius * 26);
-    for (int i = 0; i < arcs; ++i) {
-        // Wound round a centre of its own, drifting in or out as it goes.
-        const QPointF own(gr.rng.tent(radius * 0.25), gr.rng.tent(radius * 0.2));
-        const double r0 = radius * gr.rng.range(0.35, 0.95);
-        const double r1 = std::clamp(r0 + gr.rng.tent(radius * 0.3), radius * 0.3, radius * 0.95);
+    // Hair wound round as yarn on a ball: each lock a stretch of a circle
+    // round the ball at a slant of its own, mostly across it; only the half
+    // towards the viewer shows, lit by its own slant.
+    const int locks = int(radius * 22);
+    for (int i = 0; i < locks; ++i) {
+        const double ax = gr.rng.tent(0.7), ay = 1, az = gr.rng.tent(0.7);
+        const double al = std::sqrt(ax * ax + ay * ay + az * az);
+        const double axis[3] = {ax / al, ay / al, az / al};
+        // Two directions square to the axis.
+        double e1[3] = {axis[1], -axis[0], 0};
+        const double l1 = std::max(1e-6, std::hypot(e1[0], e1[1]));
+        e1[0] /= l1;
+        e1[1] /= l1;
+        const double e2[3] = {axis[1] * e1[2] - axis[2] * e1[1], axis[2] * e1[0] - axis[0] * e1[2],
+                              axis[0] * e1[1] - axis[1] * e1[0]};
+        const double r = radius * gr.rng.range(0.82, 1.0);
         const double a0 = gr.rng.range(0, 2 * kPi);
-        const double sweep = gr.rng.range(1.2, 3.6);
-        const double tilt = gr.rng.tent(0.3);
+        const double sweep = gr.rng.range(1.0, 2.6);
+        const Colour col = gr.StrandColour(gr.rng.range(0.85, 1.08));
         std::vector<StrandPoint> pts;
-        const int n = int(std::abs(sweep) * r0 / 0.9) + 4;
+        const int n = int(sweep * r / 0.8) + 4;
         for (int j = 0; j <= n; ++j) {
             const double a = a0 + sweep * j / n;
-            const double r = r0 + (r1 - r0) * j / n;
+            const double x = r * (std::cos(a) * e1[0] + std::sin(a) * e2[0]);
+            const double y = r * (std::cos(a) * e1[1] + std::sin(a) * e2[1]);
+            const double z = r * (std::cos(a) * e1[2] + std::sin(a) * e2[2]);
+            if (z < 0) {
+                if (pts.size() >= 2)
+                    gr.strand(std::move(pts), col, 0.85f, 1.0f);
+                pts.clear();
+                continue;
+            }
             StrandPoint sp;
-            const double x = r * std::cos(a) + own.x();
-            const double y = r * 0.85 * std::sin(a) + tilt * x + own.y();
-            sp.p = centre + QPointF(x, y);
-            const double q = 1 - (x * x + y * y) / (radius * radius);
-            sp.z = float(std::sqrt(std::max(0.0, q)) * radius + 40);
-            sp.width = 0.36f;
-            sp.shade = float(0.7 + 0.3 * std::sqrt(std::max(0.0, q)));
+            sp.p = centre + QPointF(x, -y * 0.85);
+            sp.z = float(z + 40);
+            sp.width = float(0.34 * (0.4 + 0.6 * SmoothStep(0, 0.3 * radius, z)));
+            sp.shade = float(0.62 + 0.38 * z / radius);
             pts.push_back(sp);
         }
-        gr.strand(std::move(pts), gr.StrandColour(gr.rng.range(0.8, 1.08)), 0.85f, 1.0f);
+        if (pts.size() >= 2)
+            gr.strand(std::move(pts), col, 0.85f, 1.0f);
     }
 }
 
@@ -1407,12 +1427,19 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         // Behind the ears the hair rounds off towards the nape.
         const double outX = kSkull + c.volumeSide - 1;
         const double earX = FaceHalfWidth(c.tipIn);
-        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn)
-             << QPointF(earX, c.tipIn - 2) << QPointF(-earX, c.tipIn - 2) << QPointF(-earX - 7, c.tipIn)
+        // (the body stops above the strands' roots there, so they make the edge)
+        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn - 5)
+             << QPointF(earX, c.tipIn - 7) << QPointF(-earX, c.tipIn - 7) << QPointF(-earX - 7, c.tipIn - 5)
              << QPointF(-outX + 2, 56) << QPointF(-outX, 40);
         gr.fill(head, 0.5);
-        gr.Grow(pulled, int(600 * c.density), 30, 1, 0.75);
-        gr.Grow(pulled, int(360 * c.density), 30, 2, 0.85);
+        // Hair pulled tight lies in fine, even strands, not in locks, and
+        // starts fine along the hairline and behind the ears.
+        gr.toneSpread = 0.35;
+        gr.rootTaper = 0.06;
+        gr.Grow(pulled, int(700 * c.density), 60, 1, 0.75);
+        gr.Grow(pulled, int(420 * c.density), 60, 2, 0.85);
+        gr.toneSpread = 1;
+        gr.rootTaper = 0;
         if (c.gather == Gather::Ponytail)
             PonytailTie(gr, knot, 1);
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
