@@ -14,9 +14,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,41 @@ QImage Noise(int w, int h) {
     return image;
 }
 
+// The hair pixels of a picture in groups that touch (sideways or corner to
+// corner): the size of each group.
+std::vector<int> TouchingGroups(const QImage& picture) {
+    const int w = picture.width();
+    const int h = picture.height();
+    std::vector<char> seen(size_t(w) * size_t(h), 0);
+    std::vector<int> groups;
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            if (seen[size_t(y0) * size_t(w) + size_t(x0)] || picture.pixel(x0, y0) == qRgb(255, 255, 255))
+                continue;
+            int size = 0;
+            std::vector<QPoint> todo{QPoint(x0, y0)};
+            seen[size_t(y0) * size_t(w) + size_t(x0)] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                ++size;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int x = p.x() + dx, y = p.y() + dy;
+                        if (x < 0 || y < 0 || x >= w || y >= h)
+                            continue;
+                        char& s = seen[size_t(y) * size_t(w) + size_t(x)];
+                        if (s || picture.pixel(x, y) == qRgb(255, 255, 255))
+                            continue;
+                        s = 1;
+                        todo.emplace_back(x, y);
+                    }
+            }
+            groups.push_back(size);
+        }
+    return groups;
+}
+
 } // namespace
 
 class StyleGenTest : public QObject {
@@ -61,6 +98,10 @@ private slots:
     void checkFindsGap();
     void thinHairIsDitheredInItsOwnColour_data();
     void thinHairIsDitheredInItsOwnColour();
+    void faintHairIsALineNotDots_data();
+    void faintHairIsALineNotDots();
+    void longHairEndsInsideThePicture_data();
+    void longHairEndsInsideThePicture();
 };
 
 void StyleGenTest::roundTrip_data() {
@@ -282,6 +323,84 @@ void StyleGenTest::thinHairIsDitheredInItsOwnColour() {
     const double share = hair / 90.0;
     QVERIFY2(share >= least && share <= most,
              qPrintable(QStringLiteral("%1 of the thin band is hair").arg(share)));
+}
+
+void StyleGenTest::faintHairIsALineNotDots_data() {
+    QTest::addColumn<double>("width"); // of the strand, in pixels
+    QTest::addColumn<double>("length");
+    QTest::addColumn<int>("pieces"); // the most it may fall into
+    QTest::addColumn<int>("least");  // pixels in the largest piece
+    QTest::newRow("a speck") << 0.5 << 0.4 << 0 << 0;
+    QTest::newRow("very fine stray, slanting") << 0.3 << 30.0 << 4 << 8;
+    QTest::newRow("fine stray, slanting") << 0.45 << 30.0 << 1 << 24;
+}
+
+// A strand thinner than a pixel is hair in some pixels and background in the
+// rest. It must stay a line (the very finest a few dashes), not fall apart
+// into dots that speckle at twice the size; a speck alone is no hair at all.
+void StyleGenTest::faintHairIsALineNotDots() {
+    QFETCH(double, width);
+    QFETCH(double, length);
+    QFETCH(int, pieces);
+    QFETCH(int, least);
+    const StyleGen::Colour brown{90 / 255.0f, 60 / 255.0f, 40 / 255.0f};
+    StyleGen::StrandCanvas canvas(48, 32, 1.0, QPointF(0, 0), 3);
+    // Solid hair in one corner, so the picture has a hair colour of its own.
+    canvas.fill(QPolygonF(QRectF(0, 0, 6, 6)), brown, 1.0f);
+    std::vector<StyleGen::StrandPoint> strand;
+    for (int i = 0; i <= 20; ++i) {
+        const double f = i / 20.0;
+        strand.push_back({QPointF(10 + length * f, 26 - length * 0.55 * f), 0, float(width), 1});
+    }
+    StyleGen::StrandLook look;
+    look.colour = brown;
+    look.shine = 0;
+    canvas.drawStrand(strand, look);
+    QImage picture = canvas.finish().convertToFormat(QImage::Format_RGB32);
+    QPainter(&picture).fillRect(0, 0, 8, 8, Qt::white);
+    const std::vector<int> found = TouchingGroups(picture);
+    QVERIFY2(int(found.size()) <= pieces, qPrintable(QStringLiteral("%1 pieces").arg(found.size())));
+    if (pieces == 0)
+        return;
+    QVERIFY(!found.empty());
+    const int largest = *std::max_element(found.begin(), found.end());
+    QVERIFY2(largest >= least, qPrintable(QStringLiteral("the largest piece has %1 pixels").arg(largest)));
+}
+
+void StyleGenTest::longHairEndsInsideThePicture_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("number");
+    QTest::newRow("beach waves") << 4 << 1;
+    QTest::newRow("long, centre part") << 4 << 10;
+    QTest::newRow("box braids") << 4 << 3;
+    QTest::newRow("long curls") << 5 << 2;
+}
+
+// Long hair is not cut off by the picture's lower edge: the last rows are
+// background, and the ends do not stop on one line (the lowest hair of the
+// columns lies at many heights).
+void StyleGenTest::longHairEndsInsideThePicture() {
+    QFETCH(int, type);
+    QFETCH(int, number);
+    const QImage picture = StyleGen::DrawHairstyle(3, type, number).convertToFormat(QImage::Format_RGB32);
+    const int h = picture.height();
+    for (int y = h - 6; y < h; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            QVERIFY2(picture.pixel(x, y) == qRgb(255, 255, 255),
+                     qPrintable(QStringLiteral("hair at %1,%2 of %3 rows").arg(x).arg(y).arg(h)));
+    int highest = h;
+    int lowest = 0;
+    for (int x = 0; x < picture.width(); ++x) {
+        int y = h - 1;
+        while (y > h / 2 && picture.pixel(x, y) == qRgb(255, 255, 255))
+            --y;
+        if (y <= h / 2)
+            continue;
+        highest = std::min(highest, y);
+        lowest = std::max(lowest, y);
+    }
+    QVERIFY2(lowest - highest >= 12,
+             qPrintable(QStringLiteral("the ends lie between rows %1 and %2").arg(highest).arg(lowest)));
 }
 
 QTEST_MAIN(StyleGenTest)

@@ -16,7 +16,7 @@ std::vector<Cut> ShortCuts() {
         Make("pixie",
              [](Cut& c) {
                  c.tipOut = 74, c.tipIn = 92, c.volumeTop = 9, c.volumeSide = 2, c.parting = -18;
-                 c.fringe = Fringe::Swept, c.fringeY = 54, c.layers = 0.7, c.flare = -4;
+                 c.fringe = Fringe::Swept, c.fringeY = 54, c.layers = 0.7, c.flare = -4, c.again = 1;
              }),
         Make("textured pixie",
              [](Cut& c) {
@@ -57,7 +57,8 @@ std::vector<Cut> ShortCuts() {
         Make("wavy bob",
              [](Cut& c) {
                  c.texture = Texture::Wavy, c.tipOut = 130, c.tipIn = 136, c.volumeTop = 13;
-                 c.volumeSide = 17, c.flare = 14, c.layers = 0.4, c.parting = -14, c.curlSize = 0.8;
+                 c.volumeSide = 17, c.flare = 14, c.layers = 0.4, c.parting = -14, c.curlSize = 0.8,
+                 c.again = 1;
              }),
         Make("short afro",
              [](Cut& c) {

@@ -344,7 +344,8 @@ struct Grower {
             c.radius = rng.range(0.7, 1.3) * (rng.chance(0.85) ? 1 : -1);
             // Long hair does not end on one line: each lock of a cut that is
             // not blunt stops at its own length, the more so the longer.
-            c.end -= (1 - cut.blunt) * rng.range(0.0, 0.11) * SmoothStep(110, 190, g.length);
+            if (g.length > 110)
+                c.end -= (1 - cut.blunt) * rng.range(0.0, 0.11) * SmoothStep(110, 190, g.length);
             if (cut.texture == Texture::Curly) {
                 // Curls spring up to their own lengths and push out unevenly.
                 c.end -= rng.range(0.0, 0.1);
@@ -462,7 +463,7 @@ struct Grower {
                         : longHair                      ? 0.82
                         : cut.texture == Texture::Curly ? 0.8
                                                         : 0.9,
-                        0, longHair ? 0.16 : 0, rng.range(0, 2 * kPi)),
+                        0, longHair ? 0.16 : 0, longHair ? rng.range(0, 2 * kPi) : 0),
                  0.4);
         const int clumps = cut.texture == Texture::Curly ? 10 : 18;
         Grow(g, int(56 * dens), clumps, 0, 0.7);
@@ -632,7 +633,9 @@ Guides FringeGuides(const Cut& c) {
         for (int i = 0; i <= 6; ++i) {
             const double x = -xt * 1.02 + 2.04 * xt * i / 6.0;
             const double rootX = x * 0.45 + c.parting * 0.3;
-            const double tipY = c.fringeY + 3 * (x / xt) * (x / xt);
+            // Shorter towards the temples, where it meets the side hair, so
+            // the forehead's edge shows beside it as it does on a head.
+            const double tipY = c.fringeY - 9 * std::pow(x / xt, 4);
             g.add({QPointF(rootX, CrownY(rootX, c.volumeTop) + 6), QPointF(x * 0.95, c.hairline - 8),
                    QPointF(x, tipY)});
         }

@@ -217,7 +217,7 @@ QImage StrandCanvas::finish() const {
     // the background's alone.
     constexpr float kSolid = 0.75f;
     constexpr float kNone = 0.1f;
-    constexpr float kBridge = 0.04f; // the least cover that may join two hair pixels
+    constexpr float kTrace = 0.03f; // enough of a strand to close a gap in it
     QImage rgb(m_width, m_height, QImage::Format_RGB32);
     std::vector<std::array<float, 3>> want(px.size());
     std::vector<bool> hair(px.size(), false);
@@ -230,7 +230,8 @@ QImage StrandCanvas::finish() const {
             const bool partial = p[3] > kNone && p[3] < kSolid;
             if (partial) {
                 const float v = p[3] / kSolid + coverError[i];
-                const float e = v - (v >= 0.5f ? 1.0f : 0.0f);
+                const bool isHairHere = v >= 0.5f;
+                const float e = v - (isHairHere ? 1.0f : 0.0f);
                 auto pass = [&](int dx, int dy, float w) {
                     const int nx = x + dx, ny = y + dy;
                     if (nx < 0 || nx >= m_width || ny >= m_height)
@@ -241,7 +242,7 @@ QImage StrandCanvas::finish() const {
                 pass(-1, 1, 3 / 16.f);
                 pass(0, 1, 5 / 16.f);
                 pass(1, 1, 1 / 16.f);
-                if (v < 0.5f) {
+                if (!isHairHere) {
                     row[x] = qRgb(255, 255, 255);
                     continue;
                 }
@@ -260,50 +261,52 @@ QImage StrandCanvas::finish() const {
         }
     }
 
-    // Error diffusion alone leaves lone dots where a fine tip fades and
-    // breaks a stray into dashes: a lone dot goes back to the background, and
-    // a background pixel the hair covers in part between two hair pixels in
-    // line joins them, so a thin stray stays one line and ends where it fades.
+    // Error diffusion still breaks the faintest strays into dashes and
+    // leaves a dot here and there: a gap between the ends of a thin line is
+    // closed, then a dot that touches no other hair goes back to the
+    // background.
     auto isHair = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < m_width && y < m_height &&
                hair[size_t(y) * size_t(m_width) + size_t(x)];
     };
-    std::vector<size_t> lone;
+    auto partly = [&](size_t i) {
+        return px[i][3] > kNone && px[i][3] < kSolid;
+    };
     std::vector<size_t> bridges;
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) {
             const size_t i = size_t(y) * size_t(m_width) + size_t(x);
-            const float a = px[i][3];
-            if (a >= kSolid || a <= kBridge)
+            if (hair[i] || px[i][3] < kTrace || px[i][3] >= kSolid)
                 continue;
-            if (hair[i]) {
-                int around = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx)
-                        around += (dx != 0 || dy != 0) && isHair(x + dx, y + dy);
-                if (around == 0)
-                    lone.push_back(i);
-            } else {
-                // Only across a line: hair on two opposite sides and none on
-                // the two sides square to them, so a half-covered area keeps
-                // its grain instead of closing up.
-                static constexpr int pairs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-                for (int k = 0; k < 4; ++k) {
-                    const int dx = pairs[k][0], dy = pairs[k][1];
-                    const int qx = pairs[k ^ 1][0], qy = pairs[k ^ 1][1];
-                    if (isHair(x + dx, y + dy) && isHair(x - dx, y - dy) && !isHair(x + qx, y + qy) &&
-                        !isHair(x - qx, y - qy)) {
-                        bridges.push_back(i);
-                        break;
-                    }
+            // Round the pixel two separate runs of hair, each one or two
+            // pixels long: the ends of one line. Two strands side by side
+            // (longer runs) stay apart, and a half-covered area keeps its
+            // grain.
+            static constexpr int ring[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0},
+                                               {1, 1},   {0, 1},  {-1, 1}, {-1, 0}};
+            bool on[8];
+            for (int k = 0; k < 8; ++k)
+                on[k] = isHair(x + ring[k][0], y + ring[k][1]);
+            int start = 0;
+            while (start < 8 && on[start])
+                ++start;
+            if (start == 8)
+                continue;
+            int runs = 0, longest = 0, run = 0;
+            for (int k = 1; k <= 8; ++k) {
+                if (on[(start + k) % 8]) {
+                    ++run;
+                    continue;
                 }
+                if (run > 0) {
+                    ++runs;
+                    longest = std::max(longest, run);
+                }
+                run = 0;
             }
+            if (runs == 2 && longest <= 2)
+                bridges.push_back(i);
         }
-    for (const size_t i : lone) {
-        hair[i] = false;
-        reinterpret_cast<QRgb*>(rgb.scanLine(int(i / size_t(m_width))))[i % size_t(m_width)] =
-            qRgb(255, 255, 255);
-    }
     for (const size_t i : bridges) {
         const std::array<float, 4>& p = px[i];
         hair[i] = true;
@@ -311,6 +314,24 @@ QImage StrandCanvas::finish() const {
             want[i][size_t(c)] = std::min(250.0f, p[size_t(c)] / p[3] * 255.0f);
         reinterpret_cast<QRgb*>(rgb.scanLine(int(i / size_t(m_width))))[i % size_t(m_width)] =
             qRgb(int(std::lround(want[i][0])), int(std::lround(want[i][1])), int(std::lround(want[i][2])));
+    }
+    std::vector<size_t> lone;
+    for (int y = 0; y < m_height; ++y)
+        for (int x = 0; x < m_width; ++x) {
+            const size_t i = size_t(y) * size_t(m_width) + size_t(x);
+            if (!hair[i] || !partly(i))
+                continue;
+            int around = 0;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    around += (dx != 0 || dy != 0) && isHair(x + dx, y + dy);
+            if (around == 0)
+                lone.push_back(i);
+        }
+    for (const size_t i : lone) {
+        hair[i] = false;
+        reinterpret_cast<QRgb*>(rgb.scanLine(int(i / size_t(m_width))))[i % size_t(m_width)] =
+            qRgb(255, 255, 255);
     }
 
     // Background is what joins the border; a gap the hair closes all round
