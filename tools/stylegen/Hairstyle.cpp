@@ -456,14 +456,16 @@ struct Grower {
     // top layer and a few flyaways over the outside.
     void Sheet(const Guides& g, double density, bool withBody = true) {
         const double dens = density * cut.density;
-        // Below the chin the body stops well short of the ends, unevenly.
+        // The body stops short of the ends, unevenly (below the chin well
+        // short), so the strands make the ends, not its edge.
         const bool longHair = g.length > 130 && cut.sides >= 1;
         if (withBody)
             fill(g.area(cut.sides < 1                   ? 0.72
                         : longHair                      ? 0.82
                         : cut.texture == Texture::Curly ? 0.8
                                                         : 0.9,
-                        0, longHair ? 0.16 : 0, longHair ? rng.range(0, 2 * kPi) : 0),
+                        0, longHair ? 0.16 : 0.1 * (1 - cut.blunt),
+                        longHair ? rng.range(0, 2 * kPi) : std::fmod(g.length * 0.37, 2 * kPi)),
                  0.4);
         const int clumps = cut.texture == Texture::Curly ? 10 : 18;
         Grow(g, int(56 * dens), clumps, 0, 0.7);
