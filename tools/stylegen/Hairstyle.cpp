@@ -941,17 +941,46 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
     const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
     const int count = int(std::max(5.0, std::hypot(across.x(), across.y()) / (8.5 * cs)));
     const double len = g.length;
-    for (int layer = 0; layer < 2; ++layer)
-        for (int r = 0; r < count; ++r) {
-            const double u = (r + (layer == 0 ? 0.0 : 0.5) + gr.rng.tent(0.35)) / count;
-            const double end = 1 - gr.rng.range(0.0, 0.34) - (layer == 0 ? 0.04 : 0);
+    // Ringlets are not set out in rows: they gather in bunches of two to
+    // four with gaps between, each its own size, and lie at depths of their
+    // own, the deeper ones darker and painted first.
+    struct Ringlet {
+        double u, depth, size;
+    };
+    std::vector<Ringlet> set;
+    const int bunches = std::max(3, count * 2 / 3);
+    for (int b = 0; b < bunches; ++b) {
+        const double centre = (b + 0.5 + gr.rng.tent(0.5)) / bunches;
+        const int members = 1 + gr.rng.below(3) + (gr.rng.chance(0.25) ? 1 : 0);
+        for (int m = 0; m < members; ++m) {
+            // Mostly middling, a few small and tight, a few big and loose.
+            double size = std::exp(gr.rng.tent(0.4));
+            if (gr.rng.chance(0.14))
+                size *= gr.rng.range(1.35, 1.6);
+            else if (gr.rng.chance(0.14))
+                size *= gr.rng.range(0.55, 0.7);
+            set.push_back({Clamp01(centre + gr.rng.tent(0.5) / bunches), gr.rng.uniform(), size});
+        }
+    }
+    std::sort(set.begin(), set.end(), [](const Ringlet& a, const Ringlet& b) {
+        return a.depth < b.depth;
+    });
+    for (const Ringlet& rl : set) {
+        {
+            const double u = rl.u;
+            const double depth = rl.depth;
+            // Lengths differ a lot: some spring up short, others hang long.
+            double end = 1 - gr.rng.range(0.0, 0.3) - 0.06 * (1 - depth);
+            if (gr.rng.chance(0.25))
+                end -= gr.rng.range(0.1, 0.28);
             // Outer ringlets spring out further; each drifts its own way and
             // swells out or in along its length, so the sides are uneven.
-            const double out = side * (gr.rng.tent(6) + 18 * u * gr.rng.uniform());
-            const double swell = side * gr.rng.range(-4.0, 8.0) * (0.4 + u);
+            const double out = side * (gr.rng.tent(7) + 20 * u * gr.rng.uniform() * (0.6 + 0.6 * depth));
+            const double swell = side * gr.rng.range(-4.0, 9.0) * (0.4 + u);
             const double swellAt = gr.rng.range(0.35, 0.8);
-            const double radius = gr.rng.range(2.6, 4.8) * cs;
-            const double pitch = gr.rng.range(9, 18) * cs;
+            const double radius = 3.6 * rl.size * cs;
+            // Big ringlets are loose, small ones tight, never in step.
+            const double pitch = radius * gr.rng.range(2.4, 4.4);
             const double phase = gr.rng.range(0, 2 * kPi);
             const double meander = gr.rng.range(0, 2 * kPi);
             // No ringlet a regular corkscrew: its turns tighten and loosen,
@@ -961,8 +990,8 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
             const double widen = gr.rng.range(0, 2 * kPi);
             // Some split in two towards the end, their halves winding apart.
             const double splitAt = gr.rng.chance(0.35) ? gr.rng.range(0.45, 0.8) : 2.0;
-            const double splitGap = gr.rng.range(2.5, 4.5) * cs;
-            const double tone = gr.rng.range(0.85, 1.12) * (layer == 0 ? 0.7 : 1.0);
+            const double splitGap = gr.rng.range(2.5, 4.5) * cs * rl.size;
+            const double tone = gr.rng.range(0.88, 1.1) * (0.62 + 0.42 * depth);
             const int n = std::max(8, int(end * len / 0.8));
             std::vector<QPointF> axis(size_t(n) + 1);
             std::vector<QPointF> dirs(size_t(n) + 1);
@@ -980,8 +1009,9 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
                                   nrm * (drift * SmoothStep(0.1, 0.4, s));
             }
             std::vector<Paint> fronts;
-            for (int f = 0; f < 12; ++f) {
-                const double ribbon = gr.rng.tent(1.3);
+            const int strands = int(8 + 6 * rl.size);
+            for (int f = 0; f < strands; ++f) {
+                const double ribbon = gr.rng.tent(1.3 * rl.size);
                 const double own = gr.rng.tent(0.35);
                 const Colour col = gr.StrandColour(tone * gr.rng.range(0.9, 1.08));
                 std::vector<StrandPoint> pts(axis.size());
@@ -1026,6 +1056,7 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
             for (Paint& p : fronts)
                 gr.paints.push_back(std::move(p));
         }
+    }
 }
 
 // Coily hair: a cloud of small springs, denser and darker inside, matte. The
