@@ -869,10 +869,12 @@ void Ropes(Grower& gr, const Guides& g, double side,
 // head the braids go back over it, so from the front each shows only where
 // it leaves its square, turning away into shadow; the front squares at the
 // temples send theirs down beside the face; the rest hang down the sides and
-// the back, under the squares.
+// the back, under the squares. Locs grow the same way from larger parts that
+// are less even, each part's size its own.
 void BoxBraids(Grower& gr, const Guides& g, double side) {
     const Cut& c = gr.cut;
-    const double box = 6.4;
+    const bool locs = c.texture == Texture::Locs;
+    const double box = locs ? 8.2 : 6.4;
     const double vt = c.volumeTop * 0.75;
     const double xt = TempleX(c);
     const double outX = kSkull + c.volumeSide * 0.3;
@@ -896,16 +898,16 @@ void BoxBraids(Grower& gr, const Guides& g, double side) {
         if (y > kDomeY - 2)
             break;
         for (int col = 0;; ++col) {
-            const double dx = box * (col + 0.5 + 0.5 * (row % 2)) + gr.rng.tent(0.4);
+            const double dx = box * (col + 0.5 + 0.5 * (row % 2)) + gr.rng.tent(locs ? 1.4 : 0.4);
             const double x = c.parting + side * dx;
             if (std::abs(x) > outX - 1.5)
                 break;
-            const double yy = y + gr.rng.tent(0.4);
+            const double yy = y + gr.rng.tent(locs ? 1.2 : 0.4);
             const double crown = CrownY(x, vt);
             const double edge = std::abs(x) < xt ? EdgeY(c, x) : kDomeY + 6;
             if (yy < crown + 1.5 || yy > edge - 2)
                 continue;
-            const double h = box / 2 - 0.55;
+            const double h = (box / 2 - 0.55) * (locs ? gr.rng.range(0.8, 1.05) : 1.0);
             const QPolygonF square(QRectF(x - h, yy - h, 2 * h, 2 * h));
             const bool front = yy + box > edge - 2;
             if (front && std::abs(x) > 0.45 * xt) {
@@ -919,14 +921,15 @@ void BoxBraids(Grower& gr, const Guides& g, double side) {
             // Back over the head: up towards the crown and away.
             gr.fill(square, 0.7);
             const QPointF dir(0.3 * x / outX, -1);
-            const double len = std::min(box * gr.rng.range(0.9, 1.3), yy - crown - 0.5);
+            const double len = std::min(box * gr.rng.range(0.9, locs ? 1.6 : 1.3), yy - crown - 0.5);
             const int n = 10;
             std::vector<QPointF> path(size_t(n) + 1);
             std::vector<QPointF> normals(size_t(n) + 1,
                                          QPointF(1, 0.3 * x / outX) / std::hypot(1, 0.3 * x / outX));
             for (int j = 0; j <= n; ++j)
                 path[size_t(j)] = QPointF(x, yy + h * 0.6) + dir * (len * j / n);
-            PaintRope(gr, path, normals, 3.2 * gr.rng.range(0.85, 1.1), 1.0, len, row * 31 + col, 0.4);
+            const double w = locs ? 4.0 * gr.rng.range(0.75, 1.2) : 3.2 * gr.rng.range(0.85, 1.1);
+            PaintRope(gr, path, normals, w, 1.0, len, row * 31 + col, 0.4);
         }
     }
     Ropes(gr, g, side, hanging);
@@ -962,9 +965,7 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
             set.push_back({Clamp01(centre + gr.rng.tent(0.5) / bunches), gr.rng.uniform(), size});
         }
     }
-    std::sort(set.begin(), set.end(), [](const Ringlet& a, const Ringlet& b) {
-        return a.depth < b.depth;
-    });
+    std::sort(set.begin(), set.end(), [](const Ringlet& a, const Ringlet& b) { return a.depth < b.depth; });
     for (const Ringlet& rl : set) {
         {
             const double u = rl.u;
@@ -1481,13 +1482,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
-            if (c.texture == Texture::Braids) {
-                BoxBraids(gr, g, side);
-                continue;
-            }
-            // Only the scalp is covered: lower down the ropes hang apart.
-            gr.fill(g.area(0.4), 0.35);
-            Ropes(gr, g, side);
+            BoxBraids(gr, g, side);
         }
     } else if (c.sides < 1) {
         // Close-cut sides; a parted top is combed over them and stops above the ears.
@@ -1582,7 +1577,20 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         const Guides f = FringeGuides(c);
         const double dens = c.fringe == Fringe::Wispy ? 0.35 : 1.0;
         if (c.texture == Texture::Locs) {
-            Ropes(gr, f, 0);
+            // Twists falling forward each start at a part of their own
+            // above the hairline, not all from the parting.
+            std::vector<std::pair<double, RopeStart>> starts;
+            const int across = 9;
+            for (int r = 0; r < across; ++r) {
+                const double u = Clamp01((r + 0.5 + rng.tent(0.35)) / across);
+                const QPointF at = f.at(u, 0.45);
+                const double y = std::max(at.y() - rng.range(3, 13), CrownY(at.x(), c.volumeTop * 0.75) + 2);
+                const QPointF root(at.x() + rng.tent(2), y);
+                const double h = rng.range(2.6, 3.6);
+                starts.push_back(
+                    {u, RopeStart{root, 0.55, QPolygonF(QRectF(root.x() - h, root.y() - h, 2 * h, 2 * h))}});
+            }
+            Ropes(gr, f, 0, starts);
         } else if (c.fringe == Fringe::Curtain) {
             for (int half = 0; half < 2; ++half) {
                 Guides h;
