@@ -718,6 +718,17 @@ Guides TopGuides(const Cut& c) {
     return g;
 }
 
+// Half the width of hair pulled tight over the skull at height y: the round
+// of the skull, drawing in smoothly below its widest point to the top of the
+// ear, with no corner behind it.
+double PulledHalfWidth(const Cut& c, double y) {
+    const double reach = kSkull - 6 + 0.5 * c.volumeSide;
+    if (y <= 40)
+        return reach;
+    const double t = std::min(1.0, (y - 40) / (c.tipIn + 14 - 40));
+    return std::max(FaceHalfWidth(c.tipIn) + 2, reach * std::sqrt(1 - t * t));
+}
+
 // Hair pulled up from the hairline and the sides to one point on top.
 Guides PulledGuides(const Cut& c, QPointF knot) {
     Guides g;
@@ -735,14 +746,22 @@ Guides PulledGuides(const Cut& c, QPointF knot) {
         // Up over the round of the skull, not straight across it.
         const double side = r.x() < 0 ? -1 : 1;
         const double midY = (r.y() + knot.y()) / 2;
-        const double reach = kSkull + c.volumeSide;
+        const double reach = PulledHalfWidth(c, midY + 6);
         // From the front the hair rises straight back; from the sides it
         // goes up round the head, with no break between the two.
         const double round = SmoothStep(10, 44, std::abs(r.x()));
         const double bulge = r.x() * 1.05 + side * std::max(0.0, reach - std::abs(r.x()) * 1.05) * round;
         const double endX = knot.x() + r.x() * 0.3;
         const QPointF end(endX, CrownY(endX, c.volumeTop) + 1.5);
-        g.add({r, QPointF(bulge, midY + 6), Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
+        // Below the temple the hair rises close in front of the ear first,
+        // so the outline draws in there instead of ending in a corner.
+        const double low = SmoothStep(c.temple, c.tipIn, r.y());
+        const QPointF rise(r.x() + side * (1 + 3 * low), r.y() - 8 - 6 * low);
+        const QPointF mid(side * std::min(std::abs(bulge), PulledHalfWidth(c, midY + 6)), midY + 6);
+        if (low > 0.05)
+            g.add({r, rise, mid, Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
+        else
+            g.add({r, mid, Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
     }
     g.finish();
     return g;
@@ -1306,12 +1325,22 @@ void Bun(Grower& gr, QPointF centre, double radius) {
 // falls down behind one side of the head, widening as it goes.
 Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
-    for (double w : {-1.0, 0.0, 1.0}) {
-        const double spread = 7 * (w + 1);
-        g.add({knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
-               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2),
-               QPointF(side * (kSkull - 5 + spread * 0.6), 24), QPointF(side * (kSkull - 1 + spread), 90),
-               QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
+    // The tail swings out from the head under its own weight and comes in
+    // again below; it is widest a little below the head and narrows to its
+    // ends.
+    const double fall = c.tipOut - 24;
+    auto centre = [&](double f) {
+        return side * (kSkull - 3 + 7 * std::sin(kPi * std::min(1.0, f * 1.4)) + c.flare * f * f);
+    };
+    auto half = [&](double f) {
+        return 3 + 7 * std::sin(kPi * std::min(1.0, 0.25 + f)) * (1 - 0.55 * f);
+    };
+    for (double w : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+        Line l{knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2)};
+        for (double f : {0.0, 0.2, 0.45, 0.7, 1.0})
+            l.emplace_back(centre(f) + side * w * half(f), 24 + fall * f);
+        g.add(l);
     }
     g.finish();
     return g;
@@ -1444,8 +1473,15 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     // Behind the head first: a ponytail, the knot of a half-up style.
     if (c.gather == Gather::Ponytail) {
         const Guides tail = PonytailGuides(c, QPointF(4, -2), 1);
-        gr.Sheet(tail, 0.55);
-        gr.Flyaways(tail, 8, 1);
+        // The tail ends in locks of their own lengths, not on one line.
+        Cut loose = c;
+        loose.layers = 0.65;
+        loose.blunt = 0.05;
+        Grower tg{loose, gr.colour, rng, {}, 0, {}};
+        tg.Sheet(tail, 0.7);
+        tg.Flyaways(tail, 12, 1);
+        for (Paint& p : tg.paints)
+            gr.paints.push_back(std::move(p));
     }
     if (c.gather == Gather::HalfUp)
         Bun(gr, QPointF(0, -c.volumeTop - 3), 10);
@@ -1456,18 +1492,20 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         const QPointF knot = c.gather == Gather::Ponytail ? QPointF(4, -2) : knotTop + QPointF(0, 6);
         const Guides pulled = PulledGuides(c, knot);
         QPolygonF head;
+        const double outX = PulledHalfWidth(c, 0) - 1;
         for (int i = 0; i <= 32; ++i) {
             const double a = kPi * i / 32;
-            const double x = -(kSkull + c.volumeSide - 1) * std::cos(a);
+            const double x = -outX * std::cos(a);
             head << QPointF(x, CrownY(x, c.volumeTop) + 1.5);
         }
-        // Behind the ears the hair rounds off towards the nape.
-        const double outX = kSkull + c.volumeSide - 1;
+        // Behind the ears the hair follows the skull in towards the nape
+        // (the body stops above the strands' roots there, so they make the edge).
         const double earX = FaceHalfWidth(c.tipIn);
-        // (the body stops above the strands' roots there, so they make the edge)
-        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn - 5)
-             << QPointF(earX, c.tipIn - 7) << QPointF(-earX, c.tipIn - 7) << QPointF(-earX - 7, c.tipIn - 5)
-             << QPointF(-outX + 2, 56) << QPointF(-outX, 40);
+        for (double y = 40; y <= c.tipIn - 5; y += 4)
+            head << QPointF(PulledHalfWidth(c, y) - 1, y);
+        head << QPointF(earX, c.tipIn - 7) << QPointF(-earX, c.tipIn - 7);
+        for (double y = c.tipIn - 5; y >= 40; y -= 4)
+            head << QPointF(-(PulledHalfWidth(c, y) - 1), y);
         gr.fill(head, 0.5);
         // Hair pulled tight lies in fine, even strands, not in locks, and
         // starts fine along the hairline and behind the ears.
@@ -1626,9 +1664,12 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             gr.strand(std::move(pts), gr.StrandColour(0.8), 0.8f, 0.4f);
         }
     }
-    if (c.gather == Gather::Bun)
-        Bun(gr, knotTop + QPointF(0, c.top == Top::PulledUp && c.sides < 1 ? -8 : -14),
-            c.sides < 1 ? 14 : 20);
+    if (c.gather == Gather::Bun) {
+        // The bun sits on the crown, partly in front of it, about a quarter
+        // of the head's width across.
+        const double radius = c.sides < 1 ? 11 : 14;
+        Bun(gr, knotTop + QPointF(0, 4 - 0.55 * radius), radius);
+    }
     if (c.texture != Texture::Coily && c.top != Top::Buzz)
         gr.BabyHairs(c.top == Top::Parted ? 26 : 14);
 
