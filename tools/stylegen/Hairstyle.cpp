@@ -1115,7 +1115,9 @@ void Cloud(Grower& gr) {
     QPolygonF body;
     for (const QPointF& p : outline)
         body << QPointF(p.x() * 0.96, cy + (p.y() - cy) * 0.96);
-    gr.fill(body, 0.5);
+    // Twists show dark gaps between them; fine coils sit closer.
+    const bool twists = c.curlSize > 1.5;
+    gr.fill(body, twists ? 0.34 : 0.42);
     // Coils gather in soft lumps, each lit a little differently.
     const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
     auto lump = [&](QPointF q) {
@@ -1130,15 +1132,17 @@ void Cloud(Grower& gr) {
         const double len = std::max(1e-6, std::sqrt(nx * nx + ny * ny + nz * nz));
         return std::max(0.0, (-0.3 * nx + 0.55 * ny + 0.78 * nz) / len / 1.0);
     };
-    const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
-    const double radius = twists ? 2.2 : 1.1;
-    const double pitch = twists ? 5.5 : 2.3;
+    const double radius = twists ? 2.9 : 1.5;
+    const double pitch = twists ? 6.5 : 2.9;
+    // Pale hair would burn out to a flat white where the light is strongest:
+    // keep headroom so each coil keeps its own light and shade.
+    const double headroom = std::min(1.0, 0.8 / std::max({gr.colour.r, gr.colour.g, gr.colour.b}));
     auto coil = [&](QPointF p, QPointF dir, double len) {
         const QPointF nrm(-dir.y(), dir.x());
         const double lit = light(p);
         const double under = SmoothStep(cy - 0.1 * ry, bottom, p.y());
-        const double k = (0.55 + 0.65 * lit) * (0.88 + 0.24 * lump(p)) * (1 - 0.35 * under);
+        const double k = (0.55 + 0.65 * lit) * (0.88 + 0.24 * lump(p)) * (1 - 0.35 * under) * headroom;
         // A matte sheen, greyish, on the curve that faces the light.
         const double sheen = 0.26 * std::pow(lit, 3) * (0.7 + 0.6 * lump(p)) * c.shine / 0.3;
         Colour col = gr.StrandColour(k);
@@ -1147,6 +1151,26 @@ void Cloud(Grower& gr) {
         col.b = float(std::min(1.0, col.b + sheen * 0.86));
         const int plies = twists ? 2 : 1;
         const double ph0 = gr.rng.range(0, 2 * kPi);
+        // A twist is a rope of its own, lit round its own body, bending a
+        // little under its weight, so each shows apart from its neighbours.
+        if (twists) {
+            const int n = std::max(6, int(len));
+            const double bend = gr.rng.tent(0.09);
+            std::vector<QPointF> path;
+            std::vector<QPointF> normals;
+            QPointF q = p;
+            QPointF d = dir;
+            for (int j = 0; j <= n; ++j) {
+                path.push_back(q);
+                normals.emplace_back(-d.y(), d.x());
+                // Set in twists while wet, it kinks as it dries.
+                d += QPointF(-d.y(), d.x()) * (bend + 0.22 * std::sin(j * 0.8 + ph0)) + QPointF(0, 0.03);
+                d /= std::max(1e-6, std::hypot(d.x(), d.y()));
+                q += d * (len / n);
+            }
+            PaintRope(gr, path, normals, radius * gr.rng.range(0.95, 1.3), 1.7 * k, len, int(ph0 * 100));
+            return;
+        }
         for (int ply = 0; ply < plies; ++ply) {
             std::vector<StrandPoint> pts;
             const int n = std::max(4, int(len / 0.35));
@@ -1157,8 +1181,10 @@ void Cloud(Grower& gr) {
                 StrandPoint sp;
                 sp.p = p + dir * along + nrm * (r * std::sin(t));
                 sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
-                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
-                sp.shade = float(0.75 + 0.25 * std::cos(t));
+                sp.width = float((twists ? 1.0 : 0.6) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
+                // Each turn catches the light on its front and falls into
+                // shade behind, so the coils read one by one.
+                sp.shade = float(0.55 + 0.5 * std::max(0.0, std::cos(t)));
                 pts.push_back(sp);
             }
             gr.strand(std::move(pts), col, 0.85f, 0.6f);
@@ -1166,7 +1192,7 @@ void Cloud(Grower& gr) {
     };
     const double area = kPi * rx * ry;
     // Densely: small coils side by side, each hiding the body under it.
-    const int coils = int(area / (twists ? 22 : 5.5) * c.density);
+    const int coils = int(area / (twists ? 30 : 7.5) * c.density);
     for (int i = 0; i < coils; ++i) {
         QPointF p;
         double e = 2;
@@ -1184,7 +1210,7 @@ void Cloud(Grower& gr) {
               QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
-        double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(3, 6.5)) * std::min(cs, 1.3) *
+        double len = (twists ? gr.rng.range(14, 24) : gr.rng.range(3.5, 7.5)) * std::min(cs, 1.3) *
                      (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         // A twist near the edge bends back rather than standing out as a spike.
         while (len > 2 && inside(p + dir * len) > 1.08)
