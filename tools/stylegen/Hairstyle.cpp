@@ -1135,14 +1135,11 @@ void Cloud(Grower& gr) {
     const double cs = c.curlSize;
     const double radius = twists ? 2.9 : 1.5;
     const double pitch = twists ? 6.5 : 2.9;
-    // Pale hair would burn out to a flat white where the light is strongest:
-    // keep headroom so each coil keeps its own light and shade.
-    const double headroom = std::min(1.0, 0.8 / std::max({gr.colour.r, gr.colour.g, gr.colour.b}));
     auto coil = [&](QPointF p, QPointF dir, double len) {
         const QPointF nrm(-dir.y(), dir.x());
         const double lit = light(p);
         const double under = SmoothStep(cy - 0.1 * ry, bottom, p.y());
-        const double k = (0.55 + 0.65 * lit) * (0.88 + 0.24 * lump(p)) * (1 - 0.35 * under) * headroom;
+        const double k = (0.55 + 0.65 * lit) * (0.88 + 0.24 * lump(p)) * (1 - 0.35 * under);
         // A matte sheen, greyish, on the curve that faces the light.
         const double sheen = 0.26 * std::pow(lit, 3) * (0.7 + 0.6 * lump(p)) * c.shine / 0.3;
         Colour col = gr.StrandColour(k);
