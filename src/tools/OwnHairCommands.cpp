@@ -230,7 +230,10 @@ void OwnHairCommands::hideOwnHair() {
                 return out;
             // The hair left under the hairstyle lends no colour to the fill.
             out.avoid = hair.mask;
-            out.photo = HairSegmentation::FillFromSurroundings(photo, out.mask, out.avoid, part(50, 50));
+            // Inside the head the face's skin continues up to the hair left.
+            out.skin = HairSegmentation::HeadSkin(head.head, photo.size());
+            out.photo =
+                HairSegmentation::FillFromSurroundings(photo, out.mask, out.avoid, out.skin, part(50, 50));
             if (out.photo.isNull())
                 out.outcome = Outcome::Cancelled;
             return out;
@@ -244,7 +247,7 @@ void OwnHairCommands::hideOwnHair() {
             document.SavePhotoUndo();
             const QImage before = document.photoView->photo();
             document.photoView->setPhoto(hidden.photo);
-            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask, hidden.avoid));
+            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask, hidden.avoid, hidden.skin));
             document.SavePhotoUndo();
         });
 }

@@ -45,6 +45,7 @@ private:
         QImage mask;  // the hair (Select) or the area rebuilt (Hide)
         QImage photo; // Hide: the photo with the hair hidden
         QImage avoid; // Hide: the whole hair, which lends no colour to the fill
+        QImage skin;  // Hide: the head, where the fill is skin
     };
     using Work = std::function<Search(const HairSegmentation::Progress&)>;
     using Done = std::function<void(Document&, const Search&)>;

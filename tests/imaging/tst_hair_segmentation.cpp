@@ -328,6 +328,98 @@ private slots:
                  qPrintable(QStringLiteral("%1 against %2").arg(insideSpread).arg(outsideSpread)));
     }
 
+    // Hair over the forehead, beside the cheeks and beside the head, hidden: in
+    // the head the face's skin continues up to where the hair was (no band of
+    // the wall's colour between forehead and hairstyle), beside the cheeks and
+    // the head the wall continues. Made again at twice the size as Export Full
+    // Size makes it, the same holds.
+    void theForeheadIsFilledWithSkinAndTheRestWithBackground_data() {
+        QTest::addColumn<QColor>("wallColour");
+        QTest::addColumn<int>("enlargement");
+        QTest::newRow("grey wall") << QColor(110, 110, 120) << 1;
+        QTest::newRow("dark blue wall") << QColor(30, 40, 90) << 1;
+        QTest::newRow("light wall, at twice the size") << QColor(235, 235, 230) << 2;
+    }
+    void theForeheadIsFilledWithSkinAndTheRestWithBackground() {
+        QFETCH(QColor, wallColour);
+        QFETCH(int, enlargement);
+        const QColor skinColour(205, 165, 140), hairColour(45, 30, 20);
+        QImage photo(320, 320, QImage::Format_BGR888);
+        QRandomGenerator random(11);
+        // The face's box, brow to chin, as the face search gives it.
+        const QRectF faceBox(110, 110, 100, 100);
+        Head head;
+        head.face = faceBox;
+        QImage fill(photo.size(), QImage::Format_Grayscale8);
+        fill.fill(0);
+        {
+            QPainter p(&photo);
+            p.setPen(Qt::NoPen);
+            p.fillRect(photo.rect(), wallColour);
+            p.setBrush(skinColour);
+            p.drawEllipse(QRectF(112, 60, 96, 150)); // forehead to chin
+            p.setBrush(hairColour);
+            p.drawEllipse(QRectF(90, 40, 140, 80)); // the hair over the forehead and around the crown
+            p.drawRect(QRectF(96, 110, 18, 70));    // down beside the cheeks
+            p.drawRect(QRectF(206, 110, 18, 70));
+            QPainter m(&fill);
+            m.setPen(Qt::NoPen);
+            m.setBrush(Qt::white);
+            m.drawEllipse(QRectF(86, 36, 148, 88));
+            m.drawRect(QRectF(92, 106, 26, 78));
+            m.drawRect(QRectF(202, 106, 26, 78));
+        }
+        // A little grain everywhere, as a photo has.
+        for (int y = 0; y < photo.height(); ++y) {
+            uchar* row = photo.scanLine(y);
+            for (int x = 0; x < 3 * photo.width(); ++x)
+                row[x] = uchar(std::clamp(int(row[x]) + int(random.bounded(7)) - 3, 0, 255));
+        }
+        const QImage skin = HeadSkin(head, photo.size());
+        QImage filled;
+        QSize size = photo.size();
+        if (enlargement == 1) {
+            filled = FillFromSurroundings(photo, fill, {}, skin);
+        } else {
+            size *= enlargement;
+            const QImage file = photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const PhotoEditList edits{PhotoEdits::Load(photo.size()), PhotoEdits::Fill(fill, {}, skin)};
+            filled = PhotoEdits::Replay(file, edits);
+        }
+        QCOMPARE(filled.size(), size);
+        const auto near = [](const QImage& picture, QPointF at, const QColor& colour) {
+            // The mean of a small patch, so the grain does not decide.
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QColor c = picture.pixelColor(int(at.x()) + dx, int(at.y()) + dy);
+                    r += c.red();
+                    g += c.green();
+                    b += c.blue();
+                    ++n;
+                }
+            const int distance = std::abs(r / n - colour.red()) + std::abs(g / n - colour.green()) +
+                                 std::abs(b / n - colour.blue());
+            return std::pair(distance, QStringLiteral("(%1, %2) is %3 %4 %5")
+                                           .arg(at.x())
+                                           .arg(at.y())
+                                           .arg(r / n)
+                                           .arg(g / n)
+                                           .arg(b / n));
+        };
+        const double k = enlargement;
+        // The forehead, up to the hair's top: skin.
+        for (const QPointF at : {QPointF(160, 100), QPointF(160, 80), QPointF(140, 90), QPointF(180, 90)}) {
+            const auto [distance, said] = near(filled, at * k, skinColour);
+            QVERIFY2(distance < 45, qPrintable(said));
+        }
+        // Beside the cheeks and beside the head: the wall.
+        for (const QPointF at : {QPointF(100, 150), QPointF(218, 150), QPointF(95, 60), QPointF(225, 60)}) {
+            const auto [distance, said] = near(filled, at * k, wallColour);
+            QVERIFY2(distance < 45, qPrintable(said));
+        }
+    }
+
     // Hiding never reaches under the hairstyle nor into the face.
     void theHiddenAreaSparesTheHairstyleAndTheFace() {
         const QImage photo = Portrait();
