@@ -97,8 +97,8 @@ template <typename Inside> Patch Measure(const QImage& photo, Inside inside) {
     return patch;
 }
 
-// Filled pixels against the visible ones up to reach pixels around them, in the
-// head's skin and outside it.
+// Filled pixels against the photo's own: in the head against the face's skin,
+// outside it against the visible pixels up to reach pixels around them.
 void ReportFill(const QString& name, const QImage& before, const QImage& after, const QImage& covered) {
     const HairSegmentation::HeadResult head = HairSegmentation::MeasureHead(before);
     const QImage skin = HairSegmentation::HeadSkin(head.head, before.size());
@@ -132,10 +132,12 @@ void ReportFill(const QString& name, const QImage& before, const QImage& after, 
     };
     const auto around = [&](bool inHead) {
         return Measure(a, [&](int x, int y) {
-            // In the head, the face's own skin: the hair left around the fill is no skin.
+            // In the head, the face's own skin (the hair left around the fill is no skin);
+            // outside it, the background near the fill.
+            if (inHead)
+                return face.constScanLine(y)[x] != 0 && !changed.constScanLine(y)[x];
             return near.constScanLine(y)[x] && !changed.constScanLine(y)[x] &&
-                   covered.constScanLine(y)[x] < HairSegmentation::kCoveredFrom && isSkin(x, y) == inHead &&
-                   (!inHead || face.constScanLine(y)[x] != 0);
+                   covered.constScanLine(y)[x] < HairSegmentation::kCoveredFrom && !isSkin(x, y);
         });
     };
     for (const bool inHead : {true, false}) {
