@@ -85,6 +85,7 @@ cv::Size WorkSize(QSize size, qint64 most) {
 // The face's parts at one scale (photo pixels times scale).
 struct HeadShape {
     double cx, top, width, height;
+    double skullCx; // the skull's middle, which a turned head moves off cx
     cv::Point2d innerCentre;
     cv::Size2d innerAxes;
 
@@ -93,6 +94,11 @@ struct HeadShape {
         const QRectF f((head.face.x() - origin.x()) * sx, (head.face.y() - origin.y()) * sy,
                        head.face.width() * sx, head.face.height() * sy);
         cx = f.center().x();
+        // A head turned aside sits off the middle of the cascade's box; the
+        // middle of the face on its hairline, measured on the skin, does not.
+        skullCx = cx;
+        if (head.hairline && std::abs(head.hairline->x() - head.face.center().x()) < 0.25 * head.face.width())
+            skullCx = (head.hairline->x() - origin.x()) * sx;
         top = f.top();
         width = f.width();
         height = f.height();
@@ -138,6 +144,13 @@ struct HeadShape {
         const double foreheadTop = innerCentre.y - innerAxes.height;
         return std::abs(x - cx) < 0.28 * width && y > foreheadTop - 0.30 * height && y < foreheadTop;
     }
+    // The top of the skull above the forehead: whatever covers it that is no
+    // skin is hair (the skull as wide as the face at the brows, its crown 0.4
+    // of the face's height above them, taken a little inside).
+    bool skullTop(double x, double y) const {
+        const double foreheadTop = innerCentre.y - innerAxes.height;
+        return y < foreheadTop && InEllipse(x, y, skullCx, top + 0.3 * height, 0.5 * width, 0.62 * height);
+    }
     // Neck and clothes under the chin.
     bool belowChin(double x, double y) const {
         return y > top + 1.12 * height && std::abs(x - cx) < 0.32 * width;
@@ -175,11 +188,11 @@ struct SkinModel {
         mean = cv::Vec3d(meanRow.at<double>(0), meanRow.at<double>(1), meanRow.at<double>(2));
         valid = true;
     }
-    bool like(const cv::Vec3b& c) const {
+    bool like(const cv::Vec3b& c, double reach = 2.5) const {
         if (!valid)
             return false;
         const cv::Vec3d d(c[0] - mean[0], c[1] - mean[1], c[2] - mean[2]);
-        return (d.t() * (inverse * d))[0] < 2.5 * 2.5;
+        return (d.t() * (inverse * d))[0] < reach * reach;
     }
     // Darker than the face's skin: a lit forehead or a bald crown is not.
     bool darker(const cv::Vec3b& c) const {
@@ -403,6 +416,11 @@ HeadResult MeasureHead(const QImage& photo) {
     result.head.face = found.face.box;
     result.head.leftEye = found.face.leftEye;
     result.head.rightEye = found.face.rightEye;
+    if (found.face.measured()) {
+        result.head.hairline = found.face.hairline;
+        result.head.hairlineFound = found.face.hairlineFound;
+        result.head.width = found.face.width;
+    }
     result.missingFile = found.missingFile;
     return result;
 }
@@ -434,12 +452,19 @@ Result FindOwnHair(const QImage& photo, const Head& head, const Progress& progre
     }
 
     cv::Mat crown(work, CV_8UC1), inner(work, CV_8UC1), found = Foreground(labels);
+    const SkinModel skin(bgr, shape);
     for (int y = 0; y < work.height; ++y) {
         uchar* c = crown.ptr<uchar>(y);
         uchar* in = inner.ptr<uchar>(y);
+        uchar* f = found.ptr<uchar>(y);
+        const cv::Vec3b* colour = bgr.ptr<cv::Vec3b>(y);
         for (int x = 0; x < work.width; ++x) {
             c[x] = shape.crown(x + 0.5, y + 0.5) ? 255 : 0;
             in[x] = shape.inner(x + 0.5, y + 0.5) ? 255 : 0;
+            // What covers the top of the skull and is surely no skin is hair,
+            // even of a shade the colour models gave to the background.
+            if (shape.skullTop(x + 0.5, y + 0.5) && !skin.like(colour[x], 4.0))
+                f[x] = 255;
         }
     }
     found.setTo(0, inner);

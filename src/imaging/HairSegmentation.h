@@ -21,6 +21,12 @@ namespace HairSegmentation {
 struct Head {
     QRectF face; // brow to chin
     std::optional<QPointF> leftEye, rightEye;
+    // From the face's own outline and skin, when measured: the middle of the
+    // face on the hairline (hairlineFound: seen, not placed by proportions),
+    // and the width at the cheekbones.
+    std::optional<QPointF> hairline;
+    bool hairlineFound = false;
+    double width = 0;
 };
 
 enum class Outcome {

@@ -181,6 +181,47 @@ private slots:
         QVERIFY2(iou >= 0.6, qPrintable(QString::number(iou)));
     }
 
+    // A lock of the background's own colour (a grey streak against a grey
+    // wall, light hair lit against a light window) running from the top of
+    // the head out to the wall: the colour models give it to the background,
+    // and it is no hole in the hair, but on the skull above the forehead what
+    // is no skin is hair.
+    void aLockOfTheBackgroundsColourOnTheSkullIsHair_data() {
+        QTest::addColumn<QRect>("lock");    // painted, out to the wall
+        QTest::addColumn<QRect>("onSkull"); // the part of it that must be found
+        QTest::newRow("over the crown") << QRect(215, 0, 24, 52) << QRect(215, 42, 24, 10);
+        QTest::newRow("to one side") << QRect(240, 0, 20, 58) << QRect(240, 46, 20, 12);
+    }
+    void aLockOfTheBackgroundsColourOnTheSkullIsHair() {
+        QFETCH(QRect, lock);
+        QFETCH(QRect, onSkull);
+        QImage photo = Portrait();
+        const QColor wall = photo.pixelColor(100, 30);
+        QRandomGenerator random(5);
+        for (int y = lock.top(); y <= lock.bottom(); ++y)
+            for (int x = lock.left(); x <= lock.right(); ++x) {
+                const int d = int(random.bounded(9)) - 4;
+                photo.setPixelColor(x, y,
+                                    QColor(std::clamp(wall.red() + d, 0, 255),
+                                           std::clamp(wall.green() + d, 0, 255),
+                                           std::clamp(wall.blue() + d, 0, 255)));
+            }
+        const HeadResult head = MeasureHead(photo);
+        QCOMPARE(head.outcome, Outcome::Found);
+        const Result hair = FindOwnHair(photo, head.head);
+        QCOMPARE(hair.outcome, Outcome::Found);
+        qint64 selected = 0;
+        for (int y = onSkull.top(); y <= onSkull.bottom(); ++y)
+            for (int x = onSkull.left(); x <= onSkull.right(); ++x)
+                selected += hair.mask.constScanLine(y)[x] >= 128;
+        QVERIFY2(
+            selected * 10 >= qint64(onSkull.width()) * onSkull.height() * 9,
+            qPrintable(QStringLiteral("%1 of %2").arg(selected).arg(onSkull.width() * onSkull.height())));
+        // The wall itself stays out, the lock's end on it too.
+        QCOMPARE(MaxIn(hair.mask, QRect(60, 20, 40, 40)), 0);
+        QCOMPARE(MaxIn(hair.mask, QRect(lock.left() + 4, 0, lock.width() - 8, 4)), 0);
+    }
+
     // Photos the search cannot read well give a clear outcome or a mask that
     // stays around one head: never a crash, never the whole photo.
     void badPhotosGiveAnAnswerOrASensibleMask_data() {
