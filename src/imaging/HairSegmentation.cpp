@@ -591,8 +591,17 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     cv::dilate(Wrap(hair)(box), out,
                cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * reach + 1, 2 * reach + 1)),
                cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
-    const QImage inside = FaceInside(head, hair.size());
-    out.setTo(0, Wrap(inside)(box) > 0);
+    if (!head.face.isEmpty()) {
+        // The face's inside (as FaceInside draws it), over the worked part only.
+        const HeadShape shape(head, QPointF(roi.topLeft()), 1.0, 1.0);
+        cv::Mat inside(box.size(), CV_8UC1, cv::Scalar(0));
+        cv::ellipse(inside,
+                    cv::RotatedRect(
+                        cv::Point2f(shape.innerCentre),
+                        cv::Size2f(float(2 * shape.innerAxes.width), float(2 * shape.innerAxes.height)), 0),
+                    cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+        out.setTo(0, inside > 0);
+    }
     if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
         // Behind the hairstyle's faint edge the photo still shows: its hair goes
         // there too. Where the hairstyle is at least half opaque, nothing changes.
@@ -744,7 +753,9 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     const cv::Rect box(roi.x(), roi.y(), roi.width(), roi.height());
 
     // The fill itself, on a reduced copy: large areas fill from their rims.
-    const cv::Size work = WorkSize(roi.size(), 250'000);
+    // The fill is smoothed and its grain comes from the photo's own pixels, so
+    // a copy of this size loses nothing that shows.
+    const cv::Size work = WorkSize(roi.size(), 150'000);
     const auto reduce = [&box, &work](const QImage& grey) {
         cv::Mat small;
         cv::resize(Wrap(grey)(box), small, work, 0, 0, cv::INTER_AREA);
@@ -821,39 +832,58 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     if (!Tell(progress, 2, kTotal))
         return {};
 
-    // At the photo's size, band by band: the filled colours and their grain,
-    // blended in by the mask. The noise is seeded by the band, so the same
-    // photo and mask give the same pixels.
+    // At the photo's size, band by band, only where the mask is set: the
+    // filled colours and their grain, blended in by the mask. The noise comes
+    // from one tile of fixed seed, laid over the photo, so the same photo and
+    // mask give the same pixels; the band's pictures are made once and reused,
+    // as fresh memory costs more than the work on it.
     const double rx = double(work.width) / roi.width(), ry = double(work.height) / roi.height();
     constexpr int kBand = 256;
-    for (int y0 = 0; y0 < roi.height(); y0 += kBand) {
-        const int rows = std::min(kBand, roi.height() - y0);
-        const cv::Size bandSize(roi.width(), rows);
-        const cv::Matx23d toWork(rx, 0, 0.5 * rx - 0.5, 0, ry, (y0 + 0.5) * ry - 0.5);
-        cv::Mat colours, bandGrain;
-        cv::warpAffine(fillBack.colours, colours, toWork, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                       cv::BORDER_REPLICATE);
-        cv::warpAffine(fillBack.grain, bandGrain, toWork, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                       cv::BORDER_REPLICATE);
-        cv::Mat noise(bandSize, CV_32F);
-        cv::RNG rng(0x5EED0000u + unsigned(y0));
-        rng.fill(noise, cv::RNG::NORMAL, 0.0, 1.0);
+    constexpr int kTileWidth = 509, kTileHeight = 251; // no multiple of a band or of the other
+    cv::Mat tile(kTileHeight, kTileWidth, CV_32F);
+    cv::RNG(0x5EED0000u).fill(tile, cv::RNG::NORMAL, 0.0, 1.0);
+    cv::Mat colourBuffer(kBand, area.width(), CV_8UC3), grainBuffer(kBand, area.width(), CV_32F);
+    for (int by = area.top(); by <= area.bottom(); by += kBand) {
+        const int rows = std::min(kBand, area.bottom() + 1 - by);
+        int left = area.right() + 1, right = area.left() - 1;
+        for (int y = by; y < by + rows; ++y) {
+            const uchar* f = fill.constScanLine(y);
+            int x = area.left();
+            while (x <= area.right() && !f[x])
+                ++x;
+            if (x > area.right())
+                continue;
+            left = std::min(left, x);
+            int last = area.right();
+            while (!f[last])
+                --last;
+            right = std::max(right, last);
+        }
+        if (left > right)
+            continue;
+        const cv::Rect band(0, 0, right - left + 1, rows);
+        const cv::Matx23d toWork(rx, 0, (left - roi.x() + 0.5) * rx - 0.5, 0, ry,
+                                 (by - roi.y() + 0.5) * ry - 0.5);
+        cv::Mat colours = colourBuffer(band), bandGrain = grainBuffer(band);
+        cv::warpAffine(fillBack.colours, colours, toWork, band.size(),
+                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        cv::warpAffine(fillBack.grain, bandGrain, toWork, band.size(),
+                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
         for (int y = 0; y < rows; ++y) {
-            const int py = roi.y() + y0 + y;
-            const uchar* f = fill.constScanLine(py) + roi.x();
-            uchar* out = photo.scanLine(py) + 3 * roi.x();
+            const uchar* f = fill.constScanLine(by + y) + left;
+            uchar* out = photo.scanLine(by + y) + 3 * left;
             const uchar* c = colours.ptr<uchar>(y);
             const float* s = bandGrain.ptr<float>(y);
-            const float* n = noise.ptr<float>(y);
-            for (int x = 0; x < roi.width(); ++x) {
+            const float* n = tile.ptr<float>((by + y) % kTileHeight);
+            int nx = left % kTileWidth;
+            for (int x = 0; x < band.width; ++x, nx = nx + 1 == kTileWidth ? 0 : nx + 1) {
                 if (!f[x])
                     continue;
-                const float amount = s[x] * n[x];
+                const float amount = s[x] * n[nx];
                 const int alpha = f[x];
                 for (int k = 0; k < 3; ++k) {
-                    const float value = std::clamp(c[3 * x + k] + amount, 0.0f, 255.0f);
-                    out[3 * x + k] =
-                        uchar((out[3 * x + k] * (255 - alpha) + int(std::lround(value)) * alpha + 127) / 255);
+                    const int value = std::clamp(int(std::lround(c[3 * x + k] + amount)), 0, 255);
+                    out[3 * x + k] = uchar((out[3 * x + k] * (255 - alpha) + value * alpha + 127) / 255);
                 }
             }
         }
