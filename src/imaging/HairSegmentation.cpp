@@ -804,10 +804,15 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
         cv::Mat bounds;
         cv::findNonZero(head, bounds);
         const cv::Rect near = cv::boundingRect(bounds) & cv::Rect(0, 0, work.width, work.height);
-        // The skin's grain from the skin itself, away from the hair's and the
-        // brows' edges.
-        cv::Mat rim;
+        // The skin's grain from the skin itself near the area (a lit forehead is
+        // smoother than freckled cheeks), away from the hair's and the brows' edges.
+        cv::Mat rim, nearZone;
         cv::erode(sources, rim, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(7, 7)));
+        const int nearby = std::max(9, (std::max(work.width, work.height) / 12) | 1);
+        cv::dilate(hole & (head > 0), nearZone,
+                   cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(nearby, nearby)));
+        if (cv::countNonZero(rim & nearZone) > 0)
+            rim &= nearZone;
         if (cv::countNonZero(rim) == 0)
             rim = sources;
         const FillPass fillSkin =
@@ -842,6 +847,14 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     constexpr int kTileWidth = 509, kTileHeight = 251; // no multiple of a band or of the other
     cv::Mat tile(kTileHeight, kTileWidth, CV_32F);
     cv::RNG(0x5EED0000u).fill(tile, cv::RNG::NORMAL, 0.0, 1.0);
+    {
+        // A photo's grain spans a pixel or two, not one: noise of single pixels
+        // looks like sand. Smoothed a little, then brought back to its spread.
+        cv::GaussianBlur(tile, tile, cv::Size(5, 5), 0.8, 0.8, cv::BORDER_REFLECT);
+        cv::Scalar mean, deviation;
+        cv::meanStdDev(tile, mean, deviation);
+        tile = (tile - mean[0]) / std::max(1e-6, deviation[0]);
+    }
     cv::Mat colourBuffer(kBand, area.width(), CV_8UC3), grainBuffer(kBand, area.width(), CV_32F);
     for (int by = area.top(); by <= area.bottom(); by += kBand) {
         const int rows = std::min(kBand, area.bottom() + 1 - by);
