@@ -44,7 +44,9 @@ void BM_HideOwnHair(benchmark::State& state) {
         const HairSegmentation::HeadResult head = HairSegmentation::MeasureHead(photo);
         const HairSegmentation::Result hair = HairSegmentation::FindOwnHair(photo, head.head);
         const QImage area = HairSegmentation::HideArea(hair.mask, QImage(), head.head);
-        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area, hair.mask).constBits());
+        const QImage skin = HairSegmentation::HeadSkin(head.head, photo.size());
+        benchmark::DoNotOptimize(
+            HairSegmentation::FillFromSurroundings(photo, area, hair.mask, skin).constBits());
     }
 }
 
@@ -53,8 +55,24 @@ void BM_FillAlone(benchmark::State& state) {
     const HairSegmentation::HeadResult head = HairSegmentation::MeasureHead(photo);
     const HairSegmentation::Result hair = HairSegmentation::FindOwnHair(photo, head.head);
     const QImage area = HairSegmentation::HideArea(hair.mask, QImage(), head.head);
+    const QImage skin = HairSegmentation::HeadSkin(head.head, photo.size());
     for (auto _ : state)
-        benchmark::DoNotOptimize(HairSegmentation::FillFromSurroundings(photo, area, hair.mask).constBits());
+        benchmark::DoNotOptimize(
+            HairSegmentation::FillFromSurroundings(photo, area, hair.mask, skin).constBits());
+}
+
+// Where Select's time goes: the face search, then the hair's.
+void BM_MeasureHeadAlone(benchmark::State& state) {
+    const QImage& photo = Photo(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HairSegmentation::MeasureHead(photo).head.face);
+}
+
+void BM_FindOwnHairAlone(benchmark::State& state) {
+    const QImage& photo = Photo(int(state.range(0)));
+    const HairSegmentation::HeadResult head = HairSegmentation::MeasureHead(photo);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HairSegmentation::FindOwnHair(photo, head.head).mask.constBits());
 }
 
 void BM_FindHairInTheCreator(benchmark::State& state) {
@@ -75,6 +93,8 @@ void BM_FindHairInTheCreator(benchmark::State& state) {
 BENCHMARK(BM_SelectOwnHair)->Arg(12)->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HideOwnHair)->Arg(12)->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FillAlone)->Arg(12)->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MeasureHeadAlone)->Arg(12)->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindOwnHairAlone)->Arg(12)->Arg(24)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindHairInTheCreator)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

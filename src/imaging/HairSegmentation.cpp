@@ -85,6 +85,7 @@ cv::Size WorkSize(QSize size, qint64 most) {
 // The face's parts at one scale (photo pixels times scale).
 struct HeadShape {
     double cx, top, width, height;
+    double skullCx; // the skull's middle, which a turned head moves off cx
     cv::Point2d innerCentre;
     cv::Size2d innerAxes;
 
@@ -93,6 +94,11 @@ struct HeadShape {
         const QRectF f((head.face.x() - origin.x()) * sx, (head.face.y() - origin.y()) * sy,
                        head.face.width() * sx, head.face.height() * sy);
         cx = f.center().x();
+        // A head turned aside sits off the middle of the cascade's box; the
+        // middle of the face on its hairline, measured on the skin, does not.
+        skullCx = cx;
+        if (head.hairline && std::abs(head.hairline->x() - head.face.center().x()) < 0.25 * head.face.width())
+            skullCx = (head.hairline->x() - origin.x()) * sx;
         top = f.top();
         width = f.width();
         height = f.height();
@@ -138,6 +144,13 @@ struct HeadShape {
         const double foreheadTop = innerCentre.y - innerAxes.height;
         return std::abs(x - cx) < 0.28 * width && y > foreheadTop - 0.30 * height && y < foreheadTop;
     }
+    // The top of the skull above the forehead: whatever covers it that is no
+    // skin is hair (the skull as wide as the face at the brows, its crown 0.4
+    // of the face's height above them, taken a little inside).
+    bool skullTop(double x, double y) const {
+        const double foreheadTop = innerCentre.y - innerAxes.height;
+        return y < foreheadTop && InEllipse(x, y, skullCx, top + 0.3 * height, 0.5 * width, 0.62 * height);
+    }
     // Neck and clothes under the chin.
     bool belowChin(double x, double y) const {
         return y > top + 1.12 * height && std::abs(x - cx) < 0.32 * width;
@@ -175,11 +188,11 @@ struct SkinModel {
         mean = cv::Vec3d(meanRow.at<double>(0), meanRow.at<double>(1), meanRow.at<double>(2));
         valid = true;
     }
-    bool like(const cv::Vec3b& c) const {
+    bool like(const cv::Vec3b& c, double reach = 2.5) const {
         if (!valid)
             return false;
         const cv::Vec3d d(c[0] - mean[0], c[1] - mean[1], c[2] - mean[2]);
-        return (d.t() * (inverse * d))[0] < 2.5 * 2.5;
+        return (d.t() * (inverse * d))[0] < reach * reach;
     }
     // Darker than the face's skin: a lit forehead or a bald crown is not.
     bool darker(const cv::Vec3b& c) const {
@@ -403,6 +416,11 @@ HeadResult MeasureHead(const QImage& photo) {
     result.head.face = found.face.box;
     result.head.leftEye = found.face.leftEye;
     result.head.rightEye = found.face.rightEye;
+    if (found.face.measured()) {
+        result.head.hairline = found.face.hairline;
+        result.head.hairlineFound = found.face.hairlineFound;
+        result.head.width = found.face.width;
+    }
     result.missingFile = found.missingFile;
     return result;
 }
@@ -434,12 +452,19 @@ Result FindOwnHair(const QImage& photo, const Head& head, const Progress& progre
     }
 
     cv::Mat crown(work, CV_8UC1), inner(work, CV_8UC1), found = Foreground(labels);
+    const SkinModel skin(bgr, shape);
     for (int y = 0; y < work.height; ++y) {
         uchar* c = crown.ptr<uchar>(y);
         uchar* in = inner.ptr<uchar>(y);
+        uchar* f = found.ptr<uchar>(y);
+        const cv::Vec3b* colour = bgr.ptr<cv::Vec3b>(y);
         for (int x = 0; x < work.width; ++x) {
             c[x] = shape.crown(x + 0.5, y + 0.5) ? 255 : 0;
             in[x] = shape.inner(x + 0.5, y + 0.5) ? 255 : 0;
+            // What covers the top of the skull and is surely no skin is hair,
+            // even of a shade the colour models gave to the background.
+            if (shape.skullTop(x + 0.5, y + 0.5) && !skin.like(colour[x], 4.0))
+                f[x] = 255;
         }
     }
     found.setTo(0, inner);
@@ -566,8 +591,17 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     cv::dilate(Wrap(hair)(box), out,
                cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * reach + 1, 2 * reach + 1)),
                cv::Point(-1, -1), 1, cv::BORDER_CONSTANT, cv::Scalar(0));
-    const QImage inside = FaceInside(head, hair.size());
-    out.setTo(0, Wrap(inside)(box) > 0);
+    if (!head.face.isEmpty()) {
+        // The face's inside (as FaceInside draws it), over the worked part only.
+        const HeadShape shape(head, QPointF(roi.topLeft()), 1.0, 1.0);
+        cv::Mat inside(box.size(), CV_8UC1, cv::Scalar(0));
+        cv::ellipse(inside,
+                    cv::RotatedRect(
+                        cv::Point2f(shape.innerCentre),
+                        cv::Size2f(float(2 * shape.innerAxes.width), float(2 * shape.innerAxes.height)), 0),
+                    cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+        out.setTo(0, inside > 0);
+    }
     if (!coveredIn.isNull() && coveredIn.size() == hair.size()) {
         // Behind the hairstyle's faint edge the photo still shows: its hair goes
         // there too. Where the hairstyle is at least half opaque, nothing changes.
@@ -577,8 +611,135 @@ QImage HideArea(const QImage& hairIn, const QImage& coveredIn, const Head& head)
     return area;
 }
 
+namespace {
+
+// The local spread of grey (5 x 5) of a reduced BGR copy.
+cv::Mat LocalSpread(const cv::Mat& bgr) {
+    cv::Mat grey, g, mean, meanSq, spread;
+    cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
+    grey.convertTo(g, CV_32F);
+    cv::blur(g, mean, cv::Size(5, 5));
+    cv::blur(g.mul(g), meanSq, cv::Size(5, 5));
+    cv::sqrt(cv::max(meanSq - mean.mul(mean), 0.0f), spread);
+    return spread;
+}
+
+// The fine grain of the photo's own pixels where rim (a mask of the reduced
+// copy of roi) is set: each pixel against the mean of its 3 x 3
+// neighbourhood. The median, not the mean: the rim crosses the hair's edge and
+// the hairstyle's, whose steps are no grain. For noise, the median difference
+// is 0.6745 of its spread, and a pixel's difference from its 8 neighbours'
+// mean has 9/8 of the grain's variance.
+double FineGrain(const QImage& photo, const QRect& roi, const cv::Mat& rim) {
+    std::vector<float> fine;
+    const double fx = double(roi.width()) / rim.cols, fy = double(roi.height()) / rim.rows;
+    for (int y = 0; y < rim.rows; y += 2) {
+        const uchar* r = rim.ptr<uchar>(y);
+        for (int x = 0; x < rim.cols; x += 2) {
+            if (!r[x])
+                continue;
+            const int px = std::clamp(roi.x() + int(x * fx), 1, photo.width() - 2);
+            const int py = std::clamp(roi.y() + int(y * fy), 1, photo.height() - 2);
+            double centre = 0, around = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                const uchar* row = photo.constScanLine(py + dy);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const uchar* c = row + 3 * (px + dx);
+                    const double grey = 0.114 * c[0] + 0.587 * c[1] + 0.299 * c[2];
+                    (dx == 0 && dy == 0 ? centre : around) += grey;
+                }
+            }
+            fine.push_back(float(std::abs(centre - around / 8)));
+        }
+    }
+    if (fine.empty())
+        return 0;
+    auto middle = fine.begin() + std::ptrdiff_t(fine.size() / 2);
+    std::nth_element(fine.begin(), middle, fine.end());
+    return *middle / 0.6745 * std::sqrt(8.0 / 9.0);
+}
+
+// One fill of the reduced copy: colours carried into hole from what lies
+// around it, and the grain to add, per pixel, at the photo's size.
+struct FillPass {
+    cv::Mat colours; // BGR
+    cv::Mat grain;   // CV_32F: the spread of the noise added
+};
+
+// rim: where the grain of the surroundings is measured (null: just outside hole).
+FillPass FillFrom(const cv::Mat& small, const cv::Mat& spread, const cv::Mat& hole, cv::Mat rim,
+                  const QImage& photo, const QRect& roi) {
+    FillPass pass;
+    cv::inpaint(small, hole, pass.colours, 4, cv::INPAINT_TELEA);
+    // Where the fill's fronts meet they leave seams: the filled part is smoothed.
+    const double sigma = std::max(2.0, 0.025 * std::max(small.cols, small.rows));
+    cv::Mat smooth;
+    cv::GaussianBlur(pass.colours, smooth, cv::Size(), sigma);
+    smooth.copyTo(pass.colours, hole);
+    // How the grain varies over the area: the reduced copy's local spread,
+    // carried in like the colours.
+    cv::Mat spread8, carried;
+    spread.convertTo(spread8, CV_8U, 4.0);
+    cv::inpaint(spread8, hole, spread8, 4, cv::INPAINT_TELEA);
+    spread8.convertTo(carried, CV_32F, 0.25);
+    if (rim.empty()) {
+        cv::dilate(hole, rim, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9)));
+        rim &= ~hole;
+    }
+    const double rimSpread = std::max(0.5, cv::mean(spread, rim)[0]);
+    const double grain = FineGrain(photo, roi, rim);
+    pass.grain = cv::min(carried * (1.0 / rimSpread), 1.5) * grain;
+    return pass;
+}
+
+// The colour of the face's skin, from the pixels of the head left as they
+// are (median and spread of each channel, so a missed lock of hair or a
+// little background in the head does not shift it): which pixels may lend
+// their colour to the forehead, and which are no background.
+struct SkinColours {
+    cv::Scalar low, high;
+    bool valid = false;
+
+    SkinColours(const cv::Mat& bgr, const cv::Mat& samples) {
+        std::vector<uchar> channel[3];
+        for (int y = 0; y < bgr.rows; ++y) {
+            const cv::Vec3b* c = bgr.ptr<cv::Vec3b>(y);
+            const uchar* s = samples.ptr<uchar>(y);
+            for (int x = 0; x < bgr.cols; ++x)
+                if (s[x])
+                    for (int k = 0; k < 3; ++k)
+                        channel[k].push_back(c[x][k]);
+        }
+        if (channel[0].size() < 16)
+            return;
+        const auto median = [](std::vector<uchar>& v) {
+            auto middle = v.begin() + std::ptrdiff_t(v.size() / 2);
+            std::nth_element(v.begin(), middle, v.end());
+            return double(*middle);
+        };
+        for (int k = 0; k < 3; ++k) {
+            const double centre = median(channel[k]);
+            for (uchar& v : channel[k])
+                v = uchar(std::min(255.0, std::abs(v - centre)));
+            // Wide enough for the shading across a face, not for dark hair.
+            const double reach = 3.0 * std::max(8.0, 1.4826 * median(channel[k]));
+            low[k] = centre - reach;
+            high[k] = centre + reach;
+        }
+        valid = true;
+    }
+    cv::Mat like(const cv::Mat& bgr) const {
+        cv::Mat out(bgr.size(), CV_8UC1, cv::Scalar(0));
+        if (valid)
+            cv::inRange(bgr, low, high, out);
+        return out;
+    }
+};
+
+} // namespace
+
 QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const QImage& avoidIn,
-                            const Progress& progress) {
+                            const QImage& skinIn, const Progress& progress) {
     if (photoIn.isNull() || fillIn.size() != photoIn.size())
         return {};
     QImage photo = photoIn.convertToFormat(QImage::Format_BGR888);
@@ -589,119 +750,153 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     constexpr int kTotal = 3;
     const int margin = int(0.05 * std::max(photo.width(), photo.height())) + 8;
     const QRect roi = area.adjusted(-margin, -margin, margin, margin).intersected(photo.rect());
+    const cv::Rect box(roi.x(), roi.y(), roi.width(), roi.height());
 
     // The fill itself, on a reduced copy: large areas fill from their rims.
-    const cv::Size work = WorkSize(roi.size(), 250'000);
+    // The fill is smoothed and its grain comes from the photo's own pixels, so
+    // a copy of this size loses nothing that shows.
+    const cv::Size work = WorkSize(roi.size(), 150'000);
+    const auto reduce = [&box, &work](const QImage& grey) {
+        cv::Mat small;
+        cv::resize(Wrap(grey)(box), small, work, 0, 0, cv::INTER_AREA);
+        return small;
+    };
     const cv::Mat small = ReducedBgr(photo, roi, work);
-    cv::Mat hole;
-    cv::resize(Wrap(fill)(cv::Rect(roi.x(), roi.y(), roi.width(), roi.height())), hole, work, 0, 0,
-               cv::INTER_AREA);
-    hole = hole > 0;
+    cv::Mat hole = reduce(fill) > 0;
     if (!avoidIn.isNull() && avoidIn.size() == photo.size()) {
         // What must not lend its colour is filled too, though only fill is written.
-        const QImage avoid = avoidIn.convertToFormat(QImage::Format_Grayscale8);
-        cv::Mat avoidSmall;
-        cv::resize(Wrap(avoid)(cv::Rect(roi.x(), roi.y(), roi.width(), roi.height())), avoidSmall, work, 0, 0,
-                   cv::INTER_AREA);
-        hole |= avoidSmall > 0;
+        hole |= reduce(avoidIn.convertToFormat(QImage::Format_Grayscale8)) > 0;
     }
     cv::dilate(hole, hole, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(3, 3)));
-    cv::Mat filled;
-    cv::inpaint(small, hole, filled, 4, cv::INPAINT_TELEA);
+    const cv::Mat spread = LocalSpread(small);
+
+    // The head: inside it the fill is skin, from the skin around it; outside,
+    // background from what lies outside the head.
+    cv::Mat head;
+    if (!skinIn.isNull() && skinIn.size() == photo.size())
+        head = reduce(skinIn.convertToFormat(QImage::Format_Grayscale8));
+    cv::Mat sources, notBack = hole.clone();
+    std::optional<SkinColours> skinColours;
+    if (!head.empty()) {
+        const cv::Mat samples = (head == 255) & ~hole;
+        skinColours.emplace(small, samples);
+        sources = skinColours->like(small) & samples;
+        if (cv::countNonZero(sources) < 16 || cv::countNonZero(hole & (head > 0)) == 0)
+            head.release();
+    }
+    if (!head.empty()) {
+        // Nor do the face, the neck and the head lend their colour to the background.
+        cv::Mat inHead;
+        cv::findNonZero(head, inHead);
+        const cv::Rect skull = cv::boundingRect(inHead);
+        const cv::Rect face = cv::Rect(skull.x - skull.width / 8, skull.y, skull.width + skull.width / 4,
+                                       skull.height * 3 / 2) &
+                              cv::Rect(0, 0, work.width, work.height);
+        notBack |= head > 0;
+        notBack(face) |= skinColours->like(small(face));
+    }
+    FillPass fillBack = FillFrom(small, spread, notBack, {}, photo, roi);
     if (!Tell(progress, 1, kTotal))
         return {};
-
-    // The grain: how much the photo's own pixels vary from their neighbours
-    // just outside the area, measured at the photo's size, and how that varies
-    // over the area, from the reduced copy's local spread carried in like the colours.
-    cv::Mat greySmall, spread;
-    cv::cvtColor(small, greySmall, cv::COLOR_BGR2GRAY);
-    {
-        cv::Mat g, mean, meanSq;
-        greySmall.convertTo(g, CV_32F);
-        cv::blur(g, mean, cv::Size(5, 5));
-        cv::blur(g.mul(g), meanSq, cv::Size(5, 5));
-        cv::sqrt(cv::max(meanSq - mean.mul(mean), 0.0f), spread);
-        cv::Mat spread8;
-        spread.convertTo(spread8, CV_8U, 4.0);
-        cv::inpaint(spread8, hole, spread8, 4, cv::INPAINT_TELEA);
-        spread8.convertTo(spread, CV_32F, 0.25);
-    }
-    cv::Mat rim;
-    cv::dilate(hole, rim, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(9, 9)));
-    rim &= ~hole;
-    const double rimSpread = std::max(0.5, cv::mean(spread, rim)[0]);
-    // Fine grain at the photo's size: each pixel against the mean of its 3 x 3
-    // neighbourhood, over the rim's pixels.
-    std::vector<float> fine;
-    {
-        const double fx = double(roi.width()) / work.width, fy = double(roi.height()) / work.height;
-        for (int y = 0; y < work.height; y += 2) {
-            const uchar* r = rim.ptr<uchar>(y);
-            for (int x = 0; x < work.width; x += 2) {
-                if (!r[x])
-                    continue;
-                const int px = std::clamp(roi.x() + int(x * fx), 1, photo.width() - 2);
-                const int py = std::clamp(roi.y() + int(y * fy), 1, photo.height() - 2);
-                double centre = 0, around = 0;
-                for (int dy = -1; dy <= 1; ++dy) {
-                    const uchar* row = photo.constScanLine(py + dy);
-                    for (int dx = -1; dx <= 1; ++dx) {
-                        const uchar* c = row + 3 * (px + dx);
-                        const double grey = 0.114 * c[0] + 0.587 * c[1] + 0.299 * c[2];
-                        (dx == 0 && dy == 0 ? centre : around) += grey;
-                    }
-                }
-                fine.push_back(float(std::abs(centre - around / 8)));
-            }
-        }
-    }
-    // The median, not the mean: the rim crosses the hair's edge and the
-    // hairstyle's, whose steps are no grain. For noise, the median difference is
-    // 0.6745 of its spread, and a pixel's difference from its 8 neighbours' mean
-    // has 9/8 of the grain's variance.
-    double grain = 0;
-    if (!fine.empty()) {
-        auto middle = fine.begin() + std::ptrdiff_t(fine.size() / 2);
-        std::nth_element(fine.begin(), middle, fine.end());
-        grain = *middle / 0.6745 * std::sqrt(8.0 / 9.0);
+    if (!head.empty()) {
+        // Only the head's surroundings: a pixel that is no skin must be filled too,
+        // or it lends its colour.
+        cv::Mat bounds;
+        cv::findNonZero(head, bounds);
+        const cv::Rect near = cv::boundingRect(bounds) & cv::Rect(0, 0, work.width, work.height);
+        // The skin's grain from the skin itself near the area (a lit forehead is
+        // smoother than freckled cheeks), away from the hair's and the brows' edges.
+        cv::Mat rim, nearZone;
+        cv::erode(sources, rim, cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(7, 7)));
+        const int nearby = std::max(9, (std::max(work.width, work.height) / 12) | 1);
+        cv::dilate(hole & (head > 0), nearZone,
+                   cv::getStructuringElement(cv::MORPH_ELLIPSE, cv::Size(nearby, nearby)));
+        if (cv::countNonZero(rim & nearZone) > 0)
+            rim &= nearZone;
+        if (cv::countNonZero(rim) == 0)
+            rim = sources;
+        const FillPass fillSkin =
+            FillFrom(small(near), spread(near), ~sources(near), rim(near), photo,
+                     QRect(roi.x() + int(std::lround(near.x * double(roi.width()) / work.width)),
+                           roi.y() + int(std::lround(near.y * double(roi.height()) / work.height)),
+                           std::max(1, int(std::lround(near.width * double(roi.width()) / work.width))),
+                           std::max(1, int(std::lround(near.height * double(roi.height()) / work.height)))));
+        // The head's soft edge mixes the two.
+        cv::Mat weight;
+        head(near).convertTo(weight, CV_32F, 1.0 / 255);
+        cv::Mat weight3;
+        cv::merge(std::vector<cv::Mat>{weight, weight, weight}, weight3);
+        cv::Mat back, skin;
+        fillBack.colours(near).convertTo(back, CV_32FC3);
+        fillSkin.colours.convertTo(skin, CV_32FC3);
+        cv::Mat mixed = skin.mul(weight3) + back.mul(cv::Scalar::all(1.0) - weight3);
+        mixed.convertTo(fillBack.colours(near), CV_8UC3);
+        cv::Mat grain = fillSkin.grain.mul(weight) + fillBack.grain(near).mul(1.0f - weight);
+        grain.copyTo(fillBack.grain(near));
     }
     if (!Tell(progress, 2, kTotal))
         return {};
 
-    // At the photo's size, band by band: the filled colours and their grain,
-    // blended in by the mask. The noise is seeded by the band, so the same
-    // photo and mask give the same pixels.
+    // At the photo's size, band by band, only where the mask is set: the
+    // filled colours and their grain, blended in by the mask. The noise comes
+    // from one tile of fixed seed, laid over the photo, so the same photo and
+    // mask give the same pixels; the band's pictures are made once and reused,
+    // as fresh memory costs more than the work on it.
     const double rx = double(work.width) / roi.width(), ry = double(work.height) / roi.height();
     constexpr int kBand = 256;
-    for (int y0 = 0; y0 < roi.height(); y0 += kBand) {
-        const int rows = std::min(kBand, roi.height() - y0);
-        const cv::Size bandSize(roi.width(), rows);
-        const cv::Matx23d toWork(rx, 0, 0.5 * rx - 0.5, 0, ry, (y0 + 0.5) * ry - 0.5);
-        cv::Mat colours, bandSpread;
-        cv::warpAffine(filled, colours, toWork, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                       cv::BORDER_REPLICATE);
-        cv::warpAffine(spread, bandSpread, toWork, bandSize, cv::INTER_LINEAR | cv::WARP_INVERSE_MAP,
-                       cv::BORDER_REPLICATE);
-        cv::Mat noise(bandSize, CV_32F);
-        cv::RNG rng(0x5EED0000u + unsigned(y0));
-        rng.fill(noise, cv::RNG::NORMAL, 0.0, 1.0);
+    constexpr int kTileWidth = 509, kTileHeight = 251; // no multiple of a band or of the other
+    cv::Mat tile(kTileHeight, kTileWidth, CV_32F);
+    cv::RNG(0x5EED0000u).fill(tile, cv::RNG::NORMAL, 0.0, 1.0);
+    {
+        // A photo's grain spans a pixel or two, not one: noise of single pixels
+        // looks like sand. Smoothed a little, then brought back to its spread.
+        cv::GaussianBlur(tile, tile, cv::Size(5, 5), 0.8, 0.8, cv::BORDER_REFLECT);
+        cv::Scalar mean, deviation;
+        cv::meanStdDev(tile, mean, deviation);
+        tile = (tile - mean[0]) / std::max(1e-6, deviation[0]);
+    }
+    cv::Mat colourBuffer(kBand, area.width(), CV_8UC3), grainBuffer(kBand, area.width(), CV_32F);
+    for (int by = area.top(); by <= area.bottom(); by += kBand) {
+        const int rows = std::min(kBand, area.bottom() + 1 - by);
+        int left = area.right() + 1, right = area.left() - 1;
+        for (int y = by; y < by + rows; ++y) {
+            const uchar* f = fill.constScanLine(y);
+            int x = area.left();
+            while (x <= area.right() && !f[x])
+                ++x;
+            if (x > area.right())
+                continue;
+            left = std::min(left, x);
+            int last = area.right();
+            while (!f[last])
+                --last;
+            right = std::max(right, last);
+        }
+        if (left > right)
+            continue;
+        const cv::Rect band(0, 0, right - left + 1, rows);
+        const cv::Matx23d toWork(rx, 0, (left - roi.x() + 0.5) * rx - 0.5, 0, ry,
+                                 (by - roi.y() + 0.5) * ry - 0.5);
+        cv::Mat colours = colourBuffer(band), bandGrain = grainBuffer(band);
+        cv::warpAffine(fillBack.colours, colours, toWork, band.size(),
+                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        cv::warpAffine(fillBack.grain, bandGrain, toWork, band.size(),
+                       cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
         for (int y = 0; y < rows; ++y) {
-            const int py = roi.y() + y0 + y;
-            const uchar* f = fill.constScanLine(py) + roi.x();
-            uchar* out = photo.scanLine(py) + 3 * roi.x();
+            const uchar* f = fill.constScanLine(by + y) + left;
+            uchar* out = photo.scanLine(by + y) + 3 * left;
             const uchar* c = colours.ptr<uchar>(y);
-            const float* s = bandSpread.ptr<float>(y);
-            const float* n = noise.ptr<float>(y);
-            for (int x = 0; x < roi.width(); ++x) {
+            const float* s = bandGrain.ptr<float>(y);
+            const float* n = tile.ptr<float>((by + y) % kTileHeight);
+            int nx = left % kTileWidth;
+            for (int x = 0; x < band.width; ++x, nx = nx + 1 == kTileWidth ? 0 : nx + 1) {
                 if (!f[x])
                     continue;
-                const float amount = float(grain) * std::min(2.0f, s[x] / float(rimSpread)) * n[x];
+                const float amount = s[x] * n[nx];
                 const int alpha = f[x];
                 for (int k = 0; k < 3; ++k) {
-                    const float value = std::clamp(c[3 * x + k] + amount, 0.0f, 255.0f);
-                    out[3 * x + k] =
-                        uchar((out[3 * x + k] * (255 - alpha) + int(std::lround(value)) * alpha + 127) / 255);
+                    const int value = std::clamp(int(std::lround(c[3 * x + k] + amount)), 0, 255);
+                    out[3 * x + k] = uchar((out[3 * x + k] * (255 - alpha) + value * alpha + 127) / 255);
                 }
             }
         }
@@ -709,6 +904,54 @@ QImage FillFromSurroundings(const QImage& photoIn, const QImage& fillIn, const Q
     if (!Tell(progress, 3, kTotal))
         return {};
     return photo;
+}
+
+QImage HeadSkin(const Head& head, QSize size) {
+    QImage skin(size, QImage::Format_Grayscale8);
+    skin.fill(0);
+    if (head.face.isEmpty())
+        return skin;
+    // The skull: a little wider than the face at the brows, its crown 0.4 of the face's
+    // height above them; below the brows it narrows to the cheeks and the chin,
+    // so hair beside the cheeks gives way to background, not to a wider face.
+    const QRectF& f = head.face;
+    const double cx = f.center().x(), w = f.width(), h = f.height(), top = f.top();
+    const double skullCentre = top + 0.3 * h, skullA = 0.58 * w, skullB = 0.7 * h;
+    const double brow = top + 0.1 * h, cheeks = top + 0.45 * h, chin = top + h;
+    const auto halfWidth = [&](double y) {
+        if (y <= brow) {
+            const double d = (y - skullCentre) / skullB;
+            return skullA * std::sqrt(std::max(0.0, 1 - d * d));
+        }
+        const double atBrow = skullA * std::sqrt(1 - std::pow((brow - skullCentre) / skullB, 2));
+        if (y <= cheeks)
+            return atBrow + (0.42 * w - atBrow) * (y - brow) / (cheeks - brow);
+        const double d = (y - cheeks) / (chin - cheeks);
+        return 0.42 * w * std::sqrt(std::max(0.0, 1 - d * d));
+    };
+    constexpr int kSteps = 48;
+    std::vector<cv::Point> outline;
+    const double from = skullCentre - skullB;
+    for (int i = 0; i <= kSteps; ++i) {
+        const double y = from + (chin - from) * i / kSteps;
+        outline.emplace_back(int(std::lround(cx + halfWidth(y))), int(std::lround(y)));
+    }
+    for (int i = kSteps; i >= 0; --i) {
+        const double y = from + (chin - from) * i / kSteps;
+        outline.emplace_back(int(std::lround(cx - halfWidth(y))), int(std::lround(y)));
+    }
+    cv::Mat m = Wrap(skin);
+    cv::fillPoly(m, std::vector<std::vector<cv::Point>>{outline}, cv::Scalar(255), cv::LINE_AA);
+    // A soft edge, so skin and background meet without a line where the hair hid them.
+    const int soft = std::max(1, int(std::lround(0.03 * w))) * 2 + 1;
+    cv::Rect around = cv::boundingRect(outline);
+    around = cv::Rect(around.x - soft, around.y - soft, around.width + 2 * soft, around.height + 2 * soft) &
+             cv::Rect(0, 0, size.width(), size.height());
+    if (around.area() > 0) {
+        cv::Mat part = m(around);
+        cv::GaussianBlur(part, part, cv::Size(soft, soft), 0);
+    }
+    return skin;
 }
 
 } // namespace HairSegmentation

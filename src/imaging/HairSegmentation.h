@@ -21,6 +21,12 @@ namespace HairSegmentation {
 struct Head {
     QRectF face; // brow to chin
     std::optional<QPointF> leftEye, rightEye;
+    // From the face's own outline and skin, when measured: the middle of the
+    // face on the hairline (hairlineFound: seen, not placed by proportions),
+    // and the width at the cheekbones.
+    std::optional<QPointF> hairline;
+    bool hairlineFound = false;
+    double width = 0;
 };
 
 enum class Outcome {
@@ -75,9 +81,16 @@ QImage FindHairWithMarks(const QImage& picture, const std::optional<Head>& head,
 // copy, grain like that around it is added at the photo's size, and the
 // result is blended in by the mask's value. Pixels where fill is 0 are kept
 // exactly. No colour is taken from where avoid is set (the rest of the hair,
-// under the hairstyle; null for none). Null when cancelled.
+// under the hairstyle; null for none). Where skin is set (HeadSkin; null for
+// none) the fill continues the face's skin, from the pixels there that look
+// like it, and elsewhere the background, from what lies outside the head.
+// Null when cancelled.
 QImage FillFromSurroundings(const QImage& photo, const QImage& fill, const QImage& avoid = {},
-                            const Progress& progress = {});
+                            const QImage& skin = {}, const Progress& progress = {});
+
+// The head without its hair, where a forehead, temples and crown would be
+// skin (Format_Grayscale8, size given): 255 inside, a soft edge.
+QImage HeadSkin(const Head& head, QSize size);
 
 // Where the hairstyle's opacity (0..255) reaches this, the photo under it is
 // the hairstyle's and hiding the hair never touches it.

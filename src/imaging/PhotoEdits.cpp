@@ -79,13 +79,15 @@ std::shared_ptr<const PhotoEdit> Resize(QSize shownSize) {
     return make(PhotoEdit::Kind::Resize, shownSize);
 }
 
-std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid) {
+std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid, const QImage& skin) {
     auto edit = std::make_shared<PhotoEdit>();
     edit->kind = PhotoEdit::Kind::Fill;
     edit->shownSize = mask.size();
     edit->mask = mask.convertToFormat(QImage::Format_Grayscale8);
     if (!avoid.isNull())
         edit->avoid = avoid.convertToFormat(QImage::Format_Grayscale8);
+    if (!skin.isNull())
+        edit->skin = skin.convertToFormat(QImage::Format_Grayscale8);
     return edit;
 }
 
@@ -223,11 +225,13 @@ QImage Replay(QImage picture, const PhotoEditList& edits) {
                 edit.mask.size() == picture.size()
                     ? edit.mask
                     : edit.mask.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            const QImage avoid =
-                edit.avoid.isNull() || edit.avoid.size() == picture.size()
-                    ? edit.avoid
-                    : edit.avoid.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            QImage filled = HairSegmentation::FillFromSurroundings(picture, mask, avoid);
+            const auto toPicture = [&picture](const QImage& guide) {
+                return guide.isNull() || guide.size() == picture.size()
+                           ? guide
+                           : guide.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            };
+            QImage filled = HairSegmentation::FillFromSurroundings(picture, mask, toPicture(edit.avoid),
+                                                                   toPicture(edit.skin));
             if (!filled.isNull())
                 picture = std::move(filled);
             break;

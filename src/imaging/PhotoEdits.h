@@ -28,6 +28,7 @@ struct PhotoEdit {
     QImage before, after; // Pixels: the changed part of the shown photo, 24-bit
     QImage mask;          // Fill: Format_Grayscale8 of shownSize, 255 rebuilt, a soft edge between
     QImage avoid;         // Fill: where no colour was taken from (Format_Grayscale8), or null
+    QImage skin;          // Fill: the head, where the face's skin continues (Format_Grayscale8), or null
 };
 
 using PhotoEditList = std::vector<std::shared_ptr<const PhotoEdit>>;
@@ -39,8 +40,9 @@ std::shared_ptr<const PhotoEdit> Crop(const QRect& kept, QSize shownSize);
 std::shared_ptr<const PhotoEdit> Rotate(double degrees, QSize shownSize);
 std::shared_ptr<const PhotoEdit> Resize(QSize shownSize);
 // The area mask weighs filled from its surroundings; made again at the file's
-// resolution from the file's own pixels around it.
-std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid = {});
+// resolution from the file's own pixels around it (see
+// HairSegmentation::FillFromSurroundings for avoid and skin).
+std::shared_ptr<const PhotoEdit> Fill(const QImage& mask, const QImage& avoid = {}, const QImage& skin = {});
 
 // The pixels that differ between two shown photos of the same size, as one
 // edit of their bounding rectangle; null when nothing differs or the sizes do

@@ -1,6 +1,7 @@
 #include "tools/OwnHairCommands.h"
 
 #include "components/platform/Dialogs.h"
+#include "components/widgets/BackgroundWork.h"
 #include "core/Document.h"
 #include "core/HairstyleOverlay.h"
 #include "core/MainContext.h"
@@ -10,26 +11,15 @@
 #include "imaging/PhotoSelection.h"
 #include "tools/SelectionCommands.h"
 
-#include <QFutureWatcher>
-#include <QProgressDialog>
-#include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QAction>
+#include <QPointer>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdlib>
-#include <memory>
+#include <optional>
 
 namespace {
 
 using HairSegmentation::Outcome;
-
-// What the worker and the window share while a search runs.
-struct Job {
-    std::atomic<bool> stop{false};
-    std::atomic<int> done{0};
-    std::atomic<int> total{1};
-};
 
 } // namespace
 
@@ -37,12 +27,6 @@ OwnHairCommands::OwnHairCommands(MainContext& main, SelectionCommands& selection
     : m_main(main), m_selection(selection) {
     main.bindHandler(CommandId::SelectOwnHair, [this] { selectOwnHair(); });
     main.bindHandler(CommandId::HideOwnHair, [this] { hideOwnHair(); });
-}
-
-OwnHairCommands::~OwnHairCommands() {
-    // A search still running hears the stop; its result is dropped.
-    if (m_dialog)
-        m_dialog->cancel();
 }
 
 QImage OwnHairCommands::HairstyleCoverage(const Document& document) {
@@ -86,58 +70,34 @@ QImage OwnHairCommands::HairstyleCoverage(const Document& document) {
     return covered;
 }
 
-void OwnHairCommands::runForActiveDocument(const QString& text, const Work& work, const Done& done) {
+void OwnHairCommands::runForActiveDocument(CommandId command, const QString& text, const Work& work,
+                                           const Done& done) {
     Document* active = m_main.activeDocument();
-    if (!active || busy())
+    if (!active || m_busy)
         return;
     QPointer<Document> document(active);
     const qint64 photoKey = active->photoView->photo().cacheKey();
-
-    auto job = std::make_shared<Job>();
-    auto result = std::make_shared<Search>();
-    auto* dialog = new QProgressDialog(text, m_main.MessageText(QStringLiteral("Label155")), 0, 100,
-                                       m_main.mainWidget());
-    dialog->setObjectName(QStringLiteral("ProgressOwnHair"));
-    dialog->setAccessibleName(text);
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setAutoClose(false);
-    dialog->setAutoReset(false);
-    dialog->setMinimumDuration(0);
-    dialog->setValue(0);
-    m_dialog = dialog;
-
-    auto* timer = new QTimer(dialog);
-    connect(timer, &QTimer::timeout, dialog, [dialog, job] {
-        dialog->setValue(std::clamp(job->done * 100 / std::max(1, job->total.load()), 0, 99));
-    });
-    timer->start(50);
-    connect(dialog, &QProgressDialog::canceled, dialog, [job] { job->stop = true; });
-
-    auto* watcher = new QFutureWatcher<void>(dialog);
-    connect(watcher, &QFutureWatcher<void>::finished, this,
-            [this, dialog, job, result, document, photoKey, done] {
-                const bool cancelled = job->stop;
-                dialog->hide();
-                dialog->deleteLater();
-                m_dialog = nullptr;
-                // Only the photo the search saw may take its result.
-                if (!cancelled && document && document->photoView->photo().cacheKey() == photoKey &&
-                    m_main.activeDocument() == document.data()) {
-                    if (result->outcome == Outcome::Found)
-                        done(*document, *result);
-                    else
-                        tellWhy(*result);
-                }
-                emit finished();
+    BackgroundWork::Texts texts;
+    texts.title = m_main.command(command)->text().remove(QLatin1Char('&'));
+    texts.label = text;
+    m_busy = true;
+    const std::optional<Search> result =
+        BackgroundWork::Run(m_main.mainWidget(), texts, [work](BackgroundWork::Progress& progress) {
+            return work([&progress](int done, int total) {
+                progress.setPercent(done * 100 / std::max(1, total));
+                return !progress.cancelled();
             });
-    watcher->setFuture(QtConcurrent::run([job, result, work] {
-        *result = work([job](int done, int total) {
-            job->done = done;
-            job->total = std::max(1, total);
-            return !job->stop;
         });
-    }));
-    dialog->show();
+    m_busy = false;
+    // Only the photo the search saw may take its result.
+    if (result && document && document->photoView->photo().cacheKey() == photoKey &&
+        m_main.activeDocument() == document.data()) {
+        if (result->outcome == Outcome::Found)
+            done(*document, *result);
+        else
+            tellWhy(*result);
+    }
+    emit finished();
 }
 
 bool OwnHairCommands::tellWhy(const Search& outcome) {
@@ -185,7 +145,7 @@ void OwnHairCommands::selectOwnHair() {
         return;
     const QImage photo = doc->photoView->photo();
     runForActiveDocument(
-        m_main.MessageText(QStringLiteral("Label320")),
+        CommandId::SelectOwnHair, m_main.MessageText(QStringLiteral("Label320")),
         [photo](const HairSegmentation::Progress& progress) {
             HairSegmentation::HeadResult head;
             const HairSegmentation::Result hair = FindHair(photo, progress, head);
@@ -210,7 +170,7 @@ void OwnHairCommands::hideOwnHair() {
     const QImage photo = doc->photoView->photo();
     const QImage covered = HairstyleCoverage(*doc);
     runForActiveDocument(
-        m_main.MessageText(QStringLiteral("Label321")),
+        CommandId::HideOwnHair, m_main.MessageText(QStringLiteral("Label321")),
         [photo, covered](const HairSegmentation::Progress& progress) {
             // The search takes the first part of the bar, the fill the rest.
             const auto part = [&progress](int from, int span) {
@@ -230,7 +190,10 @@ void OwnHairCommands::hideOwnHair() {
                 return out;
             // The hair left under the hairstyle lends no colour to the fill.
             out.avoid = hair.mask;
-            out.photo = HairSegmentation::FillFromSurroundings(photo, out.mask, out.avoid, part(50, 50));
+            // Inside the head the face's skin continues up to the hair left.
+            out.skin = HairSegmentation::HeadSkin(head.head, photo.size());
+            out.photo =
+                HairSegmentation::FillFromSurroundings(photo, out.mask, out.avoid, out.skin, part(50, 50));
             if (out.photo.isNull())
                 out.outcome = Outcome::Cancelled;
             return out;
@@ -244,7 +207,7 @@ void OwnHairCommands::hideOwnHair() {
             document.SavePhotoUndo();
             const QImage before = document.photoView->photo();
             document.photoView->setPhoto(hidden.photo);
-            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask, hidden.avoid));
+            document.NotePhotoEdit(before, PhotoEdits::Fill(hidden.mask, hidden.avoid, hidden.skin));
             document.SavePhotoUndo();
         });
 }

@@ -181,6 +181,47 @@ private slots:
         QVERIFY2(iou >= 0.6, qPrintable(QString::number(iou)));
     }
 
+    // A lock of the background's own colour (a grey streak against a grey
+    // wall, light hair lit against a light window) running from the top of
+    // the head out to the wall: the colour models give it to the background,
+    // and it is no hole in the hair, but on the skull above the forehead what
+    // is no skin is hair.
+    void aLockOfTheBackgroundsColourOnTheSkullIsHair_data() {
+        QTest::addColumn<QRect>("lock");    // painted, out to the wall
+        QTest::addColumn<QRect>("onSkull"); // the part of it that must be found
+        QTest::newRow("over the crown") << QRect(215, 0, 24, 52) << QRect(215, 42, 24, 10);
+        QTest::newRow("to one side") << QRect(240, 0, 20, 58) << QRect(240, 46, 20, 12);
+    }
+    void aLockOfTheBackgroundsColourOnTheSkullIsHair() {
+        QFETCH(QRect, lock);
+        QFETCH(QRect, onSkull);
+        QImage photo = Portrait();
+        const QColor wall = photo.pixelColor(100, 30);
+        QRandomGenerator random(5);
+        for (int y = lock.top(); y <= lock.bottom(); ++y)
+            for (int x = lock.left(); x <= lock.right(); ++x) {
+                const int d = int(random.bounded(9)) - 4;
+                photo.setPixelColor(x, y,
+                                    QColor(std::clamp(wall.red() + d, 0, 255),
+                                           std::clamp(wall.green() + d, 0, 255),
+                                           std::clamp(wall.blue() + d, 0, 255)));
+            }
+        const HeadResult head = MeasureHead(photo);
+        QCOMPARE(head.outcome, Outcome::Found);
+        const Result hair = FindOwnHair(photo, head.head);
+        QCOMPARE(hair.outcome, Outcome::Found);
+        qint64 selected = 0;
+        for (int y = onSkull.top(); y <= onSkull.bottom(); ++y)
+            for (int x = onSkull.left(); x <= onSkull.right(); ++x)
+                selected += hair.mask.constScanLine(y)[x] >= 128;
+        QVERIFY2(
+            selected * 10 >= qint64(onSkull.width()) * onSkull.height() * 9,
+            qPrintable(QStringLiteral("%1 of %2").arg(selected).arg(onSkull.width() * onSkull.height())));
+        // The wall itself stays out, the lock's end on it too.
+        QCOMPARE(MaxIn(hair.mask, QRect(60, 20, 40, 40)), 0);
+        QCOMPARE(MaxIn(hair.mask, QRect(lock.left() + 4, 0, lock.width() - 8, 4)), 0);
+    }
+
     // Photos the search cannot read well give a clear outcome or a mask that
     // stays around one head: never a crash, never the whole photo.
     void badPhotosGiveAnAnswerOrASensibleMask_data() {
@@ -326,6 +367,98 @@ private slots:
         QVERIFY2(std::abs(insideMean - outsideMean) < 12, qPrintable(QString::number(insideMean)));
         QVERIFY2(insideSpread > 0.5 * outsideSpread && insideSpread < 1.6 * outsideSpread,
                  qPrintable(QStringLiteral("%1 against %2").arg(insideSpread).arg(outsideSpread)));
+    }
+
+    // Hair over the forehead, beside the cheeks and beside the head, hidden: in
+    // the head the face's skin continues up to where the hair was (no band of
+    // the wall's colour between forehead and hairstyle), beside the cheeks and
+    // the head the wall continues. Made again at twice the size as Export Full
+    // Size makes it, the same holds.
+    void theForeheadIsFilledWithSkinAndTheRestWithBackground_data() {
+        QTest::addColumn<QColor>("wallColour");
+        QTest::addColumn<int>("enlargement");
+        QTest::newRow("grey wall") << QColor(110, 110, 120) << 1;
+        QTest::newRow("dark blue wall") << QColor(30, 40, 90) << 1;
+        QTest::newRow("light wall, at twice the size") << QColor(235, 235, 230) << 2;
+    }
+    void theForeheadIsFilledWithSkinAndTheRestWithBackground() {
+        QFETCH(QColor, wallColour);
+        QFETCH(int, enlargement);
+        const QColor skinColour(205, 165, 140), hairColour(45, 30, 20);
+        QImage photo(320, 320, QImage::Format_BGR888);
+        QRandomGenerator random(11);
+        // The face's box, brow to chin, as the face search gives it.
+        const QRectF faceBox(110, 110, 100, 100);
+        Head head;
+        head.face = faceBox;
+        QImage fill(photo.size(), QImage::Format_Grayscale8);
+        fill.fill(0);
+        {
+            QPainter p(&photo);
+            p.setPen(Qt::NoPen);
+            p.fillRect(photo.rect(), wallColour);
+            p.setBrush(skinColour);
+            p.drawEllipse(QRectF(112, 60, 96, 150)); // forehead to chin
+            p.setBrush(hairColour);
+            p.drawEllipse(QRectF(90, 40, 140, 80)); // the hair over the forehead and around the crown
+            p.drawRect(QRectF(96, 110, 18, 70));    // down beside the cheeks
+            p.drawRect(QRectF(206, 110, 18, 70));
+            QPainter m(&fill);
+            m.setPen(Qt::NoPen);
+            m.setBrush(Qt::white);
+            m.drawEllipse(QRectF(86, 36, 148, 88));
+            m.drawRect(QRectF(92, 106, 26, 78));
+            m.drawRect(QRectF(202, 106, 26, 78));
+        }
+        // A little grain everywhere, as a photo has.
+        for (int y = 0; y < photo.height(); ++y) {
+            uchar* row = photo.scanLine(y);
+            for (int x = 0; x < 3 * photo.width(); ++x)
+                row[x] = uchar(std::clamp(int(row[x]) + int(random.bounded(7)) - 3, 0, 255));
+        }
+        const QImage skin = HeadSkin(head, photo.size());
+        QImage filled;
+        QSize size = photo.size();
+        if (enlargement == 1) {
+            filled = FillFromSurroundings(photo, fill, {}, skin);
+        } else {
+            size *= enlargement;
+            const QImage file = photo.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const PhotoEditList edits{PhotoEdits::Load(photo.size()), PhotoEdits::Fill(fill, {}, skin)};
+            filled = PhotoEdits::Replay(file, edits);
+        }
+        QCOMPARE(filled.size(), size);
+        const auto near = [](const QImage& picture, QPointF at, const QColor& colour) {
+            // The mean of a small patch, so the grain does not decide.
+            int r = 0, g = 0, b = 0, n = 0;
+            for (int dy = -2; dy <= 2; ++dy)
+                for (int dx = -2; dx <= 2; ++dx) {
+                    const QColor c = picture.pixelColor(int(at.x()) + dx, int(at.y()) + dy);
+                    r += c.red();
+                    g += c.green();
+                    b += c.blue();
+                    ++n;
+                }
+            const int distance = std::abs(r / n - colour.red()) + std::abs(g / n - colour.green()) +
+                                 std::abs(b / n - colour.blue());
+            return std::pair(distance, QStringLiteral("(%1, %2) is %3 %4 %5")
+                                           .arg(at.x())
+                                           .arg(at.y())
+                                           .arg(r / n)
+                                           .arg(g / n)
+                                           .arg(b / n));
+        };
+        const double k = enlargement;
+        // The forehead, up to the hair's top: skin.
+        for (const QPointF at : {QPointF(160, 100), QPointF(160, 80), QPointF(140, 90), QPointF(180, 90)}) {
+            const auto [distance, said] = near(filled, at * k, skinColour);
+            QVERIFY2(distance < 45, qPrintable(said));
+        }
+        // Beside the cheeks and beside the head: the wall.
+        for (const QPointF at : {QPointF(100, 150), QPointF(218, 150), QPointF(95, 60), QPointF(225, 60)}) {
+            const auto [distance, said] = near(filled, at * k, wallColour);
+            QVERIFY2(distance < 45, qPrintable(said));
+        }
     }
 
     // Hiding never reaches under the hairstyle nor into the face.

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "components/widgets/BackgroundWork.h"
 #include "core/Document.h"
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
@@ -10,6 +11,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
 
 namespace {
 
@@ -25,6 +31,39 @@ bool SamePixels(const QImage& a, const QImage& b, const QRect& rect) {
                 return false;
     return true;
 }
+
+// Holds the next search on its worker until released or cancelled, so that
+// the test can act while it runs (from a timer of the window's thread: the
+// command waits for its search).
+class WorkHold {
+public:
+    WorkHold() {
+        BackgroundWork::SetWorkerHoldForTests([this](BackgroundWork::Progress& progress) {
+            m_holding = true;
+            while (!m_released && !progress.cancelled())
+                QThread::msleep(5);
+        });
+    }
+    ~WorkHold() { BackgroundWork::SetWorkerHoldForTests({}); }
+    WorkHold(const WorkHold&) = delete;
+    WorkHold& operator=(const WorkHold&) = delete;
+    // Calls act on the window's thread, over and over while it answers false,
+    // once the search is held.
+    void whileHeld(std::function<bool()> act) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act = std::move(act)] {
+            if (!m_holding || !act())
+                return;
+            poll->stop();
+            poll->deleteLater();
+        });
+        poll->start(10);
+    }
+    void release() { m_released = true; }
+
+private:
+    std::atomic<bool> m_holding = false, m_released = false;
+};
 
 } // namespace
 
@@ -56,7 +95,7 @@ private:
         return open(QImage(QStringLiteral(VELMORA_SAMPLE_PORTRAIT)).convertToFormat(QImage::Format_RGB32));
     }
     QProgressDialog* progress() {
-        return window->findChild<QProgressDialog*>(QStringLiteral("ProgressOwnHair"));
+        return window->findChild<QProgressDialog*>(QStringLiteral("BackgroundProgress"));
     }
 };
 
@@ -109,12 +148,22 @@ void OwnHair::cancelLeavesThePhotoUntouched() {
     Document* doc = openPortrait();
     QVERIFY(doc);
     const QImage before = doc->photoView->photo().copy();
-    clickCommand(CommandId(command));
-    QTRY_VERIFY(progress() && progress()->isVisible());
-    auto* cancel = progress()->findChild<QPushButton*>();
-    QVERIFY(cancel);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!progress(), 30000);
+    WorkHold hold;
+    bool clicked = false;
+    // The bar shows after half a second; its Cancel is clicked as a user would.
+    hold.whileHeld([this, &clicked] {
+        if (!progress() || !progress()->isVisible())
+            return false;
+        auto* cancel = progress()->findChild<QPushButton*>(QStringLiteral("BackgroundProgressCancel"));
+        if (!cancel)
+            return false;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        clicked = true;
+        return true;
+    });
+    clickCommand(CommandId(command)); // returns once the search has ended
+    QVERIFY(clicked);
+    QTRY_VERIFY(!progress() || !progress()->isVisible());
     QCOMPARE(doc->photoView->photo(), before);
     QVERIFY(!doc->photoView->hasSelection());
     QVERIFY(dialogs->informations.isEmpty());
@@ -123,11 +172,14 @@ void OwnHair::cancelLeavesThePhotoUntouched() {
 void OwnHair::closingTheDocumentDropsTheSearch() {
     QPointer<Document> doc = openPortrait();
     QVERIFY(doc);
+    WorkHold hold;
+    hold.whileHeld([this, &hold] {
+        window->command(CommandId::Close)->trigger();
+        hold.release();
+        return true;
+    });
     clickCommand(CommandId::HideOwnHair);
-    QTRY_VERIFY(progress());
-    window->command(CommandId::Close)->trigger();
     QTRY_VERIFY(!doc);
-    QTRY_VERIFY_WITH_TIMEOUT(!progress(), 30000);
     QVERIFY(dialogs->informations.isEmpty());
     QVERIFY(dialogs->errors.isEmpty());
 }
@@ -138,7 +190,7 @@ void OwnHair::hidingIsOneUndoStep() {
     const QImage before = doc->photoView->photo().copy();
     clickCommand(CommandId::HideOwnHair);
     QTRY_VERIFY_WITH_TIMEOUT(doc->photoView->photo().pixel(kHair) != before.pixel(kHair), 30000);
-    QTRY_VERIFY(!progress());
+    QTRY_VERIFY(!progress() || !progress()->isVisible());
     QVERIFY(SamePixels(doc->photoView->photo(), before, kFaceMiddle));
     QCOMPARE(doc->photoView->photo().pixel(kFarAway), before.pixel(kFarAway));
     clickCommand(CommandId::Undo);
