@@ -184,6 +184,7 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         if (band.empty())
             break;
         std::vector<int> middles;
+        middles.reserve(band.size());
         for (const Row& row : band)
             middles.push_back(row.left + row.right + 1);
         std::nth_element(middles.begin(), middles.begin() + std::ptrdiff_t(middles.size() / 2),
@@ -193,10 +194,11 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         std::pair<int, int> further{0, 0};
         for (const bool left : {true, false}) {
             std::vector<std::pair<int, int>> side;
+            side.reserve(band.size());
             for (const Row& row : band)
                 side.emplace_back(left ? middle2 - 2 * row.left : 2 * row.right + 2 - middle2, row.y);
             std::sort(side.begin(), side.end());
-            const double usual = side[side.size() / 2].first;
+            const int usual = side[side.size() / 2].first;
             for (const auto& at : side)
                 if (at.first <= usual + 2 * kSideSpread * width)
                     further = std::max(further, at);
