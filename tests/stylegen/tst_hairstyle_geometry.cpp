@@ -5,10 +5,13 @@
 #include "Hairstyle.h"
 #include "imaging/HairstyleFit.h"
 #include "imaging/HairstyleGeometry.h"
+#include "imaging/HeadProportions.h"
 
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -95,6 +98,25 @@ double IntersectionOverUnion(const QImage& a, const QImage& b) {
     return either > 0 ? double(both) / double(either) : 0.0;
 }
 
+// How far a cut's opening may read from the head's width. A tenth, except
+// where the picture itself leaves a different opening: curls hanging over the
+// cheeks, curtain bangs over the temples, and the loose ends of twists and
+// shags standing out beside the face.
+double WidthTolerance(const char* cut) {
+    static const char* const looser[] = {"long curls",
+                                         "shoulder curls",
+                                         "curly bob",
+                                         "layers with curtain bangs",
+                                         "long waves with curtain bangs",
+                                         "twists",
+                                         "short shag",
+                                         "medium locs"};
+    for (const char* name : looser)
+        if (qstrcmp(name, cut) == 0)
+            return 0.2;
+    return 0.1;
+}
+
 } // namespace
 
 class HairstyleGeometryTest : public QObject {
@@ -131,6 +153,11 @@ void HairstyleGeometryTest::shapes_data() {
     QImage parted = Shape(white, QRect(35, 30, 30, 70));
     QPainter(&parted).fillRect(QRect(60, 0, 5, 31), white);
     QTest::newRow("parting to the edge, no temple") << parted << white << true << 30 << 35 << 30;
+    // Ends flaring out from half way down the face: the face's width is
+    // read above them.
+    QImage flared = Shape(white, QRect(35, 30, 30, 70));
+    QPainter(&flared).fillRect(QRect(28, 50, 44, 50), white);
+    QTest::newRow("flared ends below the temples") << flared << white << true << 30 << 35 << 30;
     QTest::newRow("widest row counts")
         << Shape(white, QRect(40, 30, 20, 70), QRect()) << white << true << 30 << 40 << 20;
     QTest::newRow("another key colour")
@@ -165,7 +192,14 @@ void HairstyleGeometryTest::shapes() {
 // bottom fifth (a full fringe comes down to about two thirds). White is the
 // background only: no hole in the hair, the lower-left pixel white. Within a
 // folder's type no two hairstyles share an outline once fitted to one head.
+// Every opening reads the width of the head the library is drawn on (within
+// the cut's tolerance), not the neck's or the shoulders' below it.
 void HairstyleGeometryTest::sampleLibrary() {
+    // The library's head: its face is widest at the cheekbones.
+    double headWidth = 0;
+    for (double y = 20; y <= 128; y += 1)
+        headWidth = std::max(headWidth, 2 * HeadProportions::FaceHalfWidth(y));
+    std::vector<double> widthErrors;
     double closest = 0;
     for (int folder = 0; folder < int(StyleGen::kFolders.size()); ++folder)
         for (int type = 0; type < int(StyleGen::kTypes.size()); ++type) {
@@ -186,6 +220,19 @@ void HairstyleGeometryTest::sampleLibrary() {
                 QVERIFY2(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
                          qPrintable(name));
                 QCOMPARE(picture.pixel(0, picture.height() - 1) | 0xFF000000u, qRgb(255, 255, 255));
+                // Drawn at one head unit per pixel unless the hair reaches past
+                // the frame's bounds (92 .. 258 pixels): a picture touching one
+                // is drawn smaller, by a scale the picture does not tell.
+                if (std::min(picture.width(), picture.height()) > 92 &&
+                    std::max(picture.width(), picture.height()) < 258) {
+                    const double widthError = g.openingWidth() / headWidth - 1;
+                    widthErrors.push_back(std::abs(widthError));
+                    QVERIFY2(std::abs(widthError) <= WidthTolerance(StyleGen::CutName(folder, type, n)),
+                             qPrintable(name + QStringLiteral(" (%1): opening %2 for a head %3 wide")
+                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, n)))
+                                                   .arg(g.openingWidth())
+                                                   .arg(headWidth)));
+                }
                 const int holes = EnclosedWhite(picture);
                 QVERIFY2(holes == 0,
                          qPrintable(name + QStringLiteral(": %1 white pixels inside the hair").arg(holes)));
@@ -203,6 +250,10 @@ void HairstyleGeometryTest::sampleLibrary() {
             }
         }
     qInfo("closest outlines within a type: intersection over union %.3f", closest);
+    std::sort(widthErrors.begin(), widthErrors.end());
+    qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f",
+          widthErrors[widthErrors.size() / 2], widthErrors[widthErrors.size() * 95 / 100],
+          widthErrors.back());
 }
 
 void HairstyleGeometryTest::fringeKeepsTheHeadsHairline_data() {

@@ -47,12 +47,12 @@ std::vector<Cut> ShortCuts() {
         Make("curly bob",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 128, c.tipIn = 124, c.volumeTop = 18;
-                 c.volumeSide = 22, c.flare = 10, c.curlSize = 0.9, c.parting = -8;
+                 c.volumeSide = 22, c.flare = 10, c.curlSize = 0.9, c.parting = -8, c.again = 1;
              }),
         Make("French bob with fringe",
              [](Cut& c) {
-                 c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 13, c.flare = -9;
-                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56, c.again = -1;
+                 c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 9, c.flare = -9;
+                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56, c.again = 1;
              }),
         Make("wavy bob",
              [](Cut& c) {
@@ -63,7 +63,7 @@ std::vector<Cut> ShortCuts() {
         Make("short afro",
              [](Cut& c) {
                  c.texture = Texture::Coily, c.tipOut = 98, c.tipIn = 98, c.volumeTop = 24;
-                 c.volumeSide = 22, c.shine = 0.3, c.hairline = 36;
+                 c.volumeSide = 22, c.shine = 0.3, c.hairline = 36, c.again = -1;
              }),
         Make("short shag",
              [](Cut& c) {
