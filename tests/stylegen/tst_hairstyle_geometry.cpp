@@ -199,6 +199,14 @@ void HairstyleGeometryTest::sampleLibrary() {
     double headWidth = 0;
     for (double y = 20; y <= 128; y += 1)
         headWidth = std::max(headWidth, 2 * HeadProportions::FaceHalfWidth(y));
+    // Every fault of the library is listed, then the test fails once, so a
+    // change to the library shows all it breaks rather than the first.
+    QStringList faults;
+    const auto check = [&faults](bool ok, const QString& fault) {
+        if (!ok)
+            faults << fault;
+        return ok;
+    };
     std::vector<double> widthErrors;
     double closest = 0;
     for (int folder = 0; folder < int(StyleGen::kFolders.size()); ++folder)
@@ -207,19 +215,27 @@ void HairstyleGeometryTest::sampleLibrary() {
             for (int n = 1; n <= StyleGen::StyleCount(folder, type); ++n) {
                 const QImage picture = StyleGen::DrawHairstyle(folder, type, n);
                 const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
-                const QString name = QStringLiteral("%1/%2/%3")
+                const QString name = QStringLiteral("%1/%2/%3 (%4)")
                                          .arg(QLatin1String(StyleGen::kFolders[std::size_t(folder)]),
                                               QLatin1String(StyleGen::kTypes[std::size_t(type)]))
-                                         .arg(n);
-                QVERIFY2(g.found, qPrintable(name));
-                QVERIFY2(g.hairlineY > g.crownY, qPrintable(name));
-                QVERIFY2(
-                    g.openingWidth() > picture.width() / 5 && g.openingWidth() < picture.width(),
-                    qPrintable(name +
-                               QStringLiteral(" width %1 of %2").arg(g.openingWidth()).arg(picture.width())));
-                QVERIFY2(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
-                         qPrintable(name));
-                QCOMPARE(picture.pixel(0, picture.height() - 1) | 0xFF000000u, qRgb(255, 255, 255));
+                                         .arg(n)
+                                         .arg(QLatin1String(StyleGen::CutName(folder, type, n)));
+                if (!check(g.found, name + QStringLiteral(": no opening"))) {
+                    masks.emplace_back(); // nothing to compare with the others
+                    continue;
+                }
+                check(g.hairlineY > g.crownY, name + QStringLiteral(": hairline %1 not under the crown %2")
+                                                         .arg(g.hairlineY)
+                                                         .arg(g.crownY));
+                check(g.openingWidth() > picture.width() / 5 && g.openingWidth() < picture.width(),
+                      name + QStringLiteral(": width %1 of %2").arg(g.openingWidth()).arg(picture.width()));
+                check(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
+                      name + QStringLiteral(": hairline %1, width read on row %2, picture %3 high")
+                                 .arg(g.hairlineY)
+                                 .arg(g.openingY)
+                                 .arg(picture.height()));
+                check((picture.pixel(0, picture.height() - 1) | 0xFF000000u) == qRgb(255, 255, 255),
+                      name + QStringLiteral(": lower-left pixel not white"));
                 // Drawn at one head unit per pixel unless the hair reaches past
                 // the frame's bounds (92 .. 258 pixels): a picture touching one
                 // is drawn smaller, by a scale the picture does not tell.
@@ -227,33 +243,34 @@ void HairstyleGeometryTest::sampleLibrary() {
                     std::max(picture.width(), picture.height()) < 258) {
                     const double widthError = g.openingWidth() / headWidth - 1;
                     widthErrors.push_back(std::abs(widthError));
-                    QVERIFY2(std::abs(widthError) <= WidthTolerance(StyleGen::CutName(folder, type, n)),
-                             qPrintable(name + QStringLiteral(" (%1): opening %2 for a head %3 wide")
-                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, n)))
-                                                   .arg(g.openingWidth())
-                                                   .arg(headWidth)));
+                    check(std::abs(widthError) <= WidthTolerance(StyleGen::CutName(folder, type, n)),
+                          name + QStringLiteral(": opening %1 for a head %2 wide (%3 %)")
+                                     .arg(g.openingWidth())
+                                     .arg(headWidth)
+                                     .arg(100 * widthError, 0, 'f', 1));
                 }
                 const int holes = EnclosedWhite(picture);
-                QVERIFY2(holes == 0,
-                         qPrintable(name + QStringLiteral(": %1 white pixels inside the hair").arg(holes)));
+                check(holes == 0, name + QStringLiteral(": %1 white pixels inside the hair").arg(holes));
                 masks.push_back(FittedMask(picture, g));
                 for (int other = 1; other < n; ++other) {
+                    if (masks[size_t(other - 1)].isNull())
+                        continue;
                     const double iou = IntersectionOverUnion(masks[size_t(other - 1)], masks.back());
                     closest = std::max(closest, iou);
-                    QVERIFY2(iou < 0.85,
-                             qPrintable(name + QStringLiteral(" (%1) and %2 (%3) overlap %4")
-                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, n)))
-                                                   .arg(other)
-                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, other)))
-                                                   .arg(iou, 0, 'f', 3)));
+                    check(iou < 0.85, name + QStringLiteral(" and %1 (%2) overlap %3")
+                                                 .arg(other)
+                                                 .arg(QLatin1String(StyleGen::CutName(folder, type, other)))
+                                                 .arg(iou, 0, 'f', 3));
                 }
             }
         }
     qInfo("closest outlines within a type: intersection over union %.3f", closest);
     std::sort(widthErrors.begin(), widthErrors.end());
-    qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f",
-          widthErrors[widthErrors.size() / 2], widthErrors[widthErrors.size() * 95 / 100],
-          widthErrors.back());
+    if (!widthErrors.empty())
+        qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f",
+              widthErrors[widthErrors.size() / 2], widthErrors[widthErrors.size() * 95 / 100],
+              widthErrors.back());
+    QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 }
 
 void HairstyleGeometryTest::fringeKeepsTheHeadsHairline_data() {
