@@ -58,6 +58,9 @@ constexpr double kBandBottom = 0.65;
 // leaving out rows where it stands out more than this (of the opening's
 // width) beyond its usual distance: ends flaring out, a loose lock's tip.
 constexpr double kSideSpread = 0.06;
+// The last rows the hair closes, where a side's ends stop: the tips part and
+// stand off the face there (of the opening's width).
+constexpr double kEndRows = 0.04;
 
 } // namespace
 
@@ -177,9 +180,13 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         const int top = hairlineOverFringe();
         const int bandTop = top + int(std::lround(width * kBandTop));
         const int bandBottom = top + int(std::lround(width * kBandBottom));
+        // Where the opening stops closing above the picture's foot, the
+        // hair of a side ends there; its tips are not the face's edge.
+        const int lastClosed =
+            rows.back().y + 1 < h ? rows.back().y - int(std::lround(width * kEndRows)) : h;
         std::vector<Row> band;
         for (const Row& row : rows)
-            if (row.y >= bandTop && row.y <= bandBottom)
+            if (row.y >= bandTop && row.y <= bandBottom && row.y < lastClosed)
                 band.push_back(row);
         if (band.empty())
             break;
