@@ -220,20 +220,6 @@ void HairstyleGeometryTest::sampleLibrary() {
                                               QLatin1String(StyleGen::kTypes[std::size_t(type)]))
                                          .arg(n)
                                          .arg(QLatin1String(StyleGen::CutName(folder, type, n)));
-                if (qEnvironmentVariableIsSet("FIT6_DUMP") && name.contains(qEnvironmentVariable("FIT6_DUMP"))) {
-                    qInfo("%s crown %d hairline %d centre %d open %d..%d (w %d) at %d size %dx%d", qPrintable(name), g.crownY, g.hairlineY, g.centreX, g.openingLeft, g.openingRight, g.openingWidth(), g.openingY, picture.width(), picture.height());
-                    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-                    for (int y = g.crownY; y < picture.height(); y += 1) {
-                        QByteArray line;
-                        for (int x = 0; x < picture.width(); x += 2)
-                            line += (rgb.pixel(x, y) & 0xFFFFFFu) == 0xFFFFFFu ? ' ' : '#';
-                        if (y/2 == g.openingY/2) line[g.openingLeft/2] = '['; 
-                        if (y/2 == g.openingY/2) line[g.openingRight/2] = ']'; 
-                        if (y/2 == g.hairlineY/2) line += " <hairline";
-                        if (y > g.hairlineY) { int l = g.centreX; while (l >= 0 && (rgb.pixel(l, y) & 0xFFFFFFu) == 0xFFFFFFu) --l; int r = g.centreX; while (r < rgb.width() && (rgb.pixel(r, y) & 0xFFFFFFu) == 0xFFFFFFu) ++r; auto hr = [&](int x) { return x < 0 || x >= rgb.width() || (rgb.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu; }; int sl = g.centreX; while (sl >= 0 && !(hr(sl) && hr(sl-1) && hr(sl-2))) --sl; int sr = g.centreX; while (sr < rgb.width() && !(hr(sr) && hr(sr+1) && hr(sr+2))) ++sr; line += " solid " + QByteArray::number(sl) + " " + QByteArray::number(sr) + " w " + QByteArray::number(sr - sl - 1); line += QByteArray(" ") + QByteArray::number(l) + " " + QByteArray::number(r) + " d " + QByteArray::number(g.centreX - l) + " " + QByteArray::number(r - g.centreX); }
-                        qInfo("%3d %s", y, line.constData());
-                    }
-                }
                 if (!check(g.found, name + QStringLiteral(": no opening"))) {
                     masks.emplace_back(); // nothing to compare with the others
                     continue;

@@ -27,7 +27,7 @@ std::vector<Cut> ShortCuts() {
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 92, c.tipIn = 96, c.volumeTop = 16;
                  c.volumeSide = 12, c.curlSize = 0.7, c.parting = 6, c.fringe = Fringe::Wispy;
-                 c.fringeY = 52;
+                 c.fringeY = 52, c.again = 1;
              }),
         Make("chin bob",
              [](Cut& c) {
@@ -113,7 +113,7 @@ std::vector<Cut> MediumCuts() {
         Make("shoulder curls",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 164, c.tipIn = 156, c.volumeTop = 20;
-                 c.volumeSide = 26, c.flare = 20, c.curlSize = 1.0, c.parting = 4;
+                 c.volumeSide = 26, c.flare = 20, c.curlSize = 1.0, c.parting = 4, c.again = -1;
              }),
         Make("twist-out",
              [](Cut& c) {
