@@ -100,8 +100,9 @@ double IntersectionOverUnion(const QImage& a, const QImage& b) {
 
 // How far a cut's opening may read from the head's width. A tenth, except
 // where the picture itself leaves a different opening: curls hanging over the
-// cheeks, curtain bangs over the temples, and the loose ends of twists and
-// shags standing out beside the face.
+// cheeks, curtain bangs over the temples, the loose ends of twists and
+// shags standing out beside the face, and cropped curls, which end above the
+// cheekbones: their opening is the head's width at the temples.
 double WidthTolerance(const char* cut) {
     static const char* const looser[] = {"long curls",
                                          "shoulder curls",
@@ -110,7 +111,8 @@ double WidthTolerance(const char* cut) {
                                          "long waves with curtain bangs",
                                          "twists",
                                          "short shag",
-                                         "medium locs"};
+                                         "medium locs",
+                                         "cropped curls"};
     for (const char* name : looser)
         if (qstrcmp(name, cut) == 0)
             return 0.2;
