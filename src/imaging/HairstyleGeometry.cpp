@@ -182,8 +182,7 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         const int bandBottom = top + int(std::lround(width * kBandBottom));
         // Where the opening stops closing above the picture's foot, the
         // hair of a side ends there; its tips are not the face's edge.
-        const int lastClosed =
-            rows.back().y + 1 < h ? rows.back().y - int(std::lround(width * kEndRows)) : h;
+        const int lastClosed = rows.back().y + 1 < h ? rows.back().y - int(std::lround(width * kEndRows)) : h;
         std::vector<Row> band;
         for (const Row& row : rows)
             if (row.y >= bandTop && row.y <= bandBottom && row.y < lastClosed)
