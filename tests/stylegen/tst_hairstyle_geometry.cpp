@@ -160,6 +160,14 @@ void HairstyleGeometryTest::shapes_data() {
     QImage flared = Shape(white, QRect(35, 30, 30, 70));
     QPainter(&flared).fillRect(QRect(28, 50, 44, 50), white);
     QTest::newRow("flared ends below the temples") << flared << white << true << 30 << 35 << 30;
+    // Sides ending beside the face, their tips parting from it on the last
+    // rows: the width is read above the tips.
+    QImage tipped = Shape(white, QRect(35, 30, 30, 70));
+    QPainter tips(&tipped);
+    tips.fillRect(QRect(20, 52, 60, 48), white);
+    tips.fillRect(QRect(65, 50, 1, 2), white);
+    tips.end();
+    QTest::newRow("tips parting where the sides end") << tipped << white << true << 30 << 35 << 30;
     QTest::newRow("widest row counts")
         << Shape(white, QRect(40, 30, 20, 70), QRect()) << white << true << 30 << 40 << 20;
     QTest::newRow("another key colour")
