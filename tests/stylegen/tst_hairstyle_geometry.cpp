@@ -277,9 +277,11 @@ void HairstyleGeometryTest::sampleLibrary() {
     qInfo("closest outlines within a type: intersection over union %.3f", closest);
     std::sort(widthErrors.begin(), widthErrors.end());
     if (!widthErrors.empty())
-        qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f",
+        qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f, %d of %d over a tenth",
               widthErrors[widthErrors.size() / 2], widthErrors[widthErrors.size() * 95 / 100],
-              widthErrors.back());
+              widthErrors.back(),
+              int(widthErrors.end() - std::upper_bound(widthErrors.begin(), widthErrors.end(), 0.1)),
+              int(widthErrors.size()));
     QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 }
 
