@@ -26,7 +26,7 @@ std::vector<Cut> ShortCuts() {
         Make("cropped curls",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 92, c.tipIn = 96, c.volumeTop = 16;
-                 c.volumeSide = 12, c.curlSize = 0.7, c.parting = 6, c.fringe = Fringe::Wispy;
+                 c.volumeSide = 9, c.curlSize = 0.7, c.parting = 6, c.fringe = Fringe::Wispy;
                  c.fringeY = 52, c.again = 1;
              }),
         Make("chin bob",
