@@ -718,6 +718,17 @@ Guides TopGuides(const Cut& c) {
     return g;
 }
 
+// Half the width of hair pulled tight over the skull at height y: the round
+// of the skull, drawing in smoothly below its widest point to the top of the
+// ear, with no corner behind it.
+double PulledHalfWidth(const Cut& c, double y) {
+    const double reach = kSkull - 6 + 0.5 * c.volumeSide;
+    if (y <= 40)
+        return reach;
+    const double t = std::min(1.0, (y - 40) / (c.tipIn + 14 - 40));
+    return std::max(FaceHalfWidth(c.tipIn) + 2, reach * std::sqrt(1 - t * t));
+}
+
 // Hair pulled up from the hairline and the sides to one point on top.
 Guides PulledGuides(const Cut& c, QPointF knot) {
     Guides g;
@@ -735,14 +746,22 @@ Guides PulledGuides(const Cut& c, QPointF knot) {
         // Up over the round of the skull, not straight across it.
         const double side = r.x() < 0 ? -1 : 1;
         const double midY = (r.y() + knot.y()) / 2;
-        const double reach = kSkull + c.volumeSide;
+        const double reach = PulledHalfWidth(c, midY + 6);
         // From the front the hair rises straight back; from the sides it
         // goes up round the head, with no break between the two.
         const double round = SmoothStep(10, 44, std::abs(r.x()));
         const double bulge = r.x() * 1.05 + side * std::max(0.0, reach - std::abs(r.x()) * 1.05) * round;
         const double endX = knot.x() + r.x() * 0.3;
         const QPointF end(endX, CrownY(endX, c.volumeTop) + 1.5);
-        g.add({r, QPointF(bulge, midY + 6), Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
+        // Below the temple the hair rises close in front of the ear first,
+        // so the outline draws in there instead of ending in a corner.
+        const double low = SmoothStep(c.temple, c.tipIn, r.y());
+        const QPointF rise(r.x() + side * (1 + 3 * low), r.y() - 8 - 6 * low);
+        const QPointF mid(side * std::min(std::abs(bulge), PulledHalfWidth(c, midY + 6)), midY + 6);
+        if (low > 0.05)
+            g.add({r, rise, mid, Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
+        else
+            g.add({r, mid, Lerp(QPointF(bulge, midY), end, 0.6) + QPointF(0, -2), end});
     }
     g.finish();
     return g;
@@ -869,10 +888,12 @@ void Ropes(Grower& gr, const Guides& g, double side,
 // head the braids go back over it, so from the front each shows only where
 // it leaves its square, turning away into shadow; the front squares at the
 // temples send theirs down beside the face; the rest hang down the sides and
-// the back, under the squares.
+// the back, under the squares. Locs grow the same way from larger parts that
+// are less even, each part's size its own.
 void BoxBraids(Grower& gr, const Guides& g, double side) {
     const Cut& c = gr.cut;
-    const double box = 6.4;
+    const bool locs = c.texture == Texture::Locs;
+    const double box = locs ? 8.2 : 6.4;
     const double vt = c.volumeTop * 0.75;
     const double xt = TempleX(c);
     const double outX = kSkull + c.volumeSide * 0.3;
@@ -896,16 +917,16 @@ void BoxBraids(Grower& gr, const Guides& g, double side) {
         if (y > kDomeY - 2)
             break;
         for (int col = 0;; ++col) {
-            const double dx = box * (col + 0.5 + 0.5 * (row % 2)) + gr.rng.tent(0.4);
+            const double dx = box * (col + 0.5 + 0.5 * (row % 2)) + gr.rng.tent(locs ? 1.4 : 0.4);
             const double x = c.parting + side * dx;
             if (std::abs(x) > outX - 1.5)
                 break;
-            const double yy = y + gr.rng.tent(0.4);
+            const double yy = y + gr.rng.tent(locs ? 1.2 : 0.4);
             const double crown = CrownY(x, vt);
             const double edge = std::abs(x) < xt ? EdgeY(c, x) : kDomeY + 6;
             if (yy < crown + 1.5 || yy > edge - 2)
                 continue;
-            const double h = box / 2 - 0.55;
+            const double h = (box / 2 - 0.55) * (locs ? gr.rng.range(0.8, 1.05) : 1.0);
             const QPolygonF square(QRectF(x - h, yy - h, 2 * h, 2 * h));
             const bool front = yy + box > edge - 2;
             if (front && std::abs(x) > 0.45 * xt) {
@@ -919,14 +940,15 @@ void BoxBraids(Grower& gr, const Guides& g, double side) {
             // Back over the head: up towards the crown and away.
             gr.fill(square, 0.7);
             const QPointF dir(0.3 * x / outX, -1);
-            const double len = std::min(box * gr.rng.range(0.9, 1.3), yy - crown - 0.5);
+            const double len = std::min(box * gr.rng.range(0.9, locs ? 1.6 : 1.3), yy - crown - 0.5);
             const int n = 10;
             std::vector<QPointF> path(size_t(n) + 1);
             std::vector<QPointF> normals(size_t(n) + 1,
                                          QPointF(1, 0.3 * x / outX) / std::hypot(1, 0.3 * x / outX));
             for (int j = 0; j <= n; ++j)
                 path[size_t(j)] = QPointF(x, yy + h * 0.6) + dir * (len * j / n);
-            PaintRope(gr, path, normals, 3.2 * gr.rng.range(0.85, 1.1), 1.0, len, row * 31 + col, 0.4);
+            const double w = locs ? 4.0 * gr.rng.range(0.75, 1.2) : 3.2 * gr.rng.range(0.85, 1.1);
+            PaintRope(gr, path, normals, w, 1.0, len, row * 31 + col, 0.4);
         }
     }
     Ropes(gr, g, side, hanging);
@@ -941,17 +963,44 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
     const QPointF across = g.at(1, 0.6) - g.at(0, 0.6);
     const int count = int(std::max(5.0, std::hypot(across.x(), across.y()) / (8.5 * cs)));
     const double len = g.length;
-    for (int layer = 0; layer < 2; ++layer)
-        for (int r = 0; r < count; ++r) {
-            const double u = (r + (layer == 0 ? 0.0 : 0.5) + gr.rng.tent(0.35)) / count;
-            const double end = 1 - gr.rng.range(0.0, 0.34) - (layer == 0 ? 0.04 : 0);
+    // Ringlets are not set out in rows: they gather in bunches of two to
+    // four with gaps between, each its own size, and lie at depths of their
+    // own, the deeper ones darker and painted first.
+    struct Ringlet {
+        double u, depth, size;
+    };
+    std::vector<Ringlet> set;
+    const int bunches = std::max(3, count * 2 / 3);
+    for (int b = 0; b < bunches; ++b) {
+        const double centre = (b + 0.5 + gr.rng.tent(0.5)) / bunches;
+        const int members = 1 + gr.rng.below(3) + (gr.rng.chance(0.25) ? 1 : 0);
+        for (int m = 0; m < members; ++m) {
+            // Mostly middling, a few small and tight, a few big and loose.
+            double size = std::exp(gr.rng.tent(0.4));
+            if (gr.rng.chance(0.14))
+                size *= gr.rng.range(1.35, 1.6);
+            else if (gr.rng.chance(0.14))
+                size *= gr.rng.range(0.55, 0.7);
+            set.push_back({Clamp01(centre + gr.rng.tent(0.5) / bunches), gr.rng.uniform(), size});
+        }
+    }
+    std::sort(set.begin(), set.end(), [](const Ringlet& a, const Ringlet& b) { return a.depth < b.depth; });
+    for (const Ringlet& rl : set) {
+        {
+            const double u = rl.u;
+            const double depth = rl.depth;
+            // Lengths differ a lot: some spring up short, others hang long.
+            double end = 1 - gr.rng.range(0.0, 0.3) - 0.06 * (1 - depth);
+            if (gr.rng.chance(0.25))
+                end -= gr.rng.range(0.1, 0.28);
             // Outer ringlets spring out further; each drifts its own way and
             // swells out or in along its length, so the sides are uneven.
-            const double out = side * (gr.rng.tent(6) + 18 * u * gr.rng.uniform());
-            const double swell = side * gr.rng.range(-4.0, 8.0) * (0.4 + u);
+            const double out = side * (gr.rng.tent(7) + 20 * u * gr.rng.uniform() * (0.6 + 0.6 * depth));
+            const double swell = side * gr.rng.range(-4.0, 9.0) * (0.4 + u);
             const double swellAt = gr.rng.range(0.35, 0.8);
-            const double radius = gr.rng.range(2.6, 4.8) * cs;
-            const double pitch = gr.rng.range(9, 18) * cs;
+            const double radius = 3.6 * rl.size * cs;
+            // Big ringlets are loose, small ones tight, never in step.
+            const double pitch = radius * gr.rng.range(2.4, 4.4);
             const double phase = gr.rng.range(0, 2 * kPi);
             const double meander = gr.rng.range(0, 2 * kPi);
             // No ringlet a regular corkscrew: its turns tighten and loosen,
@@ -961,8 +1010,8 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
             const double widen = gr.rng.range(0, 2 * kPi);
             // Some split in two towards the end, their halves winding apart.
             const double splitAt = gr.rng.chance(0.35) ? gr.rng.range(0.45, 0.8) : 2.0;
-            const double splitGap = gr.rng.range(2.5, 4.5) * cs;
-            const double tone = gr.rng.range(0.85, 1.12) * (layer == 0 ? 0.7 : 1.0);
+            const double splitGap = gr.rng.range(2.5, 4.5) * cs * rl.size;
+            const double tone = gr.rng.range(0.88, 1.1) * (0.62 + 0.42 * depth);
             const int n = std::max(8, int(end * len / 0.8));
             std::vector<QPointF> axis(size_t(n) + 1);
             std::vector<QPointF> dirs(size_t(n) + 1);
@@ -980,8 +1029,9 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
                                   nrm * (drift * SmoothStep(0.1, 0.4, s));
             }
             std::vector<Paint> fronts;
-            for (int f = 0; f < 12; ++f) {
-                const double ribbon = gr.rng.tent(1.3);
+            const int strands = int(8 + 6 * rl.size);
+            for (int f = 0; f < strands; ++f) {
+                const double ribbon = gr.rng.tent(1.3 * rl.size);
                 const double own = gr.rng.tent(0.35);
                 const Colour col = gr.StrandColour(tone * gr.rng.range(0.9, 1.08));
                 std::vector<StrandPoint> pts(axis.size());
@@ -1026,6 +1076,7 @@ void Ringlets(Grower& gr, const Guides& g, double side) {
             for (Paint& p : fronts)
                 gr.paints.push_back(std::move(p));
         }
+    }
 }
 
 // Coily hair: a cloud of small springs, denser and darker inside, matte. The
@@ -1064,7 +1115,9 @@ void Cloud(Grower& gr) {
     QPolygonF body;
     for (const QPointF& p : outline)
         body << QPointF(p.x() * 0.96, cy + (p.y() - cy) * 0.96);
-    gr.fill(body, 0.5);
+    // Twists show dark gaps between them; fine coils sit closer.
+    const bool twists = c.curlSize > 1.5;
+    gr.fill(body, twists ? 0.34 : 0.42);
     // Coils gather in soft lumps, each lit a little differently.
     const double ph[3] = {gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi), gr.rng.range(0, 2 * kPi)};
     auto lump = [&](QPointF q) {
@@ -1079,10 +1132,9 @@ void Cloud(Grower& gr) {
         const double len = std::max(1e-6, std::sqrt(nx * nx + ny * ny + nz * nz));
         return std::max(0.0, (-0.3 * nx + 0.55 * ny + 0.78 * nz) / len / 1.0);
     };
-    const bool twists = c.curlSize > 1.5;
     const double cs = c.curlSize;
-    const double radius = twists ? 2.2 : 1.1;
-    const double pitch = twists ? 5.5 : 2.3;
+    const double radius = twists ? 2.9 : 1.5;
+    const double pitch = twists ? 6.5 : 2.9;
     auto coil = [&](QPointF p, QPointF dir, double len) {
         const QPointF nrm(-dir.y(), dir.x());
         const double lit = light(p);
@@ -1096,6 +1148,26 @@ void Cloud(Grower& gr) {
         col.b = float(std::min(1.0, col.b + sheen * 0.86));
         const int plies = twists ? 2 : 1;
         const double ph0 = gr.rng.range(0, 2 * kPi);
+        // A twist is a rope of its own, lit round its own body, bending a
+        // little under its weight, so each shows apart from its neighbours.
+        if (twists) {
+            const int n = std::max(6, int(len));
+            const double bend = gr.rng.tent(0.09);
+            std::vector<QPointF> path;
+            std::vector<QPointF> normals;
+            QPointF q = p;
+            QPointF d = dir;
+            for (int j = 0; j <= n; ++j) {
+                path.push_back(q);
+                normals.emplace_back(-d.y(), d.x());
+                // Set in twists while wet, it kinks as it dries.
+                d += QPointF(-d.y(), d.x()) * (bend + 0.22 * std::sin(j * 0.8 + ph0)) + QPointF(0, 0.03);
+                d /= std::max(1e-6, std::hypot(d.x(), d.y()));
+                q += d * (len / n);
+            }
+            PaintRope(gr, path, normals, radius * gr.rng.range(0.95, 1.3), 1.7 * k, len, int(ph0 * 100));
+            return;
+        }
         for (int ply = 0; ply < plies; ++ply) {
             std::vector<StrandPoint> pts;
             const int n = std::max(4, int(len / 0.35));
@@ -1106,8 +1178,10 @@ void Cloud(Grower& gr) {
                 StrandPoint sp;
                 sp.p = p + dir * along + nrm * (r * std::sin(t));
                 sp.z = float(SurfaceZ(sp.p) + r * std::cos(t) * 1.4);
-                sp.width = float((twists ? 0.75 : 0.5) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
-                sp.shade = float(0.75 + 0.25 * std::cos(t));
+                sp.width = float((twists ? 1.0 : 0.6) * (1 - 0.5 * SmoothStep(0.7, 1, double(j) / n)));
+                // Each turn catches the light on its front and falls into
+                // shade behind, so the coils read one by one.
+                sp.shade = float(0.55 + 0.5 * std::max(0.0, std::cos(t)));
                 pts.push_back(sp);
             }
             gr.strand(std::move(pts), col, 0.85f, 0.6f);
@@ -1115,7 +1189,7 @@ void Cloud(Grower& gr) {
     };
     const double area = kPi * rx * ry;
     // Densely: small coils side by side, each hiding the body under it.
-    const int coils = int(area / (twists ? 22 : 5.5) * c.density);
+    const int coils = int(area / (twists ? 30 : 7.5) * c.density);
     for (int i = 0; i < coils; ++i) {
         QPointF p;
         double e = 2;
@@ -1133,7 +1207,7 @@ void Cloud(Grower& gr) {
               QPointF(gr.rng.tent(0.5), gr.rng.tent(0.5) + (twists ? 0.8 : 0.2));
         const double dl2 = std::max(1e-6, std::hypot(dir.x(), dir.y()));
         dir /= dl2;
-        double len = (twists ? gr.rng.range(12, 20) : gr.rng.range(3, 6.5)) * std::min(cs, 1.3) *
+        double len = (twists ? gr.rng.range(14, 24) : gr.rng.range(3.5, 7.5)) * std::min(cs, 1.3) *
                      (1 - 0.6 * SmoothStep(0.75, 1.0, e));
         // A twist near the edge bends back rather than standing out as a spike.
         while (len > 2 && inside(p + dir * len) > 1.08)
@@ -1274,12 +1348,22 @@ void Bun(Grower& gr, QPointF centre, double radius) {
 // falls down behind one side of the head, widening as it goes.
 Guides PonytailGuides(const Cut& c, QPointF knot, double side) {
     Guides g;
-    for (double w : {-1.0, 0.0, 1.0}) {
-        const double spread = 7 * (w + 1);
-        g.add({knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
-               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2),
-               QPointF(side * (kSkull - 5 + spread * 0.6), 24), QPointF(side * (kSkull - 1 + spread), 90),
-               QPointF(side * (kSkull + spread * 0.5 + c.flare), c.tipOut)});
+    // The tail swings out from the head under its own weight and comes in
+    // again below; it is widest a little below the head and narrows to its
+    // ends.
+    const double fall = c.tipOut - 24;
+    auto centre = [&](double f) {
+        return side * (kSkull - 3 + 7 * std::sin(kPi * std::min(1.0, f * 1.4)) + c.flare * f * f);
+    };
+    auto half = [&](double f) {
+        return 3 + 7 * std::sin(kPi * std::min(1.0, 0.25 + f)) * (1 - 0.55 * f);
+    };
+    for (double w : {-1.0, -0.5, 0.0, 0.5, 1.0}) {
+        Line l{knot + QPointF(w * 1.2, 0), QPointF(knot.x() + side * 5 + w * 2, knot.y() - 9 - w),
+               QPointF(side * 24 + w * 3, knot.y() - 8 + w * 2)};
+        for (double f : {0.0, 0.2, 0.45, 0.7, 1.0})
+            l.emplace_back(centre(f) + side * w * half(f), 24 + fall * f);
+        g.add(l);
     }
     g.finish();
     return g;
@@ -1412,8 +1496,15 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     // Behind the head first: a ponytail, the knot of a half-up style.
     if (c.gather == Gather::Ponytail) {
         const Guides tail = PonytailGuides(c, QPointF(4, -2), 1);
-        gr.Sheet(tail, 0.55);
-        gr.Flyaways(tail, 8, 1);
+        // The tail ends in locks of their own lengths, not on one line.
+        Cut loose = c;
+        loose.layers = 0.65;
+        loose.blunt = 0.05;
+        Grower tg{loose, gr.colour, rng, {}, 0, {}};
+        tg.Sheet(tail, 0.7);
+        tg.Flyaways(tail, 12, 1);
+        for (Paint& p : tg.paints)
+            gr.paints.push_back(std::move(p));
     }
     if (c.gather == Gather::HalfUp)
         Bun(gr, QPointF(0, -c.volumeTop - 3), 10);
@@ -1424,18 +1515,20 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         const QPointF knot = c.gather == Gather::Ponytail ? QPointF(4, -2) : knotTop + QPointF(0, 6);
         const Guides pulled = PulledGuides(c, knot);
         QPolygonF head;
+        const double outX = PulledHalfWidth(c, 0) - 1;
         for (int i = 0; i <= 32; ++i) {
             const double a = kPi * i / 32;
-            const double x = -(kSkull + c.volumeSide - 1) * std::cos(a);
+            const double x = -outX * std::cos(a);
             head << QPointF(x, CrownY(x, c.volumeTop) + 1.5);
         }
-        // Behind the ears the hair rounds off towards the nape.
-        const double outX = kSkull + c.volumeSide - 1;
+        // Behind the ears the hair follows the skull in towards the nape
+        // (the body stops above the strands' roots there, so they make the edge).
         const double earX = FaceHalfWidth(c.tipIn);
-        // (the body stops above the strands' roots there, so they make the edge)
-        head << QPointF(outX, 40) << QPointF(outX - 2, 56) << QPointF(earX + 7, c.tipIn - 5)
-             << QPointF(earX, c.tipIn - 7) << QPointF(-earX, c.tipIn - 7) << QPointF(-earX - 7, c.tipIn - 5)
-             << QPointF(-outX + 2, 56) << QPointF(-outX, 40);
+        for (double y = 40; y <= c.tipIn - 5; y += 4)
+            head << QPointF(PulledHalfWidth(c, y) - 1, y);
+        head << QPointF(earX, c.tipIn - 7) << QPointF(-earX, c.tipIn - 7);
+        for (double y = c.tipIn - 5; y >= 40; y -= 4)
+            head << QPointF(-(PulledHalfWidth(c, y) - 1), y);
         gr.fill(head, 0.5);
         // Hair pulled tight lies in fine, even strands, not in locks, and
         // starts fine along the hairline and behind the ears.
@@ -1450,13 +1543,7 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
     } else if (c.texture == Texture::Locs || c.texture == Texture::Braids) {
         for (double side : {-1.0, 1.0}) {
             const Guides g = SideGuides(c, side);
-            if (c.texture == Texture::Braids) {
-                BoxBraids(gr, g, side);
-                continue;
-            }
-            // Only the scalp is covered: lower down the ropes hang apart.
-            gr.fill(g.area(0.4), 0.35);
-            Ropes(gr, g, side);
+            BoxBraids(gr, g, side);
         }
     } else if (c.sides < 1) {
         // Close-cut sides; a parted top is combed over them and stops above the ears.
@@ -1551,7 +1638,20 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
         const Guides f = FringeGuides(c);
         const double dens = c.fringe == Fringe::Wispy ? 0.35 : 1.0;
         if (c.texture == Texture::Locs) {
-            Ropes(gr, f, 0);
+            // Twists falling forward each start at a part of their own
+            // above the hairline, not all from the parting.
+            std::vector<std::pair<double, RopeStart>> starts;
+            const int across = 9;
+            for (int r = 0; r < across; ++r) {
+                const double u = Clamp01((r + 0.5 + rng.tent(0.35)) / across);
+                const QPointF at = f.at(u, 0.45);
+                const double y = std::max(at.y() - rng.range(3, 13), CrownY(at.x(), c.volumeTop * 0.75) + 2);
+                const QPointF root(at.x() + rng.tent(2), y);
+                const double h = rng.range(2.6, 3.6);
+                starts.push_back(
+                    {u, RopeStart{root, 0.55, QPolygonF(QRectF(root.x() - h, root.y() - h, 2 * h, 2 * h))}});
+            }
+            Ropes(gr, f, 0, starts);
         } else if (c.fringe == Fringe::Curtain) {
             for (int half = 0; half < 2; ++half) {
                 Guides h;
@@ -1587,9 +1687,12 @@ std::vector<Paint> GrowStyle(const Style& st, Rng& rng) {
             gr.strand(std::move(pts), gr.StrandColour(0.8), 0.8f, 0.4f);
         }
     }
-    if (c.gather == Gather::Bun)
-        Bun(gr, knotTop + QPointF(0, c.top == Top::PulledUp && c.sides < 1 ? -8 : -14),
-            c.sides < 1 ? 14 : 20);
+    if (c.gather == Gather::Bun) {
+        // The bun sits on the crown, partly in front of it, about a quarter
+        // of the head's width across.
+        const double radius = c.sides < 1 ? 11 : 14;
+        Bun(gr, knotTop + QPointF(0, 4 - 0.55 * radius), radius);
+    }
     if (c.texture != Texture::Coily && c.top != Top::Buzz)
         gr.BabyHairs(c.top == Top::Parted ? 26 : 14);
 
