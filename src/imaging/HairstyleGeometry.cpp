@@ -61,6 +61,39 @@ constexpr double kSideSpread = 0.06;
 // The last rows the hair closes, where a side's ends stop: the tips part and
 // stand off the face there (of the opening's width).
 constexpr double kEndRows = 0.04;
+// A side runs straight down where it keeps within this (of the opening's
+// width) over this many rows, starting in this upper part of the band.
+constexpr double kStraightTolerance = 0.02;
+constexpr double kStraightRun = 0.1;
+constexpr double kStraightStarts = 0.6;
+
+// The side's usual distance from the middle (both twice, rows from the top
+// down): the widest stretch where the side runs straight down, starting in
+// the band's upper part. A fringe parted in a V over the forehead opens
+// steadily wider from its point before the face's side is reached; hair
+// flaring below the face starts further down. Without such a stretch, the
+// median row.
+int UsualSideDistance(const std::vector<std::pair<int, int>>& side, int width) {
+    const std::size_t run = std::size_t(std::max(3L, std::lround(width * kStraightRun)));
+    const int tolerance = 2 * std::max(1, int(std::lround(width * kStraightTolerance)));
+    const auto upper = std::size_t(double(side.size()) * kStraightStarts);
+    int usual = -1;
+    for (std::size_t i = 0; i + run <= side.size() && i <= upper; ++i) {
+        const auto [low, high] = std::minmax_element(side.begin() + std::ptrdiff_t(i),
+                                                     side.begin() + std::ptrdiff_t(i + run));
+        if (high->first - low->first <= tolerance)
+            usual = std::max(usual, (low->first + high->first) / 2);
+    }
+    if (usual >= 0)
+        return usual;
+    std::vector<int> distances;
+    distances.reserve(side.size());
+    for (const auto& at : side)
+        distances.push_back(at.first);
+    std::nth_element(distances.begin(), distances.begin() + std::ptrdiff_t(distances.size() / 2),
+                     distances.end());
+    return distances[distances.size() / 2];
+}
 
 } // namespace
 
@@ -203,8 +236,8 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
             side.reserve(band.size());
             for (const Row& row : band)
                 side.emplace_back(left ? middle2 - 2 * row.left : 2 * row.right + 2 - middle2, row.y);
+            const int usual = UsualSideDistance(side, width);
             std::sort(side.begin(), side.end());
-            const int usual = side[side.size() / 2].first;
             for (const auto& at : side)
                 if (at.first <= usual + 2 * kSideSpread * width)
                     further = std::max(further, at);
