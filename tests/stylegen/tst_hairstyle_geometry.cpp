@@ -160,6 +160,17 @@ void HairstyleGeometryTest::shapes_data() {
     QImage flared = Shape(white, QRect(35, 30, 30, 70));
     QPainter(&flared).fillRect(QRect(28, 50, 44, 50), white);
     QTest::newRow("flared ends below the temples") << flared << white << true << 30 << 35 << 30;
+    // A fringe parted in a V from the hairline, opening over most of the
+    // band to the face's sides: the width is the face's, not the V's.
+    QImage curtains = Shape(white, QRect(35, 30, 30, 70));
+    QPainter curtainPainter(&curtains);
+    for (int y = 30; y < 42; ++y) {
+        const int halfOpen = 2 + 13 * (y - 30) / 12;
+        curtainPainter.fillRect(QRect(35, y, 15 - halfOpen, 1), QColor(60, 40, 30));
+        curtainPainter.fillRect(QRect(50 + halfOpen, y, 15 - halfOpen, 1), QColor(60, 40, 30));
+    }
+    curtainPainter.end();
+    QTest::newRow("curtain fringe parted in a V") << curtains << white << true << 30 << 35 << 30;
     // Sides ending beside the face, their tips parting from it on the last
     // rows: the width is read above the tips.
     QImage tipped = Shape(white, QRect(35, 30, 30, 70));

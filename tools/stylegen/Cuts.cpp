@@ -68,7 +68,7 @@ std::vector<Cut> ShortCuts() {
         Make("short shag",
              [](Cut& c) {
                  c.texture = Texture::Wavy, c.tipOut = 108, c.tipIn = 100, c.volumeTop = 15;
-                 c.volumeSide = 10, c.flare = 6, c.layers = 1, c.fringe = Fringe::Wispy, c.fringeY = 56;
+                 c.volumeSide = 13, c.flare = 2, c.layers = 1, c.fringe = Fringe::Wispy, c.fringeY = 56;
                  c.curlSize = 0.6, c.again = 1;
              }),
         Make("finger waves",
