@@ -79,8 +79,8 @@ int UsualSideDistance(const std::vector<std::pair<int, int>>& side, int width) {
     const auto upper = std::size_t(double(side.size()) * kStraightStarts);
     int usual = -1;
     for (std::size_t i = 0; i + run <= side.size() && i <= upper; ++i) {
-        const auto [low, high] = std::minmax_element(side.begin() + std::ptrdiff_t(i),
-                                                     side.begin() + std::ptrdiff_t(i + run));
+        const auto [low, high] =
+            std::minmax_element(side.begin() + std::ptrdiff_t(i), side.begin() + std::ptrdiff_t(i + run));
         if (high->first - low->first <= tolerance)
             usual = std::max(usual, (low->first + high->first) / 2);
     }
