@@ -1,6 +1,9 @@
 #include "imaging/HairstyleGeometry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +50,50 @@ private:
 constexpr int kTempleColumn = 85;
 // How far the forehead's edge there lies under the hairline, of the opening's width.
 constexpr double kTemplesBelowHairline = 0.107;
+// The band of rows the face's width is read on, from the hairline down, in
+// the opening's width: the temples to the cheekbones.
+constexpr double kBandTop = 0.05;
+constexpr double kBandBottom = 0.65;
+// Each side is read as the furthest it stands from the middle on the band,
+// leaving out rows where it stands out more than this (of the opening's
+// width) beyond its usual distance: ends flaring out, a loose lock's tip.
+constexpr double kSideSpread = 0.06;
+// The last rows the hair closes, where a side's ends stop: the tips part and
+// stand off the face there (of the opening's width).
+constexpr double kEndRows = 0.04;
+// A side runs straight down where it keeps within this (of the opening's
+// width) over this many rows, starting in this upper part of the band.
+constexpr double kStraightTolerance = 0.02;
+constexpr double kStraightRun = 0.1;
+constexpr double kStraightStarts = 0.6;
+
+// The side's usual distance from the middle (both twice, rows from the top
+// down): the widest stretch where the side runs straight down, starting in
+// the band's upper part. A fringe parted in a V over the forehead opens
+// steadily wider from its point before the face's side is reached; hair
+// flaring below the face starts further down. Without such a stretch, the
+// median row.
+int UsualSideDistance(const std::vector<std::pair<int, int>>& side, int width) {
+    const std::size_t run = std::size_t(std::max(3L, std::lround(width * kStraightRun)));
+    const int tolerance = 2 * std::max(1, int(std::lround(width * kStraightTolerance)));
+    const auto upper = std::size_t(double(side.size()) * kStraightStarts);
+    int usual = -1;
+    for (std::size_t i = 0; i + run <= side.size() && i <= upper; ++i) {
+        const auto [low, high] =
+            std::minmax_element(side.begin() + std::ptrdiff_t(i), side.begin() + std::ptrdiff_t(i + run));
+        if (high->first - low->first <= tolerance)
+            usual = std::max(usual, (low->first + high->first) / 2);
+    }
+    if (usual >= 0)
+        return usual;
+    std::vector<int> distances;
+    distances.reserve(side.size());
+    for (const auto& at : side)
+        distances.push_back(at.first);
+    std::nth_element(distances.begin(), distances.begin() + std::ptrdiff_t(distances.size() / 2),
+                     distances.end());
+    return distances[distances.size() / 2];
+}
 
 } // namespace
 
@@ -96,17 +143,15 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
     }
     if (hairline < 0 || hairline >= h)
         return g;
-    y = hairline;
 
-    // The opening goes on while hair closes the row on both sides; its widest
-    // row is where the sides stand furthest apart beside the face. Below the
-    // face (about one forehead width under the hairline) long hair flares and
-    // parts between strands, so the search ends there.
-    int widest = 0;
-    int bottom = h;
-    for (; y < h && y < bottom && !mask.hair(g.centreX, y); ++y) {
-        // The sides are solid hair; single strands hanging loose (the tips
-        // of long or layered hair) are looked through.
+    // The opening goes on while hair closes the row on both sides. The sides
+    // are solid hair; single strands hanging loose (the tips of long or
+    // layered hair) are looked through.
+    struct Row {
+        int y, left, right; // the first and last background columns
+    };
+    std::vector<Row> rows;
+    for (y = hairline; y < h && !mask.hair(g.centreX, y); ++y) {
         int l = g.centreX;
         while (l >= 0 && !mask.solidLeftOf(l, y))
             --l;
@@ -115,39 +160,95 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
             ++r;
         if (l < 0 || r >= w)
             break;
-        if (r - l - 1 > widest) {
-            widest = r - l - 1;
-            g.openingLeft = l + 1;
-            g.openingRight = r - 1;
-            g.openingY = y;
-        }
-        bottom = hairline + std::max(widest, faceRun);
+        rows.push_back({y, l + 1, r - 1});
     }
-    if (widest <= 0)
+    if (rows.empty())
         return g;
-    g.found = true;
-    g.hairlineY = hairline;
+
+    // A first guess: the widest row near the hairline (further down, long
+    // hair flares and parts).
+    const int near = hairline + 3 * faceRun;
+    Row first = rows.front();
+    for (const Row& row : rows)
+        if (row.y < near && row.right - row.left > first.right - first.left)
+            first = row;
+    // Twice the opening's middle, and its width.
+    int middle2 = first.left + first.right + 1;
+    int width = first.right - first.left + 1;
+    int widthY = first.y;
+
     // A fringe hides the hairline: the middle column meets the face only
     // under it, while near the sides of the opening the forehead shows
     // higher up, to the temples (without a fringe the forehead's edge rises
     // from the temples to the hairline in the middle). The temples stand
     // about a ninth of the face's width under the hairline on the heads the
     // library is drawn for, and the hairline goes there.
-    const int middle = (g.openingLeft + g.openingRight + 1) / 2;
-    int temples = h;
-    for (const int side : {-1, 1}) {
-        const int x = std::clamp(middle + side * widest * kTempleColumn / 200, 0, w - 1);
-        int top = g.openingY;
-        while (top > 0 && !mask.hair(x, top - 1))
-            --top;
-        // Background up to the picture's edge (a parting cut through the
-        // hair) has no hair above it: no forehead edge, no temple.
-        if (top == 0)
-            continue;
-        temples = std::min(temples, top);
+    const auto hairlineOverFringe = [&] {
+        int temples = h;
+        for (const int side : {-1, 1}) {
+            const int x = std::clamp(middle2 / 2 + side * width * kTempleColumn / 200, 0, w - 1);
+            int top = widthY;
+            while (top > 0 && !mask.hair(x, top - 1))
+                --top;
+            // Background up to the picture's edge (a parting cut through the
+            // hair) has no hair above it: no forehead edge, no temple.
+            if (top == 0)
+                continue;
+            temples = std::min(temples, top);
+        }
+        if (temples >= hairline)
+            return hairline;
+        return std::max(g.crownY,
+                        std::min(hairline, temples - int(std::lround(width * kTemplesBelowHairline))));
+    };
+
+    // The face's width is the head's, read on the band of rows from the
+    // temples to the cheekbones; below it hair falls or flares and the
+    // opening is the neck's or the shoulders'. The middle is the band's
+    // middle row by row; each side is read on its own from there, and the
+    // further one gives the width, since hair swept over one side or locks
+    // lying on one cheek narrow only that side. The band depends on the
+    // width, so it is found twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        const int top = hairlineOverFringe();
+        const int bandTop = top + int(std::lround(width * kBandTop));
+        const int bandBottom = top + int(std::lround(width * kBandBottom));
+        // Where the opening stops closing above the picture's foot, the
+        // hair of a side ends there; its tips are not the face's edge.
+        const int lastClosed = rows.back().y + 1 < h ? rows.back().y - int(std::lround(width * kEndRows)) : h;
+        std::vector<Row> band;
+        for (const Row& row : rows)
+            if (row.y >= bandTop && row.y <= bandBottom && row.y < lastClosed)
+                band.push_back(row);
+        if (band.empty())
+            break;
+        std::vector<int> middles;
+        middles.reserve(band.size());
+        for (const Row& row : band)
+            middles.push_back(row.left + row.right + 1);
+        std::nth_element(middles.begin(), middles.begin() + std::ptrdiff_t(middles.size() / 2),
+                         middles.end());
+        middle2 = middles[middles.size() / 2];
+        // Each side, as twice its distance from the middle, with its row.
+        std::pair<int, int> further{0, 0};
+        for (const bool left : {true, false}) {
+            std::vector<std::pair<int, int>> side;
+            side.reserve(band.size());
+            for (const Row& row : band)
+                side.emplace_back(left ? middle2 - 2 * row.left : 2 * row.right + 2 - middle2, row.y);
+            const int usual = UsualSideDistance(side, width);
+            std::sort(side.begin(), side.end());
+            for (const auto& at : side)
+                if (at.first <= usual + 2 * kSideSpread * width)
+                    further = std::max(further, at);
+        }
+        width = further.first;
+        widthY = further.second;
     }
-    if (temples < hairline)
-        g.hairlineY = std::max(
-            g.crownY, std::min(hairline, temples - int(std::lround(widest * kTemplesBelowHairline))));
+    g.found = true;
+    g.openingLeft = (middle2 - width) / 2;
+    g.openingRight = g.openingLeft + width - 1;
+    g.openingY = widthY;
+    g.hairlineY = hairlineOverFringe();
     return g;
 }

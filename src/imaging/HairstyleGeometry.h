@@ -13,9 +13,12 @@ struct HairstyleGeometry {
     // The hairstyle's hairline: the first row of the opening under the hair at
     // centreX, or higher where a fringe hides it (from the temples).
     int hairlineY = 0;
-    int openingLeft = 0;  // first background column of the widest row of the opening
-    int openingRight = 0; // last background column of that row
-    int openingY = 0;     // that row
+    // The face's width, read on the rows from the temples to the cheekbones
+    // about the opening's middle (the further side counts, locks over one
+    // cheek or a fringe swept over one temple notwithstanding).
+    int openingLeft = 0;  // its first column
+    int openingRight = 0; // its last column
+    int openingY = 0;     // the row the width is read on
 
     int openingWidth() const { return found ? openingRight - openingLeft + 1 : 0; }
 };

@@ -5,10 +5,13 @@
 #include "Hairstyle.h"
 #include "imaging/HairstyleFit.h"
 #include "imaging/HairstyleGeometry.h"
+#include "imaging/HeadProportions.h"
 
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -95,6 +98,27 @@ double IntersectionOverUnion(const QImage& a, const QImage& b) {
     return either > 0 ? double(both) / double(either) : 0.0;
 }
 
+// How far a cut's opening may read from the head's width. A tenth, except
+// where the picture itself leaves a different opening: curls hanging over the
+// cheeks, curtain bangs over the temples, the loose ends of twists and
+// shags standing out beside the face, and cropped curls, which end above the
+// cheekbones: their opening is the head's width at the temples.
+double WidthTolerance(const char* cut) {
+    static const char* const looser[] = {"long curls",
+                                         "shoulder curls",
+                                         "curly bob",
+                                         "layers with curtain bangs",
+                                         "long waves with curtain bangs",
+                                         "twists",
+                                         "short shag",
+                                         "medium locs",
+                                         "cropped curls"};
+    for (const char* name : looser)
+        if (qstrcmp(name, cut) == 0)
+            return 0.2;
+    return 0.1;
+}
+
 } // namespace
 
 class HairstyleGeometryTest : public QObject {
@@ -131,6 +155,30 @@ void HairstyleGeometryTest::shapes_data() {
     QImage parted = Shape(white, QRect(35, 30, 30, 70));
     QPainter(&parted).fillRect(QRect(60, 0, 5, 31), white);
     QTest::newRow("parting to the edge, no temple") << parted << white << true << 30 << 35 << 30;
+    // Ends flaring out from half way down the face: the face's width is
+    // read above them.
+    QImage flared = Shape(white, QRect(35, 30, 30, 70));
+    QPainter(&flared).fillRect(QRect(28, 50, 44, 50), white);
+    QTest::newRow("flared ends below the temples") << flared << white << true << 30 << 35 << 30;
+    // A fringe parted in a V from the hairline, opening over most of the
+    // band to the face's sides: the width is the face's, not the V's.
+    QImage curtains = Shape(white, QRect(35, 30, 30, 70));
+    QPainter curtainPainter(&curtains);
+    for (int y = 30; y < 42; ++y) {
+        const int halfOpen = 2 + 13 * (y - 30) / 12;
+        curtainPainter.fillRect(QRect(35, y, 15 - halfOpen, 1), QColor(60, 40, 30));
+        curtainPainter.fillRect(QRect(50 + halfOpen, y, 15 - halfOpen, 1), QColor(60, 40, 30));
+    }
+    curtainPainter.end();
+    QTest::newRow("curtain fringe parted in a V") << curtains << white << true << 30 << 35 << 30;
+    // Sides ending beside the face, their tips parting from it on the last
+    // rows: the width is read above the tips.
+    QImage tipped = Shape(white, QRect(35, 30, 30, 70));
+    QPainter tips(&tipped);
+    tips.fillRect(QRect(20, 52, 60, 48), white);
+    tips.fillRect(QRect(65, 50, 1, 2), white);
+    tips.end();
+    QTest::newRow("tips parting where the sides end") << tipped << white << true << 30 << 35 << 30;
     QTest::newRow("widest row counts")
         << Shape(white, QRect(40, 30, 20, 70), QRect()) << white << true << 30 << 40 << 20;
     QTest::newRow("another key colour")
@@ -165,7 +213,22 @@ void HairstyleGeometryTest::shapes() {
 // bottom fifth (a full fringe comes down to about two thirds). White is the
 // background only: no hole in the hair, the lower-left pixel white. Within a
 // folder's type no two hairstyles share an outline once fitted to one head.
+// Every opening reads the width of the head the library is drawn on (within
+// the cut's tolerance), not the neck's or the shoulders' below it.
 void HairstyleGeometryTest::sampleLibrary() {
+    // The library's head: its face is widest at the cheekbones.
+    double headWidth = 0;
+    for (double y = 20; y <= 128; y += 1)
+        headWidth = std::max(headWidth, 2 * HeadProportions::FaceHalfWidth(y));
+    // Every fault of the library is listed, then the test fails once, so a
+    // change to the library shows all it breaks rather than the first.
+    QStringList faults;
+    const auto check = [&faults](bool ok, const QString& fault) {
+        if (!ok)
+            faults << fault;
+        return ok;
+    };
+    std::vector<double> widthErrors;
     double closest = 0;
     for (int folder = 0; folder < int(StyleGen::kFolders.size()); ++folder)
         for (int type = 0; type < int(StyleGen::kTypes.size()); ++type) {
@@ -173,36 +236,64 @@ void HairstyleGeometryTest::sampleLibrary() {
             for (int n = 1; n <= StyleGen::StyleCount(folder, type); ++n) {
                 const QImage picture = StyleGen::DrawHairstyle(folder, type, n);
                 const HairstyleGeometry g = AnalyseHairstyle(picture, qRgb(255, 255, 255));
-                const QString name = QStringLiteral("%1/%2/%3")
+                const QString name = QStringLiteral("%1/%2/%3 (%4)")
                                          .arg(QLatin1String(StyleGen::kFolders[std::size_t(folder)]),
                                               QLatin1String(StyleGen::kTypes[std::size_t(type)]))
-                                         .arg(n);
-                QVERIFY2(g.found, qPrintable(name));
-                QVERIFY2(g.hairlineY > g.crownY, qPrintable(name));
-                QVERIFY2(
-                    g.openingWidth() > picture.width() / 5 && g.openingWidth() < picture.width(),
-                    qPrintable(name +
-                               QStringLiteral(" width %1 of %2").arg(g.openingWidth()).arg(picture.width())));
-                QVERIFY2(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
-                         qPrintable(name));
-                QCOMPARE(picture.pixel(0, picture.height() - 1) | 0xFF000000u, qRgb(255, 255, 255));
+                                         .arg(n)
+                                         .arg(QLatin1String(StyleGen::CutName(folder, type, n)));
+                if (!check(g.found, name + QStringLiteral(": no opening"))) {
+                    masks.emplace_back(); // nothing to compare with the others
+                    continue;
+                }
+                check(g.hairlineY > g.crownY, name + QStringLiteral(": hairline %1 not under the crown %2")
+                                                         .arg(g.hairlineY)
+                                                         .arg(g.crownY));
+                check(g.openingWidth() > picture.width() / 5 && g.openingWidth() < picture.width(),
+                      name + QStringLiteral(": width %1 of %2").arg(g.openingWidth()).arg(picture.width()));
+                check(g.hairlineY < picture.height() * 4 / 5 && g.openingY >= g.hairlineY,
+                      name + QStringLiteral(": hairline %1, width read on row %2, picture %3 high")
+                                 .arg(g.hairlineY)
+                                 .arg(g.openingY)
+                                 .arg(picture.height()));
+                check((picture.pixel(0, picture.height() - 1) | 0xFF000000u) == qRgb(255, 255, 255),
+                      name + QStringLiteral(": lower-left pixel not white"));
+                // Drawn at one head unit per pixel unless the hair reaches past
+                // the frame's bounds (92 .. 258 pixels): a picture touching one
+                // is drawn smaller, by a scale the picture does not tell.
+                if (std::min(picture.width(), picture.height()) > 92 &&
+                    std::max(picture.width(), picture.height()) < 258) {
+                    const double widthError = g.openingWidth() / headWidth - 1;
+                    widthErrors.push_back(std::abs(widthError));
+                    check(std::abs(widthError) <= WidthTolerance(StyleGen::CutName(folder, type, n)),
+                          name + QStringLiteral(": opening %1 for a head %2 wide (%3 %)")
+                                     .arg(g.openingWidth())
+                                     .arg(headWidth)
+                                     .arg(100 * widthError, 0, 'f', 1));
+                }
                 const int holes = EnclosedWhite(picture);
-                QVERIFY2(holes == 0,
-                         qPrintable(name + QStringLiteral(": %1 white pixels inside the hair").arg(holes)));
+                check(holes == 0, name + QStringLiteral(": %1 white pixels inside the hair").arg(holes));
                 masks.push_back(FittedMask(picture, g));
                 for (int other = 1; other < n; ++other) {
+                    if (masks[size_t(other - 1)].isNull())
+                        continue;
                     const double iou = IntersectionOverUnion(masks[size_t(other - 1)], masks.back());
                     closest = std::max(closest, iou);
-                    QVERIFY2(iou < 0.85,
-                             qPrintable(name + QStringLiteral(" (%1) and %2 (%3) overlap %4")
-                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, n)))
-                                                   .arg(other)
-                                                   .arg(QLatin1String(StyleGen::CutName(folder, type, other)))
-                                                   .arg(iou, 0, 'f', 3)));
+                    check(iou < 0.85, name + QStringLiteral(" and %1 (%2) overlap %3")
+                                                 .arg(other)
+                                                 .arg(QLatin1String(StyleGen::CutName(folder, type, other)))
+                                                 .arg(iou, 0, 'f', 3));
                 }
             }
         }
     qInfo("closest outlines within a type: intersection over union %.3f", closest);
+    std::sort(widthErrors.begin(), widthErrors.end());
+    if (!widthErrors.empty())
+        qInfo("opening against the head's width: median %.3f, 95 %% %.3f, worst %.3f, %d of %d over a tenth",
+              widthErrors[widthErrors.size() / 2], widthErrors[widthErrors.size() * 95 / 100],
+              widthErrors.back(),
+              int(widthErrors.end() - std::upper_bound(widthErrors.begin(), widthErrors.end(), 0.1)),
+              int(widthErrors.size()));
+    QVERIFY2(faults.isEmpty(), qPrintable(QLatin1Char('\n') + faults.join(QLatin1Char('\n'))));
 }
 
 void HairstyleGeometryTest::fringeKeepsTheHeadsHairline_data() {

@@ -26,8 +26,8 @@ std::vector<Cut> ShortCuts() {
         Make("cropped curls",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 92, c.tipIn = 96, c.volumeTop = 16;
-                 c.volumeSide = 12, c.curlSize = 0.7, c.parting = 6, c.fringe = Fringe::Wispy;
-                 c.fringeY = 52;
+                 c.volumeSide = 9, c.curlSize = 0.7, c.parting = 6, c.fringe = Fringe::Wispy;
+                 c.fringeY = 52, c.again = 1;
              }),
         Make("chin bob",
              [](Cut& c) {
@@ -47,12 +47,12 @@ std::vector<Cut> ShortCuts() {
         Make("curly bob",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 128, c.tipIn = 124, c.volumeTop = 18;
-                 c.volumeSide = 22, c.flare = 10, c.curlSize = 0.9, c.parting = -8;
+                 c.volumeSide = 22, c.flare = 10, c.curlSize = 0.9, c.parting = -8, c.again = 1;
              }),
         Make("French bob with fringe",
              [](Cut& c) {
-                 c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 13, c.flare = -9;
-                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56, c.again = -1;
+                 c.tipOut = 112, c.tipIn = 116, c.volumeTop = 14, c.volumeSide = 9, c.flare = -9;
+                 c.blunt = 0.9, c.fringe = Fringe::Full, c.fringeY = 56, c.again = 1;
              }),
         Make("wavy bob",
              [](Cut& c) {
@@ -63,12 +63,12 @@ std::vector<Cut> ShortCuts() {
         Make("short afro",
              [](Cut& c) {
                  c.texture = Texture::Coily, c.tipOut = 98, c.tipIn = 98, c.volumeTop = 24;
-                 c.volumeSide = 22, c.shine = 0.3, c.hairline = 36;
+                 c.volumeSide = 22, c.shine = 0.3, c.hairline = 36, c.again = -1;
              }),
         Make("short shag",
              [](Cut& c) {
                  c.texture = Texture::Wavy, c.tipOut = 108, c.tipIn = 100, c.volumeTop = 15;
-                 c.volumeSide = 10, c.flare = 6, c.layers = 1, c.fringe = Fringe::Wispy, c.fringeY = 56;
+                 c.volumeSide = 13, c.flare = 2, c.layers = 1, c.fringe = Fringe::Wispy, c.fringeY = 56;
                  c.curlSize = 0.6, c.again = 1;
              }),
         Make("finger waves",
@@ -113,7 +113,7 @@ std::vector<Cut> MediumCuts() {
         Make("shoulder curls",
              [](Cut& c) {
                  c.texture = Texture::Curly, c.tipOut = 164, c.tipIn = 156, c.volumeTop = 20;
-                 c.volumeSide = 26, c.flare = 20, c.curlSize = 1.0, c.parting = 4;
+                 c.volumeSide = 26, c.flare = 20, c.curlSize = 1.0, c.parting = 4, c.again = -1;
              }),
         Make("twist-out",
              [](Cut& c) {
