@@ -14,6 +14,7 @@
 #include "sheets/SheetCommands.h"
 #include "sheets/SheetWindow.h"
 #include "support/ProgramFixture.h"
+#include "support/WorkHold.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -49,36 +50,6 @@ bool near(QColor a, QColor b, int tolerance = 6) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
-
-// Holds the work of the next command on its worker until released or cancelled,
-// so that the test can act while it runs (from a timer of the window's thread).
-class WorkHold {
-public:
-    WorkHold() {
-        BackgroundWork::SetWorkerHoldForTests([this](BackgroundWork::Progress& progress) {
-            m_holding = true;
-            while (!m_released && !progress.cancelled())
-                QThread::msleep(5);
-        });
-    }
-    ~WorkHold() { BackgroundWork::SetWorkerHoldForTests({}); }
-    // Calls act on the window's thread once the work is held; act releases it or cancels it.
-    void whileHeld(std::function<void()> act) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act = std::move(act)] {
-            if (!m_holding)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            act();
-        });
-        poll->start(10);
-    }
-    void release() { m_released = true; }
-
-private:
-    std::atomic<bool> m_holding = false, m_released = false;
-};
 
 // Clicks Cancel on the progress dialog of the running work once it shows.
 void cancelWhenProgressShows(QWidget* window) {

@@ -4,6 +4,7 @@
 #include "core/PhotoView.h"
 #include "core/WorkingState.h"
 #include "support/ProgramFixture.h"
+#include "support/WorkHold.h"
 
 #include <QAction>
 #include <QFile>
@@ -31,39 +32,6 @@ bool SamePixels(const QImage& a, const QImage& b, const QRect& rect) {
                 return false;
     return true;
 }
-
-// Holds the next search on its worker until released or cancelled, so that
-// the test can act while it runs (from a timer of the window's thread: the
-// command waits for its search).
-class WorkHold {
-public:
-    WorkHold() {
-        BackgroundWork::SetWorkerHoldForTests([this](BackgroundWork::Progress& progress) {
-            m_holding = true;
-            while (!m_released && !progress.cancelled())
-                QThread::msleep(5);
-        });
-    }
-    ~WorkHold() { BackgroundWork::SetWorkerHoldForTests({}); }
-    WorkHold(const WorkHold&) = delete;
-    WorkHold& operator=(const WorkHold&) = delete;
-    // Calls act on the window's thread, over and over while it answers false,
-    // once the search is held.
-    void whileHeld(std::function<bool()> act) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, poll, [this, poll, act = std::move(act)] {
-            if (!m_holding || !act())
-                return;
-            poll->stop();
-            poll->deleteLater();
-        });
-        poll->start(10);
-    }
-    void release() { m_released = true; }
-
-private:
-    std::atomic<bool> m_holding = false, m_released = false;
-};
 
 } // namespace
 
