@@ -67,6 +67,13 @@ constexpr double kStraightTolerance = 0.02;
 constexpr double kStraightRun = 0.1;
 constexpr double kStraightStarts = 0.6;
 
+// The middle value (the upper one of an even count); values is not empty.
+int Median(std::vector<int> values) {
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 // The side's usual distance from the middle (both twice, rows from the top
 // down): the widest stretch where the side runs straight down, starting in
 // the band's upper part. A fringe parted in a V over the forehead opens
@@ -90,9 +97,7 @@ int UsualSideDistance(const std::vector<std::pair<int, int>>& side, int width) {
     distances.reserve(side.size());
     for (const auto& at : side)
         distances.push_back(at.first);
-    std::nth_element(distances.begin(), distances.begin() + std::ptrdiff_t(distances.size() / 2),
-                     distances.end());
-    return distances[distances.size() / 2];
+    return Median(std::move(distances));
 }
 
 } // namespace
@@ -226,9 +231,7 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
         middles.reserve(band.size());
         for (const Row& row : band)
             middles.push_back(row.left + row.right + 1);
-        std::nth_element(middles.begin(), middles.begin() + std::ptrdiff_t(middles.size() / 2),
-                         middles.end());
-        middle2 = middles[middles.size() / 2];
+        middle2 = Median(std::move(middles));
         // Each side, as twice its distance from the middle, with its row.
         std::pair<int, int> further{0, 0};
         for (const bool left : {true, false}) {
@@ -237,7 +240,6 @@ HairstyleGeometry AnalyseHairstyle(const QImage& picture, QRgb key) {
             for (const Row& row : band)
                 side.emplace_back(left ? middle2 - 2 * row.left : 2 * row.right + 2 - middle2, row.y);
             const int usual = UsualSideDistance(side, width);
-            std::sort(side.begin(), side.end());
             for (const auto& at : side)
                 if (at.first <= usual + 2 * kSideSpread * width)
                     further = std::max(further, at);
